@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+// Everything modal or outside the program goes through here, so that tests can answer it headless.
+class Interaction
+{
+public:
+    virtual ~Interaction() = default;
+
+    // A plain message box with an OK button.
+    virtual void message(const QString& text) = 0;
+    // A confirmation with Yes and Cancel; true only for Yes.
+    virtual bool confirm(const QString& text) = 0;
+    // A warning with Yes and No; true only for Yes.
+    virtual bool warnYesNo(const QString& text) = 0;
+    // The application's standard error box.
+    virtual void error(const QString& text) = 0;
+    // The file-open dialog; an empty text when the user cancels.
+    virtual QString openFileName(const QString& folder, const QString& fileName, const QString& filter) = 0;
+    // The shell's "open" on an address; the result is not looked at.
+    virtual void openUrl(const QUrl& url) = 0;
+    // Shows a dialog modally and returns when it has closed.
+    virtual void showModal(QDialog& dialog) = 0;
+};

@@ -1,0 +1,322 @@
+#include "app/main_window.h"
+
+#include "app/category_tree.h"
+#include "app/click_label.h"
+#include "app/guard.h"
+#include "app/interaction.h"
+#include "app/string_grid.h"
+#include "settings/settings_file.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/clock.h"
+#include "store/goods_file.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(geometry);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QPoint at, const char* name)
+{
+    auto* l = new QLabel(text, parent);
+    l->move(at);
+    l->setObjectName(QLatin1String(name));
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Skladix"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    buildMenus();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(870, 582);
+    setCentralWidget(client);
+
+    TreeView1 = new QTreeWidget(client);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(8, 8, 161, 433);
+    categorytree::setUp(*TreeView1);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1->viewport()->installEventFilter(this);
+
+    BitBtn1 = button(client, QStringLiteral("Добавить категорию"), {8, 456, 161, 25}, "BitBtn1");
+    BitBtn2 = button(client, QStringLiteral("Добавить подкатегорию"), {8, 488, 161, 25}, "BitBtn2");
+    BitBtn6 = button(client, QStringLiteral("Удалить категорию"), {16, 520, 137, 25}, "BitBtn6");
+
+    goodsModel = new StringGridModel(
+        {QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"), QStringLiteral("Витрина"),
+         QStringLiteral("Поставщик")},
+        this);
+    StringGrid1 = new QTableView(client);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(176, 8, 553, 473);
+    StringGrid1->setModel(goodsModel);
+    setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
+    StringGrid1->installEventFilter(this);
+
+    Label6 = label(client, QStringLiteral("Поиск"), {192, 520}, "Label6");
+    Edit1 = new QLineEdit(client);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(232, 512, 361, 21);
+    Edit1->installEventFilter(this);
+
+    Label3 = label(client, QStringLiteral("Цена"), {280, 544}, "Label3");
+    Label2 = label(client, QString(), {344, 544}, "Label2");
+    QFont priceFont = Label2->font();
+    priceFont.setPixelSize(21);
+    priceFont.setBold(true);
+    priceFont.setItalic(true);
+    Label2->setFont(priceFont);
+    Label2->setStyleSheet(QStringLiteral("color: red"));
+    Label2->setGeometry(344, 544 - 4, 118, 28);
+    Label4 = label(client, QStringLiteral("Тип цены"), {464, 548}, "Label4");
+    ComboBox1 = new QComboBox(client);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(536, 544, 73, 21);
+    ComboBox1->addItems({QStringLiteral("Розница"), QStringLiteral("Опт"), QStringLiteral("Закупка")});
+    BitBtn8 = button(client, QStringLiteral("Все цены"), {624, 544, 75, 25}, "BitBtn8");
+
+    Label1 = new ClickLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont timeFont = Label1->font();
+    timeFont.setPixelSize(27);
+    timeFont.setBold(true);
+    Label1->setFont(timeFont);
+    Label1->setGeometry(736, 40, 130, 32);
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label5 = new QLabel(client);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont dateFont = Label5->font();
+    dateFont.setPixelSize(19);
+    Label5->setFont(dateFont);
+    Label5->setGeometry(736, 72, 130, 24);
+
+    BitBtn4 = button(client, QStringLiteral("Новый товар"), {736, 176, 129, 33}, "BitBtn4");
+    BitBtn5 = button(client, QStringLiteral("Редактировать"), {736, 208, 129, 33}, "BitBtn5");
+    BitBtn3 = button(client, QStringLiteral("Продать"), {736, 264, 129, 33}, "BitBtn3");
+    BitBtn7 = button(client, QStringLiteral("Продать по чеку"), {736, 296, 129, 33}, "BitBtn7");
+    BitBtn9 = button(client, QStringLiteral("Удалить"), {736, 352, 129, 25}, "BitBtn9");
+    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn3, BitBtn7, BitBtn9}) {
+        QFont f = b->font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        f.setItalic(true);
+        b->setFont(f);
+    }
+    BitBtn7->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+}
+
+void TForm1::buildMenus()
+{
+    auto action = [this](QMenu* menu, const QString& text, const char* name, bool enabled = true) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        return a;
+    };
+    QMenu* reports = menuBar()->addMenu(QStringLiteral("Отчеты"));
+    N5 = action(reports, QStringLiteral("Отчет по продаже"), "N5");
+    N6 = action(reports, QStringLiteral("Отчет по остаткам на складе"), "N6");
+    action(reports, QStringLiteral("Отчет по зарплате"), "N7", false);
+    action(reports, QStringLiteral("Рейтинг товаров"), "N8", false);
+    action(reports, QStringLiteral("Чеки"), "N9", false);
+
+    QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
+    QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
+    N12 = action(backup, QStringLiteral("Создать резервную копию базы"), "N12");
+    N13 = action(backup, QStringLiteral("Восстановить из резервной копии"), "N13");
+    N17 = action(main, QStringLiteral("Настройки"), "N17");
+    main->addSeparator();
+    N4 = action(main, QStringLiteral("Выход"), "N4");
+
+    QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
+    action(about, QStringLiteral("Справка"), "N15", false);
+    N10 = action(about, QStringLiteral("О программе"), "N10");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N18 = action(PopupMenu1, QStringLiteral("Переименовать"), "N18");
+}
+
+template <typename F>
+void TForm1::run(F&& handler)
+{
+    guarded(m_ctx.ui, std::forward<F>(handler));
+}
+
+void TForm1::connectHandlers()
+{
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { run([&] { (this->*handler)(); }); });
+    };
+    on(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    on(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
+    on(BitBtn6, &QPushButton::clicked, &TForm1::BitBtn6Click);
+    on(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+    on(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
+    on(BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
+    on(BitBtn7, &QPushButton::clicked, &TForm1::BitBtn7Click);
+    on(BitBtn9, &QPushButton::clicked, &TForm1::BitBtn9Click);
+    on(BitBtn8, &QPushButton::clicked, &TForm1::BitBtn8Click);
+    on(N18, &QAction::triggered, &TForm1::N18Click);
+    on(N5, &QAction::triggered, &TForm1::N5Click);
+    on(N6, &QAction::triggered, &TForm1::N6Click);
+    on(N12, &QAction::triggered, &TForm1::N12Click);
+    on(N13, &QAction::triggered, &TForm1::N13Click);
+    on(N17, &QAction::triggered, &TForm1::N17Click);
+    on(N4, &QAction::triggered, &TForm1::N4Click);
+    on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
+    on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
+    on(ComboBox1, &QComboBox::activated, &TForm1::ComboBox1Change);
+    on(TreeView1, &QTreeWidget::currentItemChanged, &TForm1::TreeView1Change);
+    on(StringGrid1, &QTableView::doubleClicked, &TForm1::StringGrid1DblClick);
+    on(StringGrid1, &QTableView::clicked, &TForm1::StringGrid1Click);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_loading)
+            run([&] { StringGrid1Click(); });
+    });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QTreeWidgetItem* node = TreeView1->itemAt(pos);
+        if (!node)
+            return;
+        run([&] {
+            TreeView1->setCurrentItem(node);
+            TreeView1Click();
+        });
+        popupNode = node;
+        PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(pos));
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == StringGrid1 || watched == Edit1)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run([&] { Edit1KeyPress(key); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == TreeView1->viewport())
+        run([&] { TreeView1Click(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate()
+{
+    AppState& s = m_ctx.state;
+    s.Currency = settingsfile::readCurrency(s.dataDir);
+    s.GoodsCount = 1;
+    s.Receipt.clear();
+    BitBtn5->setEnabled(false);
+    BitBtn3->setEnabled(false);
+    BitBtn9->setEnabled(false);
+    BitBtn4->setEnabled(false);
+    s.clearGoods();
+    s.SaleRows.reset();
+    ComboBox1->setCurrentIndex(RetailPriceType);
+    OpenList();
+    Open();
+    Load();
+    // The clock shows the time from the start, so that no command ever sees empty clock texts.
+    Timer1Timer();
+    Timer1->start();
+}
+
+int TForm1::PriceType() const
+{
+    return ComboBox1->currentIndex();
+}
+
+QString TForm1::dateText() const
+{
+    return Label5->text();
+}
+
+QString TForm1::timeText() const
+{
+    return Label1->text();
+}
+
+void TForm1::Open()
+{
+    if (!goodsfile::Open(m_ctx.state))
+        m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
+}
+
+void TForm1::Save()
+{
+    if (!goodsfile::Save(m_ctx.state))
+        m_ctx.ui.message(QStringLiteral("Ошибка при сохранении файла"));
+}
+
+void TForm1::Reg()
+{
+    goodsfile::Reg(m_ctx.state);
+}
+
+void TForm1::OpenList()
+{
+    if (categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
+        BitBtn4->setEnabled(true);
+}
+
+void TForm1::SaveList()
+{
+    categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+}
+
+void TForm1::Timer1Timer()
+{
+    const QDateTime now = m_ctx.clock.now();
+    Label1->setText(::timeText(now));
+    Label5->setText(::dateText(now));
+}
+
+void TForm1::Label1Click()
+{
+    m_ctx.ui.openUrl(QUrl(QStringLiteral("mailto:") + m_ctx.supportMail));
+}
+
+void TForm1::N4Click()
+{
+    close();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/context.h"
+
+#include <QMainWindow>
+
+class ClickLabel;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StringGridModel;
+
+// The main window: category tree, goods list, clock, the command buttons and the main menu.
+// Its commands are grouped by subsystem: each folder defines the handlers of its own commands.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(Context& context);
+    ~TForm1() override;
+
+    // Controls, named as in the rest of the program.
+    QTreeWidget* TreeView1;
+    QPushButton* BitBtn1; // "Добавить категорию"
+    QPushButton* BitBtn2; // "Добавить подкатегорию"
+    QPushButton* BitBtn6; // "Удалить категорию"
+    QTableView* StringGrid1;
+    StringGridModel* goodsModel;
+    QLabel* Label6;
+    QLineEdit* Edit1;
+    QLabel* Label3;
+    QLabel* Label2; // price text
+    QLabel* Label4;
+    QComboBox* ComboBox1; // PriceType
+    QPushButton* BitBtn8; // "Все цены"
+    ClickLabel* Label1;   // time text
+    QLabel* Label5;       // date text
+    QPushButton* BitBtn4; // "Новый товар"
+    QPushButton* BitBtn5; // "Редактировать"
+    QPushButton* BitBtn3; // "Продать"
+    QPushButton* BitBtn7; // "Продать по чеку"
+    QPushButton* BitBtn9; // "Удалить"
+    QTimer* Timer1;
+    QMenu* PopupMenu1;
+    QAction* N18; // "Переименовать"
+    QAction* N5;  // "Отчет по продаже"
+    QAction* N6;  // "Отчет по остаткам на складе"
+    QAction* N12; // "Создать резервную копию базы"
+    QAction* N13; // "Восстановить из резервной копии"
+    QAction* N17; // "Настройки"
+    QAction* N4;  // "Выход"
+    QAction* N10; // "О программе"
+
+    int PriceType() const;
+    QString dateText() const; // the clock's texts, as the commands use them
+    QString timeText() const;
+
+    // Goods file and tree file, with the messages the main window shows for them.
+    void Open();
+    void Save();
+    void Reg();
+    void OpenList();
+    void SaveList();
+
+    // Goods list.
+    void Load();
+    void change();
+    void TreeView1Change();
+    void TreeView1Click();
+    void StringGrid1Click();
+    void StringGrid1DblClick();
+    void Edit1KeyPress(int key); // the key handler of the grid and the search box
+    void Edit1Change();
+    void ComboBox1Change();
+
+    // Catalog commands.
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn6Click();
+    void N18Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn9Click();
+    void BitBtn8Click();
+    // The node for which the pop-up menu was last opened.
+    QTreeWidgetItem* popupNode = nullptr;
+
+    // Sales.
+    void BitBtn3Click();
+    void BitBtn7Click();
+
+    // Reports.
+    void N5Click();
+    void N6Click();
+
+    // Backup and restore.
+    void N12Click();
+    void N13Click();
+    void Save_base_back(const QString& backupDir);
+    void Save_list_back(const QString& backupDir);
+    void Save_sale_back(const QString& backupDir);
+    void Open_base_back(const QString& backupDir);
+    void Open_list_back(const QString& backupDir);
+    void Open_sale_back(const QString& backupDir);
+
+    // Settings and about.
+    void N17Click();
+    void N10Click();
+
+    // Main window itself.
+    void Timer1Timer();
+    void Label1Click();
+    void N4Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+    // Runs a handler; what it passes on is shown in the standard error box.
+    template <typename F>
+    void run(F&& handler);
+
+    Context& m_ctx;
+    bool m_loading = false; // a refill moves the current row without it counting as a selection
+};

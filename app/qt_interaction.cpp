@@ -1,0 +1,64 @@
+#include "app/qt_interaction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* owner()
+{
+    return QApplication::activeWindow();
+}
+
+QString title()
+{
+    return QApplication::applicationDisplayName();
+}
+
+} // namespace
+
+void QtInteraction::message(const QString& text)
+{
+    QMessageBox::information(owner(), title(), text);
+}
+
+bool QtInteraction::confirm(const QString& text)
+{
+    return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+bool QtInteraction::warnYesNo(const QString& text)
+{
+    return QMessageBox::warning(owner(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void QtInteraction::error(const QString& text)
+{
+    QMessageBox::critical(owner(), title(), text);
+}
+
+QString QtInteraction::openFileName(const QString& folder, const QString& fileName, const QString& filter)
+{
+    QFileDialog dialog(owner(), QString(), folder, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtInteraction::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+void QtInteraction::showModal(QDialog& dialog)
+{
+    dialog.exec();
+}

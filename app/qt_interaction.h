@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/interaction.h"
+
+// The real boxes and dialogs, owned by the application.
+class QtInteraction : public Interaction
+{
+public:
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    bool warnYesNo(const QString& text) override;
+    void error(const QString& text) override;
+    QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
+    void openUrl(const QUrl& url) override;
+    void showModal(QDialog& dialog) override;
+};

@@ -1,0 +1,82 @@
+#include "app/string_grid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+StringGridModel::StringGridModel(QStringList headers, QObject* parent)
+    : QAbstractTableModel(parent), m_headers(std::move(headers)), m_rows(1, QStringList())
+{
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return m_rows[size_t(index.row())].value(index.column());
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return m_headers.value(section);
+}
+
+QString StringGridModel::cell(int gridRow, int column) const
+{
+    if (gridRow == 0)
+        return m_headers.value(column);
+    if (gridRow < 0 || gridRow > int(m_rows.size()))
+        return {};
+    return m_rows[size_t(gridRow - 1)].value(column);
+}
+
+void StringGridModel::setRows(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    if (m_rows.empty())
+        m_rows.emplace_back();
+    endResetModel();
+}
+
+void setUpGrid(QTableView& view, const std::vector<int>& columnWidths, int rowHeight)
+{
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setWordWrap(false);
+    view.setTabKeyNavigation(false);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
+    view.verticalHeader()->setMinimumSectionSize(rowHeight);
+    view.horizontalHeader()->setHighlightSections(false);
+    view.horizontalHeader()->setFixedHeight(rowHeight + 2);
+    view.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (size_t c = 0; c < columnWidths.size(); ++c)
+        view.setColumnWidth(int(c), columnWidths[c]);
+}
+
+int selectedGridRow(const QTableView& view)
+{
+    int lowest = -1;
+    if (const QItemSelectionModel* selection = view.selectionModel()) {
+        for (const QItemSelectionRange& range : selection->selection())
+            lowest = std::max(lowest, range.bottom());
+        if (lowest < 0 && selection->currentIndex().isValid())
+            lowest = selection->currentIndex().row();
+    }
+    return lowest + 1;
+}

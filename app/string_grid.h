@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+class QTableView;
+
+// The text grid of the windows: a header row 0 and data rows from 1, at least one data row.
+// Rows are addressed as grid rows (data row r is model row r - 1).
+class StringGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit StringGridModel(QStringList headers, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Header row plus data rows.
+    int gridRowCount() const { return int(m_rows.size()) + 1; }
+    // The text of a cell; row 0 is the header row; a row or column past the end holds the empty text.
+    QString cell(int gridRow, int column) const;
+
+    const std::vector<QStringList>& rows() const { return m_rows; }
+    // Replaces the data rows; with none the grid keeps one empty row.
+    void setRows(std::vector<QStringList> rows);
+
+private:
+    QStringList m_headers;
+    std::vector<QStringList> m_rows;
+};
+
+// Sets a view up as the program's text grid: whole rows, one contiguous range, read-only, fixed rows.
+void setUpGrid(QTableView& view, const std::vector<int>& columnWidths, int rowHeight = 18);
+
+// The grid row of the lowest selected row, or of the current row when nothing is selected; 0 when none.
+int selectedGridRow(const QTableView& view);

@@ -1,0 +1,38 @@
+#include "app/windows.h"
+
+#include "app/main_window.h"
+#include "catalog/category_add_dialog.h"
+#include "catalog/category_rename_dialog.h"
+#include "catalog/goods_edit_dialog.h"
+#include "catalog/goods_entry_dialog.h"
+#include "catalog/price_list_dialog.h"
+#include "catalog/subcategory_add_dialog.h"
+#include "reports/sales_report_window.h"
+#include "reports/stock_report_window.h"
+#include "sales/receipt_window.h"
+#include "sales/receipts_window.h"
+#include "sales/sale_preparation_dialog.h"
+#include "settings/about_box.h"
+#include "settings/currency_dialog.h"
+
+Windows::Windows(Context& context)
+{
+    context.windows = this;
+    m_form1 = std::make_unique<TForm1>(context);
+    QWidget* owner = m_form1.get();
+    m_form2 = new TForm2(context, owner);
+    m_form3 = new TForm3(context, owner);
+    m_form4 = new TForm4(context, owner);
+    m_form5 = new TForm5(context, owner);
+    m_form6 = new TForm6(context, owner);
+    m_form7 = new TForm7(context, owner);
+    m_form8 = new TForm8(context, owner);
+    m_form9 = new TForm9(context, owner);
+    m_form10 = new TForm10(context, owner);
+    m_aboutBox = new TAboutBox(context, owner);
+    m_form12 = new TForm12(context, owner);
+    m_form13 = new TForm13(context, owner);
+    m_form14 = new TForm14(context, owner);
+}
+
+Windows::~Windows() = default;

@@ -1,0 +1,118 @@
+// The goods list of the main window: filling, row selection, search and the price text.
+
+#include "app/main_window.h"
+#include "app/string_grid.h"
+#include "catalog/goods_list_rows.h"
+#include "store/app_state.h"
+#include "store/numbers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+const QString FixedSuffix = QStringLiteral(" грн");
+
+void makeCurrent(QTableView& grid, int modelRow)
+{
+    const QModelIndex index = grid.model()->index(modelRow, 0);
+    grid.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+void TForm1::Load()
+{
+    std::vector<QStringList> rows = goodsListRows(m_ctx.state);
+    // The current row keeps its index, or moves to the last row; neither counts as a selection.
+    const int current = std::max(0, StringGrid1->currentIndex().row());
+    m_loading = true;
+    goodsModel->setRows(std::move(rows));
+    makeCurrent(*StringGrid1, std::min(current, goodsModel->rowCount() - 1));
+    m_loading = false;
+}
+
+void TForm1::TreeView1Change()
+{
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node)
+        return;
+    m_ctx.state.CurrentCategory = node->text(0);
+    m_ctx.state.SelectedRow = 1;
+    Load();
+}
+
+void TForm1::TreeView1Click()
+{
+    if (const QTreeWidgetItem* node = TreeView1->currentItem())
+        m_ctx.state.CurrentCategory = node->text(0);
+}
+
+void TForm1::StringGrid1Click()
+{
+    AppState& s = m_ctx.state;
+    s.SelectedRow = selectedGridRow(*StringGrid1);
+    BitBtn5->setEnabled(true);
+    BitBtn3->setEnabled(true);
+    BitBtn9->setEnabled(true);
+    // A row without a goods code (the empty row) changes neither the code nor the price text.
+    const auto code = numbers::parseWhole(goodsModel->cell(s.SelectedRow, 0));
+    if (!code || *code < 1 || *code >= s.GoodsCount)
+        return;
+    s.SelectedCode = *code;
+    Label2->setText(s.GoodsTable[size_t(*code)].price(PriceType()) + u' ' + s.Currency);
+}
+
+void TForm1::StringGrid1DblClick()
+{
+    AppState& s = m_ctx.state;
+    s.SelectedRow = selectedGridRow(*StringGrid1);
+    const auto code = numbers::parseWhole(goodsModel->cell(s.SelectedRow, 0));
+    if (code) {
+        s.SelectedCode = *code;
+        BitBtn5->setEnabled(true);
+        BitBtn3->setEnabled(true);
+        BitBtn9->setEnabled(true);
+        if (*code >= 1 && *code < s.GoodsCount)
+            Label2->setText(s.GoodsTable[size_t(*code)].price(PriceType()) + FixedSuffix);
+    }
+    // Editing opens in every case, enabled or not; it reports a row without goods itself.
+    BitBtn5Click();
+}
+
+void TForm1::Edit1KeyPress(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        StringGrid1DblClick();
+}
+
+void TForm1::Edit1Change()
+{
+    const QString text = Edit1->text();
+    const int rows = goodsModel->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (!goodsModel->cell(r + 1, 1).startsWith(text, Qt::CaseSensitive))
+            continue;
+        if (StringGrid1->currentIndex().row() != r) {
+            makeCurrent(*StringGrid1, r);
+            StringGrid1->scrollTo(StringGrid1->currentIndex());
+        }
+        return;
+    }
+}
+
+void TForm1::ComboBox1Change()
+{
+    change();
+}
+
+void TForm1::change()
+{
+    AppState& s = m_ctx.state;
+    s.SelectedCode = numbers::toWhole(goodsModel->cell(s.SelectedRow, 0));
+    Label2->setText(s.item(s.SelectedCode).price(PriceType()) + FixedSuffix);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+// Sorts grid rows by the text of a column with the case-insensitive Russian collation of whole texts.
+// Each row is compared by its sort text: the key, "@", then every cell followed by CR LF, so rows of
+// equal keys stand in a fixed order (equal names by their code texts).
+void SortStringGrid(std::vector<QStringList>& rows, int column);

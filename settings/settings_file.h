@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// settings.ini: a Windows-1251 INI file in the data folder. Only "currency" of section "Main" is used.
+namespace settingsfile {
+
+inline const QString FileName = QStringLiteral("settings.ini");
+inline const QString Section = QStringLiteral("Main");
+inline const QString CurrencyKey = QStringLiteral("currency");
+constexpr qsizetype MaxValueChars = 2047;
+
+// The value of a key of an INI text, with the usual rules: names compared without regard to case,
+// blanks around the value dropped. Nothing when the section or the key is missing.
+std::optional<QString> value(const QByteArray& ini, const QString& section, const QString& key);
+
+// The INI text with the key set, its section or the key added where missing, every other line kept.
+QByteArray withValue(const QByteArray& ini, const QString& section, const QString& key, const QString& value);
+
+// Currency from the data folder's settings.ini; the default when the file, section or key is missing.
+QString readCurrency(const QString& dataDir);
+
+// Sets the currency in settings.ini, replacing the file atomically. False when it cannot be written.
+bool writeCurrency(const QString& dataDir, const QString& currency);
+
+} // namespace settingsfile

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/sale_rows.h"
+#include "sales/receipt_line.h"
+#include "store/goods_item.h"
+
+#include <QString>
+#include <vector>
+
+// The program-wide state that every window reads and changes in place. The application owns one;
+// a test builds a fresh one over a folder of its own.
+struct AppState
+{
+    static inline const QString DefaultCurrency = QStringLiteral("грн.");
+
+    explicit AppState(QString dataFolder) : dataDir(std::move(dataFolder)) {}
+
+    QString dataDir; // the folder of Base.db, List.db, Sale.db, settings.ini and Back_UP
+
+    // Index 0 is an empty entry that is never a goods item; the goods are 1 .. GoodsCount - 1.
+    std::vector<GoodsItem> GoodsTable{1};
+    qint32 GoodsCount = 1;
+
+    QString CurrentCategory;
+    qint32 SelectedRow = 0;
+    qint32 SelectedCode = 0;
+    qint32 EditCode = 0;
+    QString Currency = DefaultCurrency;
+
+    // The open receipt; its length is the number of receipt lines.
+    std::vector<ReceiptLine> Receipt;
+    qint32 ReceiptRow = 0;
+    double UnitPrice = 0;
+    double LineSum = 0;
+
+    // The sales report's copy of the journal, and its window's remembered choices.
+    SaleRowTable SaleRows;
+    qint32 ReportRow = 1;
+    QString ReportGroup;
+
+    // Set when Base.db exists but could not be loaded: such a file is never written over.
+    bool goodsFileUnloaded = false;
+
+    qint32 ReceiptLines() const { return qint32(Receipt.size()); }
+
+    // The item of a code, or the error box when no goods item has that code.
+    GoodsItem& item(qint32 code);
+
+    // Back to the empty table, as before loading the goods file.
+    void clearGoods();
+
+    QString dataPath(const QString& fileName) const { return dataDir + u'/' + fileName; }
+};

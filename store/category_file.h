@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// List.db: the category forest, depth first. A header ("SKLXLIST", a 16-bit version), then per node
+// its depth (16 bits, little-endian), a length byte and that many Windows-1251 characters.
+namespace categoryfile {
+
+inline const QString FileName = QStringLiteral("List.db");
+constexpr qsizetype MaxTextChars = 255;
+
+struct Node
+{
+    int depth; // 0 for a top-level node; a child is one deeper than its parent
+    QString text;
+    bool operator==(const Node&) const = default;
+};
+using Forest = std::vector<Node>; // depth first: a node, its subtree, then its next sibling
+
+struct ReadResult
+{
+    Forest nodes;  // the nodes read, up to a break in the file
+    bool complete; // false when the file broke off or was damaged part-way
+};
+
+// Nothing when the file is missing, cannot be opened or is no tree file at all.
+std::optional<ReadResult> read(const QString& path);
+
+// Replaces the file whole; on failure the former file stays as it was.
+bool write(const QString& path, const Forest& nodes);
+
+} // namespace categoryfile

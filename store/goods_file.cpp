@@ -1,0 +1,140 @@
+#include "store/goods_file.h"
+
+#include "store/app_state.h"
+#include "store/error.h"
+#include "store/file_io.h"
+#include "store/text_field.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace goodsfile {
+
+namespace {
+
+// Offset and width of each field of the record.
+struct Field
+{
+    int offset;
+    int width;
+    QString GoodsItem::*slot;
+};
+
+constexpr int StoredCountOffset = 148;
+
+const Field Fields[] = {
+    {0, 21, &GoodsItem::Category},        {21, 31, &GoodsItem::Name},
+    {52, 6, &GoodsItem::Qty},             {58, 31, &GoodsItem::Showcase},
+    {89, 7, &GoodsItem::RetailPrice},     {96, 7, &GoodsItem::WholesalePrice},
+    {103, 7, &GoodsItem::PurchasePrice},  {110, 21, &GoodsItem::Supplier},
+    {131, 7, &GoodsItem::Code},           {138, 6, &GoodsItem::MinStock},
+};
+
+QString path(const AppState& state)
+{
+    return state.dataPath(FileName);
+}
+
+SkladixError writeError()
+{
+    return SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName));
+}
+
+} // namespace
+
+QByteArray encodeRecord(const GoodsItem& item, qint32 storedCount)
+{
+    QByteArray record(RecordSize, '\0');
+    for (const Field& f : Fields)
+        textfield::write(record.data() + f.offset, f.width, item.*f.slot);
+    qToLittleEndian<qint32>(storedCount, record.data() + StoredCountOffset);
+    return record;
+}
+
+GoodsItem decodeRecord(const char* record)
+{
+    GoodsItem item;
+    for (const Field& f : Fields)
+        item.*f.slot = textfield::read(record + f.offset, f.width);
+    return item;
+}
+
+qint32 storedCount(const char* record)
+{
+    return qFromLittleEndian<qint32>(record + StoredCountOffset);
+}
+
+bool Open(AppState& state)
+{
+    QFile file(path(state));
+    if (!file.exists()) {
+        state.goodsFileUnloaded = false;
+        return false;
+    }
+    state.goodsFileUnloaded = true;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    file.close();
+
+    const qsizetype records = bytes.size() / RecordSize;
+    state.GoodsTable.reserve(size_t(records) + 1);
+    const QString* previousCategory = nullptr;
+    for (qsizetype p = 0; p < records; ++p) {
+        GoodsItem item = decodeRecord(bytes.constData() + p * RecordSize);
+        // Goods of one category usually follow each other: share the text instead of copying it.
+        if (previousCategory && *previousCategory == item.Category)
+            item.Category = *previousCategory;
+        state.GoodsTable.push_back(std::move(item));
+        previousCategory = &state.GoodsTable.back().Category;
+    }
+    // The table's length is the goods count. In every sound file the last record's stored count says
+    // the same; a damaged count must not make the table walks leave the table.
+    if (records > 0)
+        state.GoodsCount = qint32(state.GoodsTable.size());
+    state.goodsFileUnloaded = false;
+    return true;
+}
+
+bool Save(AppState& state)
+{
+    const qint32 code = state.GoodsCount - 1;
+    const auto takeBack = [&] {
+        state.GoodsTable.resize(size_t(code));
+        state.GoodsCount = code;
+        return false;
+    };
+    if (state.goodsFileUnloaded || code < 1 || size_t(code) >= state.GoodsTable.size())
+        return takeBack();
+
+    QFile file(path(state));
+    const bool first = state.GoodsCount == 2;
+    if (!file.open(first ? QIODevice::WriteOnly | QIODevice::Truncate
+                         : QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return takeBack();
+    const qint64 position = qint64(code - 1) * RecordSize;
+    // A file that lacks records before this one would get a hole: refuse rather than misplace it.
+    if (file.size() < position)
+        return takeBack();
+    if (!fileio::writeAt(file, position, encodeRecord(state.GoodsTable[size_t(code)], state.GoodsCount)))
+        return takeBack();
+    if (first)
+        fileio::syncFolder(state.dataDir);
+    return true;
+}
+
+void Reg(AppState& state)
+{
+    const GoodsItem& item = state.item(state.EditCode);
+    if (state.goodsFileUnloaded)
+        throw writeError();
+    QFile file(path(state));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw writeError();
+    if (!fileio::writeAt(file, qint64(state.EditCode - 1) * RecordSize, encodeRecord(item, state.GoodsCount)))
+        throw writeError();
+}
+
+} // namespace goodsfile

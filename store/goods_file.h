@@ -1,0 +1,30 @@
+#pragma once
+
+#include "store/goods_item.h"
+
+#include <QByteArray>
+
+struct AppState;
+
+// Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
+namespace goodsfile {
+
+constexpr int RecordSize = 152;
+inline const QString FileName = QStringLiteral("Base.db");
+
+QByteArray encodeRecord(const GoodsItem& item, qint32 storedCount);
+GoodsItem decodeRecord(const char* record);
+qint32 storedCount(const char* record);
+
+// Reads every whole record into the table from entry 1 up and sets GoodsCount. False when the file
+// is missing or cannot be opened for reading and writing, or read.
+bool Open(AppState& state);
+
+// Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
+// so that every stored record stays at position code - 1.
+bool Save(AppState& state);
+
+// Rewrites the record of the item EditCode in place; a failure ends the command with the error box.
+void Reg(AppState& state);
+
+} // namespace goodsfile

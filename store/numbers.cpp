@@ -1,0 +1,185 @@
+#include "store/numbers.h"
+
+#include "store/error.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace numbers {
+
+std::optional<qint32> parseWhole(const QString& text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && text.at(i) == u'-') {
+        negative = true;
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > qint64(1) << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return qint32(value);
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    std::string s;
+    s.reserve(t.size());
+    qsizetype i = 0;
+    auto digitsFrom = [&](qsizetype& pos) {
+        qsizetype n = 0;
+        while (pos < t.size() && t.at(pos) >= u'0' && t.at(pos) <= u'9') {
+            s.push_back(char(t.at(pos).unicode()));
+            ++pos;
+            ++n;
+        }
+        return n;
+    };
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
+        if (t.at(i) == u'-')
+            s.push_back('-');
+        ++i;
+    }
+    qsizetype mantissaDigits = digitsFrom(i);
+    if (i < t.size() && t.at(i) == u',') {
+        s.push_back('.');
+        ++i;
+        mantissaDigits += digitsFrom(i);
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        s.push_back('e');
+        ++i;
+        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+            s.push_back(char(t.at(i++).unicode()));
+        if (digitsFrom(i) == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+
+qint32 toWhole(const QString& text)
+{
+    if (const auto v = parseWhole(text))
+        return *v;
+    throw SkladixError(QStringLiteral("«%1» не является целым числом").arg(text));
+}
+
+double toNumber(const QString& text)
+{
+    if (const auto v = parseNumber(text))
+        return *v;
+    throw SkladixError(QStringLiteral("«%1» не является числом").arg(text));
+}
+
+QString general(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // 15 significant digits, rounded once; then drop trailing zeros and place the comma.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    std::string text(buf);
+    const auto ePos = text.find('e');
+    const int exponent = std::stoi(text.substr(ePos + 1));
+    std::string digits;
+    for (size_t k = 0; k < ePos; ++k) {
+        if (text[k] >= '0' && text[k] <= '9')
+            digits.push_back(text[k]);
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const bool negative = value < 0;
+
+    std::string out = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += ',';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0,";
+        out += std::string(size_t(-exponent - 1), '0');
+        out += digits;
+    } else {
+        const size_t intDigits = size_t(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out += std::string(intDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intDigits);
+            out += ',';
+            out += digits.substr(intDigits);
+        }
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString fixed2(double value)
+{
+    if (!std::isfinite(value))
+        return general(value).rightJustified(10, u' ');
+    // The exact decimal expansion of the double, cut after the third decimal, decides the rounding.
+    static thread_local char buf[1600];
+    std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(value));
+    std::string text(buf);
+    const auto point = text.find('.');
+    std::string whole = text.substr(0, point) + text.substr(point + 1, 2);
+    if (text[point + 3] >= '5') {
+        int k = int(whole.size()) - 1;
+        while (k >= 0 && whole[k] == '9')
+            whole[k--] = '0';
+        if (k < 0)
+            whole.insert(whole.begin(), '1');
+        else
+            ++whole[k];
+    }
+    const bool zero = whole.find_first_not_of('0') == std::string::npos;
+    std::string out = (value < 0 && !zero) ? "-" : "";
+    out += whole.substr(0, whole.size() - 2);
+    out += '.';
+    out += whole.substr(whole.size() - 2);
+    return QString::fromLatin1(out.data(), qsizetype(out.size())).rightJustified(10, u' ');
+}
+
+double roundHalfEven(double value)
+{
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
+}
+
+} // namespace numbers

@@ -1,0 +1,119 @@
+#include "store/sales_journal.h"
+
+#include "store/error.h"
+#include "store/file_io.h"
+#include "store/text_field.h"
+
+#include <QFile>
+
+namespace salesjournal {
+
+namespace {
+
+struct Field
+{
+    int width;
+    QString SaleRecord::*text;
+};
+
+const Field Fields[] = {
+    {SaleDateWidth, &SaleRecord::SaleDate}, {CategoryWidth, &SaleRecord::Category},
+    {NameWidth, &SaleRecord::Name},         {QtyWidth, &SaleRecord::Qty},
+    {PriceWidth, &SaleRecord::Price},       {SumWidth, &SaleRecord::Sum},
+    {CodeWidth, &SaleRecord::Code},         {PurchasePriceWidth, &SaleRecord::PurchasePrice},
+};
+
+QString path(const QString& dataDir)
+{
+    return dataDir + u'/' + FileName;
+}
+
+SkladixError writeError()
+{
+    return SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName));
+}
+
+} // namespace
+
+QByteArray encodeRecord(const SaleRecord& record)
+{
+    QByteArray bytes(RecordSize, '\0');
+    int offset = 0;
+    for (const Field& f : Fields) {
+        textfield::write(bytes.data() + offset, f.width, record.*f.text);
+        offset += f.width;
+    }
+    return bytes;
+}
+
+SaleRecord decodeRecord(const char* bytes)
+{
+    SaleRecord record;
+    int offset = 0;
+    for (const Field& f : Fields) {
+        record.*f.text = textfield::read(bytes + offset, f.width);
+        offset += f.width;
+    }
+    return record;
+}
+
+QString strikeOutMark(const QString& saleDate)
+{
+    return u'_' + saleDate;
+}
+
+bool isStruckOut(const QString& saleDate)
+{
+    return saleDate.startsWith(u'_');
+}
+
+void AppendSale(const QString& dataDir, const SaleRecord& record)
+{
+    QFile file(path(dataDir));
+    const bool created = !file.exists();
+    if (!file.open(QIODevice::ReadWrite))
+        throw writeError();
+    const qint64 position = file.size() / RecordSize * RecordSize;
+    if (!fileio::writeAt(file, position, encodeRecord(record)))
+        throw writeError();
+    if (created)
+        fileio::syncFolder(dataDir);
+}
+
+std::optional<QByteArray> readRecords(const QString& dataDir)
+{
+    QFile file(path(dataDir));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    bytes.truncate(bytes.size() / RecordSize * RecordSize);
+    return bytes;
+}
+
+std::optional<std::vector<PositionedSale>> ReadSales(const QString& dataDir)
+{
+    const auto bytes = readRecords(dataDir);
+    if (!bytes)
+        return std::nullopt;
+    std::vector<PositionedSale> sales;
+    const qsizetype count = bytes->size() / RecordSize;
+    sales.reserve(size_t(count));
+    for (qsizetype p = 0; p < count; ++p)
+        sales.push_back({qint32(p), decodeRecord(bytes->constData() + p * RecordSize)});
+    return sales;
+}
+
+void regsale(const QString& dataDir, qint32 position, const SaleRecord& record)
+{
+    QFile file(path(dataDir));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw writeError();
+    if (position < 0 || qint64(position + 1) * RecordSize > file.size())
+        throw writeError();
+    if (!fileio::writeAt(file, qint64(position) * RecordSize, encodeRecord(record)))
+        throw writeError();
+}
+
+} // namespace salesjournal

@@ -1,0 +1,167 @@
+#include "app/string_grid.h"
+#include "catalog/grid_sort.h"
+#include "support/app_test.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+class GoodsListTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        writeTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Пусто")}});
+        // Codes 1 to 5.
+        writeGoods({
+            goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "4", "12,5", "11", "9"),
+            goods(QStringLiteral("Молоко"), QStringLiteral("кефир"), "2", "30", "28", "25"),
+            goods(QStringLiteral("Молоко"), QStringLiteral("Айран"), "1", "7", "6", "5"),
+            goods(QStringLiteral("Другое"), QStringLiteral("Хлеб")),
+            goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "3", "31", "29", "26"),
+        });
+        start();
+        main().show();
+    }
+};
+
+} // namespace
+
+TEST_F(GoodsListTest, ChoosingACategoryListsItsGoodsSortedByName)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    EXPECT_EQ(state->CurrentCategory, QStringLiteral("Молоко"));
+    EXPECT_EQ(state->SelectedRow, 1);
+    EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Айран"), QStringLiteral("кефир"),
+                                            QStringLiteral("Кефир"), QStringLiteral("Сыр")}));
+    // Names equal but for case stand in the order of their code texts.
+    EXPECT_EQ(goodsColumn(0), (QStringList{"3", "2", "5", "1"}));
+    EXPECT_EQ(goodsColumn(2), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(GoodsListTest, SortTextOrdersEqualKeysByTheirCodeTexts)
+{
+    std::vector<QStringList> rows = {{"3", "яблоко"}, {"12", "Яблоко"}, {"9", "груша"}, {"10", "груша"},
+                                     {"4", "a@b"},    {"5", "a"},       {"6", "ab"}};
+    SortStringGrid(rows, 1);
+    QStringList codes;
+    for (const QStringList& r : rows)
+        codes << r[0];
+    EXPECT_EQ(codes, (QStringList{"5", "4", "6", "10", "9", "12", "3"}));
+}
+
+TEST_F(GoodsListTest, ClickingARowShowsItsPriceWithTheCurrency)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(4);
+    EXPECT_EQ(state->SelectedRow, 4);
+    EXPECT_EQ(state->SelectedCode, 1);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
+    for (QPushButton* b : {main().BitBtn5, main().BitBtn3, main().BitBtn9})
+        EXPECT_TRUE(b->isEnabled());
+
+    // A change of price type shows the fixed suffix.
+    main().ComboBox1->setCurrentIndex(1);
+    main().ComboBox1Change();
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("11 грн"));
+}
+
+TEST_F(GoodsListTest, KeyboardMovesCountAsSelection)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    main().StringGrid1->setFocus();
+    clickRow(1);
+    QTest::keyClick(main().StringGrid1, Qt::Key_Down);
+    EXPECT_EQ(state->SelectedRow, 2);
+    EXPECT_EQ(state->SelectedCode, 2);
+}
+
+TEST_F(GoodsListTest, AnEmptyCategoryKeepsCodeAndPrice)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(4);
+    chooseCategory(QStringLiteral("Пусто"));
+    EXPECT_EQ(goodsColumn(0), QStringList{QString()});
+    // The current row moved back into the shorter list without counting as a selection.
+    EXPECT_EQ(state->SelectedRow, 1);
+    clickRow(1);
+    EXPECT_EQ(state->SelectedCode, 1);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
+    EXPECT_TRUE(main().BitBtn3->isEnabled());
+}
+
+TEST_F(GoodsListTest, PriceTypeChangeBeforeAnySelectionShowsTheConversionError)
+{
+    main().ComboBox1->setCurrentIndex(2);
+    emit main().ComboBox1->activated(2);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«Код» не является целым числом")});
+    EXPECT_EQ(main().Label2->text(), QString());
+}
+
+TEST_F(GoodsListTest, SearchIsCaseSensitiveAndMovesTheSelection)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    type(*main().Edit1, QStringLiteral("С"));
+    EXPECT_EQ(state->SelectedRow, 4);
+    EXPECT_EQ(state->SelectedCode, 1);
+
+    // "к" matches "кефир" only, in row 2.
+    main().Edit1->setText(QStringLiteral("к"));
+    EXPECT_EQ(state->SelectedRow, 2);
+    main().Edit1->setText(QStringLiteral("К"));
+    EXPECT_EQ(state->SelectedRow, 3);
+
+    // The row that is already current is not selected again.
+    state->SelectedRow = 99;
+    main().Edit1->setText(QStringLiteral("Ке"));
+    EXPECT_EQ(state->SelectedRow, 99);
+
+    main().Edit1->setText(QStringLiteral("нет такого"));
+    EXPECT_EQ(state->SelectedRow, 99);
+    main().Edit1->clear();
+    EXPECT_EQ(state->SelectedRow, 1);
+}
+
+TEST_F(GoodsListTest, EnterOnTheEmptyRowLeavesPriceAndButtons)
+{
+    chooseCategory(QStringLiteral("Пусто"));
+    pressEnter(*main().Edit1);
+    EXPECT_EQ(main().Label2->text(), QString());
+    EXPECT_FALSE(main().BitBtn5->isEnabled());
+}
+
+TEST_F(GoodsListTest, EnterOnAGoodsRowShowsTheFixedSuffix)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(2);
+    main().StringGrid1->setFocus();
+    pressEnter(*main().StringGrid1);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
+    EXPECT_EQ(state->SelectedCode, 2);
+}
+
+TEST_F(GoodsListTest, RangeSelectionCountsItsLowestRow)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(1);
+    QTableView* grid = main().StringGrid1;
+    const QModelIndex third = grid->model()->index(2, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, grid->visualRect(third).center());
+    EXPECT_EQ(state->SelectedRow, 3);
+    EXPECT_EQ(state->SelectedCode, 5);
+}
+
+TEST_F(GoodsListTest, ANameWithAtSignIsShownUnchanged)
+{
+    state->GoodsTable.push_back(goods(QStringLiteral("Молоко"), QStringLiteral("Сыр@2")));
+    state->GoodsTable.back().Code = QStringLiteral("6");
+    state->GoodsCount = 7;
+    chooseCategory(QStringLiteral("Молоко"));
+    EXPECT_EQ(goodsColumn(1).last(), QStringLiteral("Сыр@2"));
+}

@@ -1,0 +1,83 @@
+#include "app/string_grid.h"
+#include "support/app_test.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+using StartupTest = AppTest;
+}
+
+TEST_F(StartupTest, FirstStartInAnEmptyFolder)
+{
+    start();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Ошибка при загрузке базы")});
+    TForm1& w = main();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Skladix"));
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(w.goodsModel->gridRowCount(), 2);
+    EXPECT_EQ(goodsColumn(0), QStringList{QString()});
+    EXPECT_EQ(w.Label2->text(), QString());
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Розница"));
+    for (QPushButton* b : {w.BitBtn4, w.BitBtn5, w.BitBtn3, w.BitBtn9})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_TRUE(w.BitBtn7->isHidden());
+    EXPECT_EQ(state->GoodsCount, 1);
+    EXPECT_EQ(state->Currency, QStringLiteral("грн."));
+    EXPECT_EQ(state->SaleRows.count(), 1);
+}
+
+TEST_F(StartupTest, ClockTextsAreSetFromTheStart)
+{
+    start();
+    ui.clearShown();
+    EXPECT_EQ(main().timeText(), QStringLiteral("09:05:07"));
+    EXPECT_EQ(main().dateText(), QStringLiteral("21.12.2024"));
+    clock.set(QDateTime(QDate(2009, 3, 1), QTime(23, 59, 58)));
+    main().Timer1Timer();
+    EXPECT_EQ(main().timeText(), QStringLiteral("23:59:58"));
+    EXPECT_EQ(main().dateText(), QStringLiteral("01.03.2009"));
+}
+
+TEST_F(StartupTest, ReadsTreeGoodsAndCurrency)
+{
+    writeTree({{0, QStringLiteral("Молоко")}, {1, QStringLiteral("Кефир")}});
+    writeGoods({goods(QString(), QStringLiteral("без категории")), goods(QStringLiteral("Молоко"), "a")});
+    writeFile("settings.ini", "[Main]\r\ncurrency=$\r\n");
+    start();
+    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_EQ(main().TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(main().TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("Кефир"));
+    EXPECT_EQ(state->GoodsCount, 3);
+    EXPECT_EQ(state->Currency, QStringLiteral("$"));
+    // The empty current category lists the goods without a category.
+    EXPECT_EQ(goodsColumn(1), QStringList{QStringLiteral("без категории")});
+}
+
+TEST_F(StartupTest, MenusAndTheMailLink)
+{
+    start();
+    ui.clearShown();
+    QStringList disabled;
+    for (QAction* a : main().findChildren<QAction*>()) {
+        if (!a->isEnabled())
+            disabled << a->text();
+    }
+    disabled.sort();
+    EXPECT_EQ(disabled, (QStringList{QStringLiteral("Отчет по зарплате"), QStringLiteral("Рейтинг товаров"),
+                                     QStringLiteral("Справка"), QStringLiteral("Чеки")}));
+    main().Label1Click();
+    EXPECT_EQ(ui.texts(FakeInteraction::OpenUrl), QStringList{QStringLiteral("mailto:support@skladix.example")});
+}
+
+TEST_F(StartupTest, ExitClosesTheMainWindow)
+{
+    start();
+    main().show();
+    main().N4->trigger();
+    EXPECT_FALSE(main().isVisible());
+}

@@ -1,0 +1,105 @@
+#include "store/error.h"
+#include "store/numbers.h"
+
+#include <gtest/gtest.h>
+
+TEST(Numbers, GeneralForm)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.5, "12,5"},
+        {3, "3"},
+        {-25, "-25"},
+        {0, "0"},
+        {37.5, "37,5"},
+        {0.1 + 0.2, "0,3"},
+        {1.0 / 3, "0,333333333333333"},
+        {0.00001, "0,00001"},
+        {0.000001, "1E-6"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1,23456789012346E15"},
+        {1e20, "1E20"},
+        {-0.5, "-0,5"},
+        {1234.56, "1234,56"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers::general(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(Numbers, FixedFormRoundsHalvesAwayFromZeroOnTheValueAsHeld)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.125, "      0.13"}, {2.675, "      2.67"}, {1234.5, "   1234.50"}, {0, "      0.00"},
+        {30, "     30.00"},   {-0.125, "     -0.13"}, {12.5, "     12.50"},  {99.995, "    100.00"},
+        {-30, "    -30.00"},  {123456789.5, "123456789.50"}, {-0.001, "      0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers::fixed2(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(Numbers, RoundHalfEven)
+{
+    EXPECT_EQ(numbers::roundHalfEven(12.5), 12);
+    EXPECT_EQ(numbers::roundHalfEven(37.5), 38);
+    EXPECT_EQ(numbers::roundHalfEven(150), 150);
+    EXPECT_EQ(numbers::roundHalfEven(-2.5), -2);
+    EXPECT_EQ(numbers::roundHalfEven(2.6), 3);
+}
+
+TEST(Numbers, ParsesDecimalsWithTheComma)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"12,5", 12.5}, {" 3 ", 3.0}, {"-25", -25.0}, {"0,00001", 0.00001}, {"1E20", 1e20}, {"1,5E-6", 1.5e-6},
+        {",5", 0.5},    {"5,", 5.0},  {"+2", 2.0},    {"", std::nullopt},   {" ", std::nullopt},
+        {"-", std::nullopt}, {"12.5", std::nullopt}, {"1,2,3", std::nullopt}, {"abc", std::nullopt},
+        {"1 2", std::nullopt}, {"1E", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers::parseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Numbers, ParsesWholeNumbersInThe32BitRange)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<qint32> value;
+    } cases[] = {
+        {"0", 0},
+        {"12", 12},
+        {"-3", -3},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {" 1", std::nullopt},
+        {"Код", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers::parseWhole(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Numbers, ConversionFailureEndsTheCommandWithAMessage)
+{
+    try {
+        numbers::toWhole(QStringLiteral("Код"));
+        FAIL() << "no failure";
+    } catch (const SkladixError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("«Код» не является целым числом"));
+    }
+    EXPECT_THROW(numbers::toNumber(QString()), SkladixError);
+}

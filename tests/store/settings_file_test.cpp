@@ -1,0 +1,63 @@
+#include "settings/settings_file.h"
+#include "store/cp1251.h"
+#include "support/app_test.h"
+
+#include <QRandomGenerator>
+
+namespace {
+using SettingsFileTest = DataFolderTest;
+}
+
+TEST_F(SettingsFileTest, ReadsTheCurrencyOfSectionMain)
+{
+    const struct
+    {
+        QByteArray ini;
+        QString currency;
+    } cases[] = {
+        {"[Main]\r\ncurrency=$\r\n", QStringLiteral("$")},
+        {"[main]\ncurrency = \xF0\xF3\xE1. \n", QStringLiteral("руб.")},
+        {"[Other]\r\ncurrency=x\r\n[Main]\r\nCurrency=EUR", QStringLiteral("EUR")},
+        {"[Main]\r\nother=1\r\n", QStringLiteral("грн.")},
+        {"[Other]\r\ncurrency=x\r\n", QStringLiteral("грн.")},
+        {"[Main]\r\ncurrency=\r\n", QString()},
+        {"[Main]\r\ncurrency=" + QByteArray(3000, 'x') + "\r\n", QString(2047, u'x')},
+    };
+    for (const auto& c : cases) {
+        writeFile(settingsfile::FileName, c.ini);
+        EXPECT_EQ(settingsfile::readCurrency(dir.path()), c.currency) << c.ini.left(40).toStdString();
+    }
+}
+
+TEST_F(SettingsFileTest, MissingOrDamagedFileGivesTheDefault)
+{
+    EXPECT_EQ(settingsfile::readCurrency(dir.path()), QStringLiteral("грн."));
+    QRandomGenerator random(3);
+    QByteArray bytes(4096, '\0');
+    for (char& b : bytes)
+        b = char(random.bounded(256));
+    writeFile(settingsfile::FileName, bytes);
+    EXPECT_FALSE(settingsfile::readCurrency(dir.path()).isNull());
+}
+
+TEST_F(SettingsFileTest, WritingKeepsEveryOtherLine)
+{
+    const struct
+    {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"", "[Main]\r\ncurrency=$\r\n"},
+        {"[Other]\nkey=1", "[Other]\nkey=1\r\n[Main]\r\ncurrency=$\r\n"},
+        {"; note\r\n[Main]\r\ncurrency=грн.\r\nx=2\r\n", "; note\r\n[Main]\r\ncurrency=$\r\nx=2\r\n"},
+        {"[Main]\r\nx=2\r\n\r\n[Next]\r\ny=3\r\n", "[Main]\r\nx=2\r\ncurrency=$\r\n\r\n[Next]\r\ny=3\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(settingsfile::FileName, c.before);
+        ASSERT_TRUE(settingsfile::writeCurrency(dir.path(), QStringLiteral("$")));
+        EXPECT_EQ(readFile(settingsfile::FileName), c.after) << c.before.toStdString();
+    }
+    ASSERT_TRUE(settingsfile::writeCurrency(dir.path(), QStringLiteral("руб.")));
+    EXPECT_EQ(settingsfile::readCurrency(dir.path()), QStringLiteral("руб."));
+    EXPECT_TRUE(readFile(settingsfile::FileName).contains(cp1251::encode(QStringLiteral("руб."))));
+}

@@ -1,0 +1,116 @@
+#include "support/app_test.h"
+
+#include "app/string_grid.h"
+#include "store/goods_file.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+GoodsItem goods(const QString& category, const QString& name, const QString& qty, const QString& retail,
+                const QString& wholesale, const QString& purchase)
+{
+    GoodsItem item;
+    item.Category = category;
+    item.Name = name;
+    item.Qty = qty;
+    item.RetailPrice = retail;
+    item.WholesalePrice = wholesale;
+    item.PurchasePrice = purchase;
+    return item;
+}
+
+void DataFolderTest::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray DataFolderTest::readFile(const QString& name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void DataFolderTest::writeGoods(std::vector<GoodsItem> items) const
+{
+    QByteArray bytes;
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].Code = QString::number(i + 1);
+        bytes += goodsfile::encodeRecord(items[i], qint32(i + 2));
+    }
+    writeFile(goodsfile::FileName, bytes);
+}
+
+void DataFolderTest::writeTree(const categoryfile::Forest& nodes) const
+{
+    ASSERT_TRUE(categoryfile::write(path(categoryfile::FileName), nodes));
+}
+
+void AppTest::start()
+{
+    state = std::make_unique<AppState>(dir.path());
+    context = std::make_unique<Context>(Context{*state, ui, clock, QStringLiteral("support@skladix.example"),
+                                                QUrl(QStringLiteral("https://skladix.example/"))});
+    windows = std::make_unique<Windows>(*context);
+}
+
+void AppTest::restart()
+{
+    windows.reset();
+    start();
+}
+
+void AppTest::TearDown()
+{
+    windows.reset();
+    ui.verifyAllUsed();
+}
+
+void AppTest::chooseCategory(const QString& text)
+{
+    const auto found = main().TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << "no category " << text.toStdString();
+    main().TreeView1->setCurrentItem(found.first());
+}
+
+void AppTest::clickRow(int gridRow)
+{
+    QTableView* grid = main().StringGrid1;
+    const QModelIndex index = grid->model()->index(gridRow - 1, 1);
+    ASSERT_TRUE(index.isValid());
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+QStringList AppTest::goodsColumn(int column) const
+{
+    QStringList out;
+    const StringGridModel& model = *main().goodsModel;
+    for (int r = 1; r < model.gridRowCount(); ++r)
+        out << model.cell(r, column);
+    return out;
+}
+
+void click(QWidget& window, const char* buttonName)
+{
+    auto* button = window.findChild<QAbstractButton*>(QLatin1String(buttonName));
+    ASSERT_NE(button, nullptr) << "no button " << buttonName;
+    button->click();
+}
+
+void type(QWidget& widget, const QString& text)
+{
+    QTest::keyClicks(&widget, text);
+}
+
+void pressEnter(QWidget& widget)
+{
+    QTest::keyClick(&widget, Qt::Key_Return);
+}

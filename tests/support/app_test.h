@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/context.h"
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/goods_item.h"
+#include "store/sales_journal.h"
+#include "support/fake_clock.h"
+#include "support/fake_interaction.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QAbstractButton;
+
+// A goods item with the texts a test cares about; the code is set when the file is written.
+GoodsItem goods(const QString& category, const QString& name, const QString& qty = QStringLiteral("1"),
+                const QString& retail = QStringLiteral("10"), const QString& wholesale = QStringLiteral("8"),
+                const QString& purchase = QStringLiteral("5"));
+
+// A data folder of its own for every test.
+class DataFolderTest : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    // Base.db holding these goods as codes 1, 2, ... in order.
+    void writeGoods(std::vector<GoodsItem> items) const;
+    void writeTree(const categoryfile::Forest& nodes) const;
+};
+
+// The whole program over a test's data folder, its windows created as at start-up, headless.
+class AppTest : public DataFolderTest
+{
+protected:
+    FakeInteraction ui;
+    FakeClock clock;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<Context> context;
+    std::unique_ptr<Windows> windows;
+
+    // Starts the program over the folder as the files stand now.
+    void start();
+    // Ends the program and starts it again over the same folder.
+    void restart();
+    void TearDown() override;
+
+    TForm1& main() const { return windows->form1(); }
+    // Chooses the first node of the main tree with this text, as a click on it would.
+    void chooseCategory(const QString& text);
+    // Clicks a data row of the goods grid (1 is the first data row).
+    void clickRow(int gridRow);
+    // The texts of a column of the goods grid, data rows only.
+    QStringList goodsColumn(int column) const;
+};
+
+// Clicks a button found by its object name; fails the test when there is none.
+void click(QWidget& window, const char* buttonName);
+// Types text into a widget key by key, as the user would.
+void type(QWidget& widget, const QString& text);
+void pressEnter(QWidget& widget);
+
+template <typename T>
+T* find(QWidget& window, const char* name)
+{
+    T* w = window.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << "no child named " << name;
+    return w;
+}

@@ -1,0 +1,95 @@
+#include "support/fake_interaction.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+FakeInteraction::~FakeInteraction() = default;
+
+QStringList FakeInteraction::texts(Kind kind) const
+{
+    QStringList out;
+    for (const Shown& s : m_shown) {
+        if (s.kind == kind)
+            out << s.text;
+    }
+    return out;
+}
+
+void FakeInteraction::verifyAllUsed()
+{
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued answer(s) left unused";
+    EXPECT_TRUE(m_files.empty()) << m_files.size() << " queued file name(s) left unused";
+    EXPECT_TRUE(m_modal.empty()) << m_modal.size() << " queued modal action(s) left unused";
+    m_answers.clear();
+    m_files.clear();
+    m_modal.clear();
+}
+
+bool FakeInteraction::nextAnswer(const QString& text)
+{
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
+void FakeInteraction::message(const QString& text)
+{
+    m_shown.push_back({Message, text});
+}
+
+bool FakeInteraction::confirm(const QString& text)
+{
+    m_shown.push_back({Confirm, text});
+    return nextAnswer(text);
+}
+
+bool FakeInteraction::warnYesNo(const QString& text)
+{
+    m_shown.push_back({Warning, text});
+    return nextAnswer(text);
+}
+
+void FakeInteraction::error(const QString& text)
+{
+    m_shown.push_back({Error, text});
+}
+
+QString FakeInteraction::openFileName(const QString& folder, const QString& fileName, const QString& filter)
+{
+    m_shown.push_back({OpenFile, folder});
+    lastOpenFolder = folder;
+    lastOpenFileName = fileName;
+    lastOpenFilter = filter;
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unexpected file-open dialog";
+        return {};
+    }
+    const QString path = m_files.front();
+    m_files.pop_front();
+    return path;
+}
+
+void FakeInteraction::openUrl(const QUrl& url)
+{
+    m_shown.push_back({OpenUrl, url.toString()});
+}
+
+void FakeInteraction::showModal(QDialog& dialog)
+{
+    m_shown.push_back({Modal, dialog.windowTitle()});
+    if (m_modal.empty()) {
+        ADD_FAILURE() << "unexpected modal window: " << dialog.windowTitle().toStdString();
+        return;
+    }
+    auto action = std::move(m_modal.front());
+    m_modal.pop_front();
+    dialog.setModal(true);
+    dialog.show();
+    action(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
+}
