@@ -48,7 +48,7 @@ TEST_F(GoodsListTest, ChoosingACategoryListsItsGoodsSortedByName)
 TEST_F(GoodsListTest, SortTextOrdersEqualKeysByTheirCodeTexts)
 {
     std::vector<QStringList> rows = {{"3", "яблоко"}, {"12", "Яблоко"}, {"9", "груша"}, {"10", "груша"},
-                                     {"4", "a@b"},    {"5", "a"},       {"6", "ab"}};
+                                     {"4", "а@б"},    {"5", "а"},       {"6", "аб"}};
     SortStringGrid(rows, 1);
     QStringList codes;
     for (const QStringList& r : rows)

@@ -4,11 +4,17 @@
 #include "store/goods_file.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 GoodsItem goods(const QString& category, const QString& name, const QString& qty, const QString& retail,
                 const QString& wholesale, const QString& purchase)
@@ -107,7 +113,14 @@ void click(QWidget& window, const char* buttonName)
 
 void type(QWidget& widget, const QString& text)
 {
-    QTest::keyClicks(&widget, text);
+    // QTest's key clicks know Latin-1 only; the user types Cyrillic too.
+    for (const QChar c : text) {
+        const int key = c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+        QApplication::sendEvent(&widget, &release);
+    }
 }
 
 void pressEnter(QWidget& widget)

@@ -16,6 +16,9 @@
 
 class QAbstractButton;
 
+// Readable texts in the messages of failed checks.
+void PrintTo(const QString& text, std::ostream* os);
+
 // A goods item with the texts a test cares about; the code is set when the file is written.
 GoodsItem goods(const QString& category, const QString& name, const QString& qty = QStringLiteral("1"),
                 const QString& retail = QStringLiteral("10"), const QString& wholesale = QStringLiteral("8"),
