@@ -12,6 +12,7 @@
 #include "store/goods_file.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,24 @@ QLabel* label(QWidget* parent, const QString& text, QPoint at, const char* name)
     l->setObjectName(QLatin1String(name));
     l->adjustSize();
     return l;
+}
+
+// The pixel sizes are those the window was drawn for; where this system's font runs wider, a text would be
+// clipped, so the font shrinks until every text it must show fits.
+void fitFont(QWidget* widget, int pixelSize, const QStringList& texts, int width)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    const auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, metrics.horizontalAdvance(t));
+        return w;
+    };
+    while (font.pixelSize() > 8 && widest() > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    widget->setFont(font);
 }
 
 } // namespace
@@ -111,10 +130,10 @@ void TForm1::buildControls()
     Label1 = new ClickLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont timeFont = Label1->font();
-    timeFont.setPixelSize(27);
     timeFont.setBold(true);
     Label1->setFont(timeFont);
-    Label1->setGeometry(736, 40, 130, 32);
+    fitFont(Label1, 27, {QStringLiteral("00:00:00")}, 130);
+    Label1->setGeometry(736, 40, 134, 32);
     Label1->setCursor(Qt::PointingHandCursor);
     Label5 = new QLabel(client);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -123,17 +142,20 @@ void TForm1::buildControls()
     Label5->setFont(dateFont);
     Label5->setGeometry(736, 72, 130, 24);
 
-    BitBtn4 = button(client, QStringLiteral("Новый товар"), {736, 176, 129, 33}, "BitBtn4");
+    BitBtn4 = button(client, QStringLiteral("Новый товар"), {736, 176, 129, 32}, "BitBtn4");
     BitBtn5 = button(client, QStringLiteral("Редактировать"), {736, 208, 129, 33}, "BitBtn5");
     BitBtn3 = button(client, QStringLiteral("Продать"), {736, 264, 129, 33}, "BitBtn3");
     BitBtn7 = button(client, QStringLiteral("Продать по чеку"), {736, 296, 129, 33}, "BitBtn7");
     BitBtn9 = button(client, QStringLiteral("Удалить"), {736, 352, 129, 25}, "BitBtn9");
+    QStringList rightTexts;
+    for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn3, BitBtn7, BitBtn9})
+        rightTexts << b->text();
     for (QPushButton* b : {BitBtn4, BitBtn5, BitBtn3, BitBtn7, BitBtn9}) {
         QFont f = b->font();
-        f.setPixelSize(16);
         f.setBold(true);
         f.setItalic(true);
         b->setFont(f);
+        fitFont(b, 16, rightTexts, 129 - 8);
     }
     BitBtn7->hide();
 

@@ -4,19 +4,25 @@
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
-void SortStringGrid(std::vector<QStringList>& rows, int column)
+namespace {
+
+QCollator rowCollator()
 {
-    if (rows.size() < 2)
-        return;
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
 
-    // One sort key per row, made once; the comparisons then only compare keys.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows.size());
+// Collation keys of the rows' sort texts for rows [begin, end).
+void makeKeys(const std::vector<QStringList>& rows, int column, size_t begin, size_t end,
+              std::vector<QCollatorSortKey>& keys)
+{
+    const QCollator collator = rowCollator();
     QString text;
-    for (const QStringList& row : rows) {
+    for (size_t i = begin; i < end; ++i) {
+        const QStringList& row = rows[i];
         text.clear();
         text += row.value(column);
         text += u'@';
@@ -24,12 +30,33 @@ void SortStringGrid(std::vector<QStringList>& rows, int column)
             text += cell;
             text += u"\r\n";
         }
-        keys.push_back(collator.sortKey(text));
+        keys[i] = collator.sortKey(text);
     }
+}
+
+} // namespace
+
+void SortStringGrid(std::vector<QStringList>& rows, int column)
+{
+    if (rows.size() < 2)
+        return;
+
+    // One collation key per row, made once; the sort then compares keys only. Making the keys is
+    // most of the work, so a long list shares it with a second core.
+    const QCollatorSortKey empty = rowCollator().sortKey(QString());
+    std::vector<QCollatorSortKey> keys(rows.size(), empty);
+    const size_t half = rows.size() / 2;
+    if (rows.size() >= 4096 && std::thread::hardware_concurrency() > 1) {
+        std::thread second([&] { makeKeys(rows, column, half, rows.size(), keys); });
+        makeKeys(rows, column, 0, half, keys);
+        second.join();
+    } else {
+        makeKeys(rows, column, 0, rows.size(), keys);
+    }
+
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
 
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());
