@@ -12,6 +12,7 @@
 #include "store/goods_file.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -260,6 +261,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && watched == TreeView1->viewport())
         run([&] { TreeView1Click(); });
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    for (QWidget* window : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        window->hide();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::FormCreate()

@@ -121,6 +121,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing the main window ends the program, also while a receipt is open beside it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();

@@ -2,6 +2,7 @@
 #include "support/app_test.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -78,6 +79,11 @@ TEST_F(StartupTest, ExitClosesTheMainWindow)
 {
     start();
     main().show();
+    // A window left open beside the main window closes with it.
+    auto* beside = main().findChild<QDialog*>(QStringLiteral("Form6"));
+    ASSERT_NE(beside, nullptr);
+    beside->show();
     main().N4->trigger();
     EXPECT_FALSE(main().isVisible());
+    EXPECT_FALSE(beside->isVisible());
 }
