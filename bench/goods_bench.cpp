@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "bench/bench_support.h"
+#include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
@@ -68,22 +69,20 @@ void Load(benchmark::State& st)
         windows.form1().Load();
 }
 
+// Filter and sort alone, without the model and the view.
+void ListRows(benchmark::State& st)
+{
+    AppState state(folder(int(st.range(0))).dir.path());
+    goodsfile::Open(state);
+    state.CurrentCategory = Category;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(goodsListRows(state));
+}
+
 } // namespace
 
 BENCHMARK(PlainRead)->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Name("PlainReadForLoad")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-#include "catalog/goods_list_rows.h"
-namespace {
-void Rows(benchmark::State& st)
-{
-    AppState state(folder(100000).dir.path());
-    goodsfile::Open(state);
-    state.CurrentCategory = Category;
-    for (auto _ : st)
-        benchmark::DoNotOptimize(goodsListRows(state));
-}
-}
-BENCHMARK(Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListRows)->Arg(100000)->Unit(benchmark::kMillisecond);
