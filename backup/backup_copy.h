@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/file_io.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The backup folders: Back_UP in the data folder, one folder per backup holding copies of the data
+// files and the marker restore.sys.
+namespace backup {
+
+inline const QString RootFolder = QStringLiteral("Back_UP");
+inline const QString MarkerFile = QStringLiteral("restore.sys");
+
+// The name of a backup's folder from the clock texts: 21.12.2024 and 09:05:07 give 21.12.2024_09.05.07.
+QString folderName(const QString& dateText, const QString& timeText);
+
+// Lets a test change what a copy writes, for example break it off part-way.
+using WriterWrap = std::function<fileio::ContentWriter(const fileio::ContentWriter&)>;
+
+// Copies every whole record of the source in order; bytes after the last whole record are left out.
+// The copy is written beside the target and renamed over it only when complete and on disk, so a
+// failure at any point leaves the target as it was. False when the source cannot be read or the
+// target cannot be written.
+bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap = {});
+
+// restore.sys: two Windows-1251 lines, each ended by CR LF.
+struct Marker
+{
+    QString folder; // the backup folder's path when it was made; for information only
+    QString stamp;  // date text, a blank, time text
+};
+QByteArray markerBytes(const Marker& marker);
+bool writeMarker(const QString& path, const Marker& marker);
+// Nothing when the file is missing or cannot be read; a missing second line reads as empty.
+std::optional<Marker> readMarker(const QString& path);
+
+// True when both paths name the same folder, however they are spelt.
+bool sameFolder(const QString& a, const QString& b);
+
+} // namespace backup
