@@ -59,9 +59,9 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setUpGrid(*StringGrid1, {46, 288, 35, 69, 64});
 
     label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
-    Label2 = label(this, QString(), {72, 226, 217, 36}, "Label2");
+    Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");
     QFont totalFont = Label2->font();
-    totalFont.setPixelSize(29);
+    totalFont.setPixelSize(24);
     totalFont.setBold(true);
     Label2->setFont(totalFont);
     Label2->setStyleSheet(QStringLiteral("color: red"));
@@ -71,7 +71,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(144, 276, 97, 21);
     label(this, QStringLiteral("Сдача"), {16, 310, 121, 16});
-    Label5 = label(this, QString(), {144, 306, 145, 22}, "Label5");
+    Label5 = label(this, QString(), {144, 306, 273, 22}, "Label5");
     QFont changeFont = Label5->font();
     changeFont.setPixelSize(16);
     changeFont.setBold(true);
