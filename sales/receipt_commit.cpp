@@ -43,7 +43,8 @@ QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<
     if (onHand == std::numeric_limits<qint64>::min()) {
         const auto stored = numbers::parseWhole(item.Qty);
         if (!stored)
-            return QStringLiteral("остаток «%1» товара «%2» не является целым числом").arg(item.Qty, item.Name);
+            return QStringLiteral("остаток «%1» товара «%2» не является целым числом")
+                .arg(item.Qty, item.Name);
         onHand = *stored;
     }
     onHand -= *qty;
@@ -96,14 +97,15 @@ void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
         takeBack();
         throw LineFailure{e.text()};
     }
-    const SaleRecord record{saleDate,  item.Category, line.Name, line.Qty,
-                            line.Price, line.Sum,     line.Code, item.PurchasePrice};
+    const SaleRecord record{saleDate,   item.Category, line.Name, line.Qty,
+                            line.Price, line.Sum,      line.Code, item.PurchasePrice};
     try {
         salesjournal::AppendSale(state.dataDir, record);
     } catch (const SkladixError& e) {
         if (takeBack())
             throw LineFailure{e.text()};
-        throw LineFailure{e.text() + QStringLiteral("; остаток товара «%1» в базе остался уменьшенным").arg(item.Name)};
+        throw LineFailure{e.text() +
+                          QStringLiteral("; остаток товара «%1» в базе остался уменьшенным").arg(item.Name)};
     }
 }
 
@@ -133,8 +135,9 @@ void commit(AppState& state, const QString& saleDate)
         state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold));
         const QString done = sold == 0 ? QStringLiteral("Ничего не продано.")
                                        : QStringLiteral("Строки до неё проданы и убраны из чека.");
-        throw SkladixError(
-            QStringLiteral("Продажа остановлена на строке %1 чека: %2. %3").arg(sold + 1).arg(failure.text, done));
+        throw SkladixError(QStringLiteral("Продажа остановлена на строке %1 чека: %2. %3")
+                               .arg(sold + 1)
+                               .arg(failure.text, done));
     }
     state.Receipt.clear();
 }

@@ -49,9 +49,10 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setFixedSize(537, 345);
 
     // FormCreate: the header row.
-    receiptModel = new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"),
-                                        QStringLiteral("Кол-во"), QStringLiteral("Цена"), QStringLiteral("Сумма")},
-                                       this);
+    receiptModel =
+        new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
+                             QStringLiteral("Цена"), QStringLiteral("Сумма")},
+                            this);
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);

@@ -19,9 +19,9 @@ public:
 
     QTableView* StringGrid1;
     StringGridModel* receiptModel;
-    QLabel* Label2;   // total
-    QLineEdit* Edit1; // amount received
-    QLabel* Label5;   // change
+    QLabel* Label2;       // total
+    QLineEdit* Edit1;     // amount received
+    QLabel* Label5;       // change
     QPushButton* BitBtn1; // "Продать"
     QPushButton* BitBtn2; // "Еще"
     QPushButton* BitBtn3; // "Удалить"

@@ -121,6 +121,7 @@ void TForm5::openForSelectedGoods()
     Label9->setText(item.Qty);
     const int priceType = m_ctx.windows->form1().PriceType();
     ComboBox1->setCurrentIndex(priceType);
+    // An item without a number for the main window's price type is not offered for sale.
     numbers::toNumber(item.price(priceType));
     Edit1->setText(QStringLiteral("1"));
     change();
@@ -136,7 +137,8 @@ void TForm5::change()
         Edit2->setFocus();
     } else {
         Edit2->hide();
-        const int priceType = ComboBox1->currentIndex() < 0 ? int(RetailPriceType) : ComboBox1->currentIndex();
+        const int priceType =
+            ComboBox1->currentIndex() < 0 ? int(RetailPriceType) : ComboBox1->currentIndex();
         s.SelectedCode = selectedListCode();
         s.UnitPrice = numbers::toNumber(s.item(s.SelectedCode).price(priceType));
     }
@@ -192,8 +194,8 @@ void TForm5::BitBtn1Click()
 {
     AppState& s = m_ctx.state;
     const GoodsItem& item = s.item(s.SelectedCode);
-    s.Receipt.push_back({item.Code, item.Name, Edit1->text(), numbers::general(s.UnitPrice),
-                         numbers::general(s.LineSum)});
+    s.Receipt.push_back(
+        {item.Code, item.Name, Edit1->text(), numbers::general(s.UnitPrice), numbers::general(s.LineSum)});
     TForm6& receipt = m_ctx.windows->form6();
     if (receipt.isVisible()) {
         // The receipt is already open beside the main window: it shows the new line at once.

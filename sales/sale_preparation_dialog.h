@@ -20,14 +20,14 @@ public:
     // Items of the price-type list; the first three follow the main window's price types.
     enum PriceItem : int { Retail = 0, Wholesale = 1, Purchase = 2, Other = 3 };
 
-    QLabel* Label7;  // name
-    QLabel* Label8;  // showcase
-    QLabel* Label9;  // stock on hand
+    QLabel* Label7; // name
+    QLabel* Label8; // showcase
+    QLabel* Label9; // stock on hand
     QGroupBox* GroupBox1;
     QLineEdit* Edit1; // quantity
     QComboBox* ComboBox1;
-    QLineEdit* Edit2; // free price
-    QLabel* Label10;  // line sum
+    QLineEdit* Edit2;     // free price
+    QLabel* Label10;      // line sum
     QPushButton* BitBtn1; // "Ок"
     QPushButton* BitBtn2; // "Омтена"
 

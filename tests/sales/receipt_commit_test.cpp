@@ -66,8 +66,9 @@ TEST_F(ReceiptCommitTest, LowersTheStockRewritesTheRecordsAndJournalsEveryLineIn
     EXPECT_EQ(state.GoodsTable[2].Qty, "3");
     EXPECT_EQ(readFile(goodsfile::FileName), goodsBytes("8", "3"));
     const QByteArray journal = readFile(salesjournal::FileName);
-    EXPECT_EQ(journal, salesjournal::encodeRecord(sale("Молоко", "Сыр", "2", "12,5", "25", "1", "9")) +
-                           salesjournal::encodeRecord(sale("Молоко", "Кефир", "1", "12,5", "12,5", "2", "7")));
+    EXPECT_EQ(journal,
+              salesjournal::encodeRecord(sale("Молоко", "Сыр", "2", "12,5", "25", "1", "9")) +
+                  salesjournal::encodeRecord(sale("Молоко", "Кефир", "1", "12,5", "12,5", "2", "7")));
     // The date field as the layout has it: a length byte, then the ten characters.
     EXPECT_EQ(journal.at(0), 10);
     EXPECT_EQ(journal.mid(1, 10), "21.12.2024");
@@ -121,7 +122,8 @@ TEST_P(ReceiptStockTest, TheStockMovesByTheLineQuantityWithoutAStockCheck)
 
 INSTANTIATE_TEST_SUITE_P(Stocks, ReceiptStockTest,
                          testing::Values(StockCase{"2", "5", "62,5", "-3"}, StockCase{"2", "-2", "-25", "4"},
-                                         StockCase{"0", "0", "0", "0"}, StockCase{"-9999", "0", "0", "-9999"}));
+                                         StockCase{"0", "0", "0", "0"},
+                                         StockCase{"-9999", "0", "0", "-9999"}));
 
 TEST_F(ReceiptCommitTest, TheSameItemOnTwoLinesIsLoweredAndJournaledTwice)
 {
@@ -195,32 +197,49 @@ const ReceiptLine Fine = line("2", "Кефир", "1", "12,5", "12,5");
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReceiptCheckTest,
     testing::Values(
-        CheckCase{"EmptyQuantity", "10", {Fine, line("1", "Сыр", "", "12,5", "12,5")},
+        CheckCase{"EmptyQuantity",
+                  "10",
+                  {Fine, line("1", "Сыр", "", "12,5", "12,5")},
                   "Строка 2 чека: количество «» не является целым числом"},
-        CheckCase{"UnknownCode", "10", {line("3", "Хлеб", "1", "5", "5"), Fine},
+        CheckCase{"UnknownCode",
+                  "10",
+                  {line("3", "Хлеб", "1", "5", "5"), Fine},
                   "Строка 1 чека: нет товара с кодом «3»"},
-        CheckCase{"StockNotWhole", "2,5", {Fine, line("1", "Сыр", "1", "12,5", "12,5")},
+        CheckCase{"StockNotWhole",
+                  "2,5",
+                  {Fine, line("1", "Сыр", "1", "12,5", "12,5")},
                   "Строка 2 чека: остаток «2,5» товара «Сыр» не является целым числом"},
-        CheckCase{"StockTooLong", "99999", {line("1", "Сыр", "-1", "12,5", "-12,5")},
+        CheckCase{"StockTooLong",
+                  "99999",
+                  {line("1", "Сыр", "-1", "12,5", "-12,5")},
                   "Строка 1 чека: остаток 100000 товара «Сыр» не поместится в базу (не более 5 знаков)"},
         CheckCase{"StockTooLongAfterTheSecondLine",
                   "-9998",
                   {line("1", "Сыр", "1", "12,5", "12,5"), line("1", "Сыр", "1", "12,5", "12,5")},
                   "Строка 2 чека: остаток -10000 товара «Сыр» не поместится в базу (не более 5 знаков)"},
-        CheckCase{"QuantityTooLong", "10", {line("1", "Сыр", "000002", "12,5", "25")},
+        CheckCase{"QuantityTooLong",
+                  "10",
+                  {line("1", "Сыр", "000002", "12,5", "25")},
                   "Строка 1 чека: количество «000002» не поместится в журнал продаж (не более 5 знаков)"},
-        CheckCase{"PriceTooLong", "10", {Fine, line("1", "Сыр", "1", "1234567", "1234567")},
+        CheckCase{"PriceTooLong",
+                  "10",
+                  {Fine, line("1", "Сыр", "1", "1234567", "1234567")},
                   "Строка 2 чека: цена «1234567» не поместится в журнал продаж (не более 6 знаков)"},
-        CheckCase{"SumOfAMillion", "10", {line("1", "Сыр", "8", "125000", "1000000")},
+        CheckCase{"SumOfAMillion",
+                  "10",
+                  {line("1", "Сыр", "8", "125000", "1000000")},
                   "Строка 1 чека: сумма «1000000» не поместится в журнал продаж (не более 6 знаков)"},
-        CheckCase{"SumInExponentForm", "10", {line("1", "Сыр", "2", "1,5E20", "3,25E20")},
+        CheckCase{"SumInExponentForm",
+                  "10",
+                  {line("1", "Сыр", "2", "1,5E20", "3,25E20")},
                   "Строка 1 чека: сумма «3,25E20» не поместится в журнал продаж (не более 6 знаков)"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceiptCommitTest, AJournalWriteFailingAtTheSecondLineKeepsTheFirstSoldAndOnlyTheRestInTheReceipt)
 {
     load();
-    const QByteArray earlier = salesjournal::encodeRecord(sale("Молоко", "Сыр", "1", "12,5", "12,5", "1", "9"));
+    const QByteArray earlier =
+        salesjournal::encodeRecord(sale("Молоко", "Сыр", "1", "12,5", "12,5", "1", "9"));
     writeFile(salesjournal::FileName, earlier + earlier);
     const ReceiptLine second = line("1", "Сыр", "3", "12,5", "37,5");
     state.Receipt = {line("1", "Сыр", "2", "12,5", "25"), second};

@@ -70,9 +70,10 @@ TEST_F(ReceiptWindowTest, SellingLowersTheStockJournalsTheLinesAndClosesTheWindo
     EXPECT_EQ(goodsRecord(1), goodsfile::encodeRecord(cheese, 4));
     EXPECT_EQ(goodsRecord(2), goodsfile::encodeRecord(kefir, 4));
     EXPECT_EQ(goodsRecord(3), ayran);
-    EXPECT_EQ(readFile(salesjournal::FileName),
-              salesjournal::encodeRecord({"21.12.2024", "Молоко", "Сыр", "2", "12,5", "25", "1", "9"}) +
-                  salesjournal::encodeRecord({"21.12.2024", "Молоко", "Кефир", "1", "12,5", "12,5", "2", "7"}));
+    EXPECT_EQ(
+        readFile(salesjournal::FileName),
+        salesjournal::encodeRecord({"21.12.2024", "Молоко", "Сыр", "2", "12,5", "25", "1", "9"}) +
+            salesjournal::encodeRecord({"21.12.2024", "Молоко", "Кефир", "1", "12,5", "12,5", "2", "7"}));
     EXPECT_TRUE(state->Receipt.empty());
     EXPECT_EQ(goodsColumn(2), (QStringList{"2", "3", "8"}));
     EXPECT_FALSE(receiptWindow().isVisible());
@@ -105,8 +106,9 @@ TEST_F(ReceiptWindowTest, AWriteFailingPartWayShowsOnlyTheLinesLeftToSell)
         click(receiptWindow(), "BitBtn1");
     }
 
-    EXPECT_EQ(ui.errors(), QStringList{"Продажа остановлена на строке 2 чека: Ошибка ввода-вывода: не удалось "
-                                       "записать файл Base.db. Строки до неё проданы и убраны из чека."});
+    EXPECT_EQ(ui.errors(),
+              QStringList{"Продажа остановлена на строке 2 чека: Ошибка ввода-вывода: не удалось "
+                          "записать файл Base.db. Строки до неё проданы и убраны из чека."});
     EXPECT_TRUE(receiptWindow().isVisible());
     EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"2", "Кефир", "1", "12,5", "12,5"}}));
     EXPECT_EQ(receiptWindow().Label2->text(), "12,5");
@@ -129,10 +131,12 @@ TEST_F(ReceiptWindowTest, RemovingTheSecondOfThreeLinesMovesTheThirdUp)
 
     ui.answer(true);
     click(receiptWindow(), "BitBtn3");
-    EXPECT_EQ(ui.texts(FakeInteraction::Confirm), (QStringList{"Вы действительно хотите удалить данную запись?",
-                                                               "Вы действительно хотите удалить данную запись?"}));
+    EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
+              (QStringList{"Вы действительно хотите удалить данную запись?",
+                           "Вы действительно хотите удалить данную запись?"}));
     EXPECT_EQ(state->Receipt, (std::vector<ReceiptLine>{cheeseLine(), ayran}));
-    EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"1", "Сыр", "2", "12,5", "25"}, {"3", "Айран", "3", "7", "21"}}));
+    EXPECT_EQ(receiptRows(),
+              (std::vector<QStringList>{{"1", "Сыр", "2", "12,5", "25"}, {"3", "Айран", "3", "7", "21"}}));
     EXPECT_EQ(receiptWindow().Label2->text(), "46");
     EXPECT_EQ(receiptWindow().Edit1->text(), "46");
     EXPECT_EQ(receiptWindow().Label5->text(), "0");
@@ -187,8 +191,9 @@ TEST_F(ReceiptWindowTest, CancelDiscardsTheReceiptOnlyOnYes)
 
     ui.answer(true);
     click(receiptWindow(), "Button1");
-    EXPECT_EQ(ui.texts(FakeInteraction::Confirm), (QStringList{"Вы действительно хотите удалить данный чек?",
-                                                               "Вы действительно хотите удалить данный чек?"}));
+    EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
+              (QStringList{"Вы действительно хотите удалить данный чек?",
+                           "Вы действительно хотите удалить данный чек?"}));
     EXPECT_EQ(state->ReceiptLines(), 0);
     EXPECT_FALSE(receiptWindow().isVisible());
     EXPECT_FALSE(main().BitBtn7->isVisible());

@@ -40,7 +40,8 @@ TEST_F(SaleFlowTest, ATypicalSaleFromTheMainWindowToTheFiles)
               goodsfile::encodeRecord(cheese, 4) + before.mid(goodsfile::RecordSize));
     const QByteArray journal = readFile(salesjournal::FileName);
     EXPECT_EQ(journal.size(), 97);
-    EXPECT_EQ(journal, salesjournal::encodeRecord({"21.12.2024", "Молоко", "Сыр", "2", "12,5", "25", "1", "9"}));
+    EXPECT_EQ(journal,
+              salesjournal::encodeRecord({"21.12.2024", "Молоко", "Сыр", "2", "12,5", "25", "1", "9"}));
     EXPECT_EQ(goodsColumn(2), (QStringList{"2", "4", "8"}));
     EXPECT_FALSE(receiptWindow().isVisible());
     EXPECT_FALSE(preparation().isVisible());

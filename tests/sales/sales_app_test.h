@@ -41,7 +41,8 @@ protected:
     }
 };
 
-inline ReceiptLine cheeseLine(const QString& qty = QStringLiteral("2"), const QString& sum = QStringLiteral("25"))
+inline ReceiptLine cheeseLine(const QString& qty = QStringLiteral("2"),
+                              const QString& sum = QStringLiteral("25"))
 {
     return {QStringLiteral("1"), QStringLiteral("Сыр"), qty, QStringLiteral("12,5"), sum};
 }
