@@ -1,7 +1,200 @@
 #include "sales/receipt_window.h"
 
+#include "app/guard.h"
+#include "app/interaction.h"
+#include "app/main_window.h"
+#include "app/string_grid.h"
+#include "app/windows.h"
+#include "sales/receipt_commit.h"
+#include "sales/receipt_totals.h"
+#include "sales/sale_preparation_dialog.h"
+#include "store/app_state.h"
+#include "store/numbers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(geometry);
+    b->setObjectName(QLatin1String(name));
+    // Enter in the received amount must not sell the receipt.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
 TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Чек"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(537, 345);
+
+    // FormCreate: the header row.
+    receiptModel =
+        new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
+                             QStringLiteral("Цена"), QStringLiteral("Сумма")},
+                            this);
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 8, 521, 209);
+    StringGrid1->setModel(receiptModel);
+    setUpGrid(*StringGrid1, {46, 288, 35, 69, 64});
+
+    label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
+    Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");
+    QFont totalFont = Label2->font();
+    totalFont.setPixelSize(24);
+    totalFont.setBold(true);
+    Label2->setFont(totalFont);
+    Label2->setStyleSheet(QStringLiteral("color: red"));
+
+    label(this, QStringLiteral("С клиента получено"), {16, 278, 121, 16});
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(144, 276, 97, 21);
+    label(this, QStringLiteral("Сдача"), {16, 310, 121, 16});
+    Label5 = label(this, QString(), {144, 306, 273, 22}, "Label5");
+    QFont changeFont = Label5->font();
+    changeFont.setPixelSize(16);
+    changeFont.setBold(true);
+    Label5->setFont(changeFont);
+
+    BitBtn1 = button(this, QStringLiteral("Продать"), {424, 228, 105, 29}, "BitBtn1");
+    BitBtn2 = button(this, QStringLiteral("Еще"), {424, 264, 105, 29}, "BitBtn2");
+    Button1 = button(this, QStringLiteral("Отмена"), {424, 300, 105, 29}, "Button1");
+    Button1->setToolTip(QStringLiteral("Удалить весь чек"));
+    BitBtn3 = button(this, QStringLiteral("Удалить"), {312, 228, 105, 29}, "BitBtn3");
+    BitBtn3->setToolTip(QStringLiteral("Удалить выбранную позицию"));
+
+    setTabOrder(StringGrid1, Edit1);
+    setTabOrder(Edit1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, Button1);
+    setTabOrder(Button1, BitBtn3);
+
+    const auto on = [this](auto* sender, auto signal, void (TForm6::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+    };
+    on(Edit1, &QLineEdit::textChanged, &TForm6::Edit1Change);
+    on(BitBtn1, &QPushButton::clicked, &TForm6::BitBtn1Click);
+    on(BitBtn2, &QPushButton::clicked, &TForm6::BitBtn2Click);
+    on(BitBtn3, &QPushButton::clicked, &TForm6::BitBtn3Click);
+    on(Button1, &QPushButton::clicked, &TForm6::Button1Click);
+    on(StringGrid1, &QTableView::clicked, &TForm6::StringGrid1Click);
+    const auto selected = [this] {
+        if (!m_reloading)
+            guarded(m_ctx.ui, [&] { StringGrid1Click(); });
+    };
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, selected);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, selected);
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded(m_ctx.ui, [&] { FormShow(); });
+}
+
+void TForm6::FormShow()
+{
+    // Shown by the preparation dialog's "Ок", that dialog waits behind, inactive, and closes itself
+    // when the receipt closes; opened any other way it closes now.
+    TForm5& preparation = m_ctx.windows->form5();
+    if (preparation.isVisible() && !preparation.waitsForReceipt())
+        preparation.close();
+    Reload();
+}
+
+void TForm6::Reload()
+{
+    const AppState& s = m_ctx.state;
+    Label2->setText(numbers::general(receipt::total(s.Receipt)));
+    Edit1->setText(Label2->text());
+    Label5->setText(receipt::changeText(Edit1->text(), Label2->text()));
+
+    std::vector<QStringList> rows;
+    rows.reserve(s.Receipt.size());
+    for (const ReceiptLine& line : s.Receipt)
+        rows.push_back({line.Code, line.Name, line.Qty, line.Price, line.Sum});
+    m_reloading = true;
+    receiptModel->setRows(std::move(rows));
+    m_reloading = false;
+}
+
+void TForm6::Edit1Change()
+{
+    Label5->setText(receipt::changeText(Edit1->text(), Label2->text()));
+}
+
+void TForm6::StringGrid1Click()
+{
+    m_ctx.state.ReceiptRow = selectedGridRow(*StringGrid1);
+}
+
+void TForm6::BitBtn1Click()
+{
+    AppState& s = m_ctx.state;
+    TForm1& main = m_ctx.windows->form1();
+    const qint32 linesBefore = s.ReceiptLines();
+    try {
+        receipt::commit(s, main.dateText());
+    } catch (const SkladixError&) {
+        // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
+        if (s.ReceiptLines() != linesBefore) {
+            Reload();
+            main.Load();
+        }
+        throw;
+    }
+    main.Load();
+    close();
+}
+
+void TForm6::BitBtn2Click()
+{
+    TForm1& main = m_ctx.windows->form1();
+    main.BitBtn7->show();
+    main.activateWindow();
+    close();
+}
+
+void TForm6::BitBtn3Click()
+{
+    AppState& s = m_ctx.state;
+    const qint32 row = s.ReceiptRow;
+    if (row < 1 || row > s.ReceiptLines() || s.Receipt[size_t(row - 1)].Code.isEmpty())
+        return;
+    if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
+        return;
+    s.Receipt.erase(s.Receipt.begin() + (row - 1));
+    Reload();
+}
+
+void TForm6::Button1Click()
+{
+    if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данный чек?")))
+        return;
+    m_ctx.state.Receipt.clear();
+    m_ctx.windows->form1().BitBtn7->hide();
+    close();
 }

@@ -1,0 +1,145 @@
+#include "sales/receipt_commit.h"
+
+#include "store/app_state.h"
+#include "store/error.h"
+#include "store/goods_file.h"
+#include "store/numbers.h"
+#include "store/sales_journal.h"
+
+#include <limits>
+#include <vector>
+
+namespace receipt {
+
+namespace {
+
+// The goods file keeps 5 characters of a stock; the journal 5 of a quantity, 6 of a price or a sum.
+constexpr qsizetype StockChars = 5;
+constexpr qsizetype QtyChars = salesjournal::QtyWidth - 1;
+constexpr qsizetype PriceChars = salesjournal::PriceWidth - 1;
+constexpr qsizetype SumChars = salesjournal::SumWidth - 1;
+
+// Whether a number text cut to its field keeps its whole-number part, losing decimals at most.
+bool keepsWholePart(const QString& text, qsizetype chars)
+{
+    if (text.size() <= chars)
+        return true;
+    if (text.contains(u'E', Qt::CaseInsensitive))
+        return false;
+    const qsizetype comma = text.indexOf(u',');
+    return comma >= 0 && comma <= chars;
+}
+
+QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<qint64>& stock)
+{
+    const auto code = numbers::parseWhole(line.Code);
+    if (!code || *code < 1 || *code >= state.GoodsCount || size_t(*code) >= state.GoodsTable.size())
+        return QStringLiteral("нет товара с кодом «%1»").arg(line.Code);
+    const GoodsItem& item = state.GoodsTable[size_t(*code)];
+    const auto qty = numbers::parseWhole(line.Qty);
+    if (!qty)
+        return QStringLiteral("количество «%1» не является целым числом").arg(line.Qty);
+    qint64& onHand = stock[size_t(*code)];
+    if (onHand == std::numeric_limits<qint64>::min()) {
+        const auto stored = numbers::parseWhole(item.Qty);
+        if (!stored)
+            return QStringLiteral("остаток «%1» товара «%2» не является целым числом")
+                .arg(item.Qty, item.Name);
+        onHand = *stored;
+    }
+    onHand -= *qty;
+    const QString newStock = QString::number(onHand);
+    if (newStock.size() > StockChars)
+        return QStringLiteral("остаток %1 товара «%2» не поместится в базу (не более %3 знаков)")
+            .arg(newStock, item.Name)
+            .arg(StockChars);
+    if (line.Qty.size() > QtyChars)
+        return QStringLiteral("количество «%1» не поместится в журнал продаж (не более %2 знаков)")
+            .arg(line.Qty)
+            .arg(QtyChars);
+    if (!keepsWholePart(line.Price, PriceChars))
+        return QStringLiteral("цена «%1» не поместится в журнал продаж (не более %2 знаков)")
+            .arg(line.Price)
+            .arg(PriceChars);
+    if (!keepsWholePart(line.Sum, SumChars))
+        return QStringLiteral("сумма «%1» не поместится в журнал продаж (не более %2 знаков)")
+            .arg(line.Sum)
+            .arg(SumChars);
+    return {};
+}
+
+struct LineFailure
+{
+    QString text;
+};
+
+// One line: the stock lowered and rewritten, then the journal record. When either write fails the
+// stock goes back to what it was, in memory and, as far as the disk lets, in Base.db.
+void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
+{
+    const qint32 code = numbers::toWhole(line.Code);
+    GoodsItem& item = state.item(code);
+    const QString before = item.Qty;
+    item.Qty = QString::number(qint64(numbers::toWhole(item.Qty)) - numbers::toWhole(line.Qty));
+    state.EditCode = code;
+    const auto takeBack = [&] {
+        item.Qty = before;
+        try {
+            goodsfile::Reg(state);
+            return true;
+        } catch (const SkladixError&) {
+            return false;
+        }
+    };
+    try {
+        goodsfile::Reg(state);
+    } catch (const SkladixError& e) {
+        takeBack();
+        throw LineFailure{e.text()};
+    }
+    const SaleRecord record{saleDate,   item.Category, line.Name, line.Qty,
+                            line.Price, line.Sum,      line.Code, item.PurchasePrice};
+    try {
+        salesjournal::AppendSale(state.dataDir, record);
+    } catch (const SkladixError& e) {
+        if (takeBack())
+            throw LineFailure{e.text()};
+        throw LineFailure{e.text() +
+                          QStringLiteral("; остаток товара «%1» в базе остался уменьшенным").arg(item.Name)};
+    }
+}
+
+} // namespace
+
+std::optional<QString> check(const AppState& state)
+{
+    // Stock as the lines before have left it, per code; unset until a line names the code.
+    std::vector<qint64> stock(state.GoodsTable.size(), std::numeric_limits<qint64>::min());
+    for (size_t i = 0; i < state.Receipt.size(); ++i) {
+        const QString problem = lineProblem(state, state.Receipt[i], stock);
+        if (!problem.isEmpty())
+            return QStringLiteral("Строка %1 чека: %2").arg(i + 1).arg(problem);
+    }
+    return std::nullopt;
+}
+
+void commit(AppState& state, const QString& saleDate)
+{
+    if (const auto problem = check(state))
+        throw SkladixError(*problem);
+    size_t sold = 0;
+    try {
+        for (; sold < state.Receipt.size(); ++sold)
+            sellLine(state, state.Receipt[sold], saleDate);
+    } catch (const LineFailure& failure) {
+        state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold));
+        const QString done = sold == 0 ? QStringLiteral("Ничего не продано.")
+                                       : QStringLiteral("Строки до неё проданы и убраны из чека.");
+        throw SkladixError(QStringLiteral("Продажа остановлена на строке %1 чека: %2. %3")
+                               .arg(sold + 1)
+                               .arg(failure.text, done));
+    }
+    state.Receipt.clear();
+}
+
+} // namespace receipt

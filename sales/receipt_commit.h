@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+
+// Selling the open receipt: for every line in order the item's stock is lowered, its record in
+// Base.db rewritten and one record appended to Sale.db; then the receipt is empty.
+namespace receipt {
+
+// What stops the first line that cannot be sold, naming the line; nothing when every line can be.
+// The same item on several lines is counted down once per line.
+std::optional<QString> check(const AppState& state);
+
+// Checks every line first and writes nothing when one fails. A write that fails part-way stops the
+// sale at that line: the lines sold before it leave the receipt, so no line is ever sold twice, and
+// the failing line's own stock change is taken back. Both failures end with the error box.
+void commit(AppState& state, const QString& saleDate);
+
+} // namespace receipt
