@@ -3,6 +3,8 @@
 #include "app/category_tree.h"
 #include "app/interaction.h"
 #include "app/main_window.h"
+#include "app/windows.h"
+#include "sales/receipt_window.h"
 #include "backup/backup_copy.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -65,6 +67,9 @@ void TForm1::N13Click()
 
     s.clearGoods();
     s.Receipt.clear();
+    // A receipt left open beside the main window must not go on showing the lines just dropped.
+    if (m_ctx.windows->form6().isVisible())
+        m_ctx.windows->form6().Reload();
     // Also moves the sales report's generation on, so that its rows on screen strike nothing out.
     s.SaleRows.reset();
     BitBtn5->setEnabled(false);

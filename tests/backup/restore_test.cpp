@@ -1,7 +1,10 @@
 #include "backup/backup_copy.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
+#include "sales/receipt_window.h"
 #include "support/app_test.h"
+
+#include <QTableView>
 
 #include <QComboBox>
 #include <QDir>
@@ -131,6 +134,23 @@ TEST_F(RestoreTest, BringsTheBackupBackAndReloads)
     EXPECT_EQ(main().TreeView1->topLevelItemCount(), 1);
     // The category that was current lists its goods as the backup has them.
     EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Айран"), QStringLiteral("Молоко 1л")}));
+}
+
+TEST_F(RestoreTest, EmptiesAReceiptOpenBesideTheMainWindow)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    start();
+    state->Receipt = {{"1", "Батон", "2", "10", "20"}};
+    TForm6& receipt = windows->form6();
+    receipt.show();
+    auto* grid = find<QTableView>(receipt, "StringGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("Батон"));
+
+    restoreFrom(marker);
+    EXPECT_EQ(state->ReceiptLines(), 0);
+    EXPECT_TRUE(grid->model()->index(0, 1).data().toString().isEmpty());
 }
 
 TEST_F(RestoreTest, CancelAndNoTouchNothing)
