@@ -66,7 +66,7 @@ void TForm8::buildControls()
     StringGrid1 = named(new QTableView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 8, 816, 441);
     StringGrid1->setModel(reportModel);
-    setUpGrid(*StringGrid1, {72, 112, 44, 196, 50, 56, 56, 64, 64, 56});
+    setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
 
     Label1 = label(this, QStringLiteral("Показать отчет с"), {176, 462, 100, 17}, "Label1");
     DateTimePicker1 = datePicker(this, {280, 459, 104, 23}, "DateTimePicker1");

@@ -58,7 +58,7 @@ void TForm12::buildControls()
     StringGrid1 = named(new QTableView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
-    setUpGrid(*StringGrid1, {52, 250, 60, 100, 92});
+    setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     Label3 = label(this, QStringLiteral("ИТОГО"), {176, 392, 200, 30}, "Label3");
