@@ -1,6 +1,25 @@
 // The main window's report commands.
 
+#include "app/interaction.h"
 #include "app/main_window.h"
+#include "app/windows.h"
+#include "reports/sales_report_window.h"
+#include "reports/stock_report_window.h"
 
-void TForm1::N5Click() {}
-void TForm1::N6Click() {}
+#include <QTableView>
+
+void TForm1::N5Click()
+{
+    TForm8& report = m_ctx.windows->form8();
+    report.prepareOpening();
+    m_ctx.ui.showModal(report);
+}
+
+void TForm1::N6Click()
+{
+    TForm12& report = m_ctx.windows->form12();
+    report.OpenList_s();
+    report.load_s();
+    report.StringGrid1->setFocus();
+    m_ctx.ui.showModal(report);
+}

@@ -7,7 +7,7 @@
 // a journal of millions of sales costs no more memory than its file.
 struct SaleRowTable
 {
-    QByteArray records;    // whole 97-byte journal records, in file order
+    QByteArray records;     // whole 97-byte journal records, in file order
     quint64 generation = 0; // advanced whenever the copy is replaced or cut back
 
     qsizetype count() const;

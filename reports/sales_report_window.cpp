@@ -1,7 +1,218 @@
 #include "reports/sales_report_window.h"
 
+#include "app/category_tree.h"
+#include "app/guard.h"
+#include "app/interaction.h"
+#include "app/string_grid.h"
+#include "reports/sales_report_model.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/clock.h"
+#include "store/sales_journal.h"
+
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
+{
+    auto* l = named(new QLabel(text, parent), name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QDateEdit* datePicker(QWidget* parent, const QRect& geometry, const char* name)
+{
+    auto* d = named(new QDateEdit(parent), name);
+    d->setGeometry(geometry);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
+
+} // namespace
+
 TForm8::TForm8(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Отчет. Продажа"));
+    buildControls();
+    connectHandlers();
+    FormCreate();
+}
+
+void TForm8::buildControls()
+{
+    setFixedSize(1000, 528);
+
+    TreeView1 = named(new QTreeWidget(this), "TreeView1");
+    TreeView1->setGeometry(8, 8, 161, 512);
+    categorytree::setUp(*TreeView1);
+
+    reportModel = new SalesReportModel(this);
+    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1->setGeometry(176, 8, 816, 441);
+    StringGrid1->setModel(reportModel);
+    setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
+
+    Label1 = label(this, QStringLiteral("Показать отчет с"), {176, 462, 100, 17}, "Label1");
+    DateTimePicker1 = datePicker(this, {280, 459, 104, 23}, "DateTimePicker1");
+    Label2 = label(this, QStringLiteral("по"), {392, 462, 20, 17}, "Label2");
+    DateTimePicker2 = datePicker(this, {414, 459, 104, 23}, "DateTimePicker2");
+    RadioButton1 = named(new QRadioButton(QStringLiteral("По все группам"), this), "RadioButton1");
+    RadioButton1->setGeometry(176, 492, 120, 21);
+    RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной"), this), "RadioButton2");
+    RadioButton2->setGeometry(300, 492, 110, 21);
+    BitBtn1 = named(new QPushButton(QStringLiteral("Построить"), this), "BitBtn1");
+    BitBtn1->setGeometry(414, 489, 104, 27);
+    BitBtn1->setAutoDefault(false);
+
+    Label4 = label(this, QStringLiteral("Прибыль:"), {560, 462, 64, 17}, "Label4");
+    Label3 = label(this, QString(), {628, 458, 220, 24}, "Label3");
+    Label5 = label(this, QStringLiteral("Выручка:"), {560, 494, 64, 17}, "Label5");
+    Label6 = label(this, QString(), {628, 490, 220, 24}, "Label6");
+    for (QLabel* value : {Label3, Label6}) {
+        QFont f = value->font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        value->setFont(f);
+    }
+    BitBtn2 = named(new QPushButton(QStringLiteral("Удалить запись"), this), "BitBtn2");
+    BitBtn2->setGeometry(880, 459, 112, 23);
+    BitBtn2->setAutoDefault(false);
+}
+
+void TForm8::connectHandlers()
+{
+    const auto on = [this](auto* sender, auto signal, void (TForm8::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+    };
+    on(BitBtn1, &QPushButton::clicked, &TForm8::BitBtn1Click);
+    on(BitBtn2, &QPushButton::clicked, &TForm8::BitBtn2Click);
+    on(StringGrid1, &QTableView::clicked, &TForm8::StringGrid1Click);
+    on(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm8::StringGrid1Click);
+    on(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &TForm8::StringGrid1Click);
+    on(TreeView1, &QTreeWidget::currentItemChanged, &TForm8::TreeView1Change);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            guarded(m_ctx.ui, [&] { RadioButton1Click(); });
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            guarded(m_ctx.ui, [&] { RadioButton2Click(); });
+    });
+}
+
+void TForm8::FormCreate()
+{
+    reportModel->clear();
+    m_ctx.state.ReportRow = 1;
+    Label3->setText(QStringLiteral("0"));
+    Label6->setText(QStringLiteral("0"));
+    RadioButton1->setChecked(true);
+    TreeView1->setEnabled(false);
+}
+
+void TForm8::prepareOpening()
+{
+    const QDate today = m_ctx.clock.now().date();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    OpenList_o();
+    StringGrid1->setFocus();
+}
+
+void TForm8::OpenList_o()
+{
+    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+}
+
+void TForm8::build()
+{
+    AppState& s = m_ctx.state;
+    QStringList messages;
+    {
+        m_rebuilding = true;
+        const auto done = qScopeGuard([this] { m_rebuilding = false; });
+        // The former rows go first, so that the old and the new journal copies are never held together.
+        reportModel->clear();
+        const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
+                                       RadioButton2->isChecked(), s.ReportGroup, s.Currency};
+        salesreport::Report report = salesreport::build(s.dataDir, s.SaleRows, query);
+        messages = report.messages;
+        Label3->setText(report.profitText);
+        Label6->setText(report.revenueText);
+        reportModel->setReport(std::move(report));
+        // The row last chosen stays marked, as far as it is still listed.
+        if (s.ReportRow >= 1 && s.ReportRow <= reportModel->listedRows()) {
+            const QModelIndex index = reportModel->index(s.ReportRow - 1, 0);
+            StringGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+        }
+    }
+    for (const QString& text : messages)
+        m_ctx.ui.message(text);
+}
+
+void TForm8::BitBtn1Click()
+{
+    build();
+}
+
+void TForm8::BitBtn2Click()
+{
+    AppState& s = m_ctx.state;
+    const auto position = reportModel->position(s.ReportRow);
+    // Rows of a build whose journal copy was replaced or cut back since (a restore) carry no position.
+    if (!position || reportModel->generation() != s.SaleRows.generation || *position >= s.SaleRows.count()) {
+        m_ctx.ui.message(QStringLiteral("Данное поле пустое!"));
+        return;
+    }
+    if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
+        return;
+    SaleRecord record = salesjournal::decodeRecord(s.SaleRows.records.constData() +
+                                                   qsizetype(*position) * salesjournal::RecordSize);
+    record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
+    salesjournal::regsale(s.dataDir, *position, record);
+    build();
+}
+
+void TForm8::StringGrid1Click()
+{
+    if (m_rebuilding)
+        return;
+    if (const int row = selectedGridRow(*StringGrid1); row > 0)
+        m_ctx.state.ReportRow = row;
+}
+
+void TForm8::RadioButton1Click()
+{
+    TreeView1->setEnabled(false);
+}
+
+void TForm8::RadioButton2Click()
+{
+    TreeView1->setEnabled(true);
+}
+
+void TForm8::TreeView1Change()
+{
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node)
+        return;
+    m_ctx.state.ReportGroup = node->text(0);
+    build();
 }

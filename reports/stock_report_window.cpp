@@ -1,7 +1,142 @@
 #include "reports/stock_report_window.h"
 
+#include "app/category_tree.h"
+#include "app/guard.h"
+#include "app/string_grid.h"
+#include "reports/stock_report_build.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
+{
+    auto* l = named(new QLabel(text, parent), name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
 TForm12::TForm12(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Отчеты. Остаток товара"));
+    buildControls();
+    connectHandlers();
+    load_s();
+}
+
+void TForm12::buildControls()
+{
+    setFixedSize(760, 488);
+
+    TreeView1 = named(new QTreeWidget(this), "TreeView1");
+    TreeView1->setGeometry(8, 8, 161, 472);
+    categorytree::setUp(*TreeView1);
+
+    RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной группе"), this), "RadioButton2");
+    RadioButton2->setGeometry(176, 8, 200, 21);
+    RadioButton2->setChecked(true);
+    RadioButton1 = named(new QRadioButton(QStringLiteral("По всем группам"), this), "RadioButton1");
+    RadioButton1->setGeometry(176, 30, 200, 21);
+
+    stockModel = new StringGridModel(stockreport::headers(), this);
+    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1->setGeometry(176, 56, 576, 329);
+    StringGrid1->setModel(stockModel);
+    setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Label3 = label(this, QStringLiteral("ИТОГО"), {176, 392, 200, 30}, "Label3");
+    QFont big = Label3->font();
+    big.setPixelSize(22);
+    big.setBold(true);
+    Label3->setFont(big);
+    // A fixed-width font keeps the right-aligned totals under each other.
+    QFont figures = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    figures.setPixelSize(15);
+    figures.setBold(true);
+    Label4 = label(this, QStringLiteral("По закупке:"), {176, 430, 80, 20}, "Label4");
+    Label1 = label(this, QString(), {262, 428, 260, 22}, "Label1");
+    Label5 = label(this, QStringLiteral("По рознице:"), {176, 458, 80, 20}, "Label5");
+    Label2 = label(this, QString(), {262, 456, 260, 22}, "Label2");
+    Label1->setFont(figures);
+    Label2->setFont(figures);
+
+    BitBtn1 = named(new QPushButton(QStringLiteral("Ок"), this), "BitBtn1");
+    BitBtn1->setGeometry(664, 450, 88, 30);
+    BitBtn1->setAutoDefault(false);
+}
+
+void TForm12::connectHandlers()
+{
+    const auto on = [this](auto* sender, auto signal, void (TForm12::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+    };
+    on(TreeView1, &QTreeWidget::currentItemChanged, &TForm12::TreeView1Change);
+    on(BitBtn1, &QPushButton::clicked, &TForm12::BitBtn1Click);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            guarded(m_ctx.ui, [&] { RadioButton1Click(); });
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            guarded(m_ctx.ui, [&] { RadioButton2Click(); });
+    });
+}
+
+void TForm12::OpenList_s()
+{
+    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+}
+
+void TForm12::load_s()
+{
+    const AppState& s = m_ctx.state;
+    stockreport::Report report = stockreport::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(),
+                                                    s.CurrentCategory, s.Currency);
+    stockModel->setRows(std::move(report.rows));
+    Label1->setText(report.purchaseText);
+    Label2->setText(report.retailText);
+}
+
+void TForm12::TreeView1Change()
+{
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node)
+        return;
+    // The choice is the program's, not only this report's: the main window goes on with it.
+    m_ctx.state.CurrentCategory = node->text(0);
+    load_s();
+}
+
+void TForm12::RadioButton1Click()
+{
+    TreeView1->setEnabled(false);
+    load_s();
+}
+
+void TForm12::RadioButton2Click()
+{
+    TreeView1->setEnabled(true);
+    load_s();
+}
+
+void TForm12::BitBtn1Click()
+{
+    close();
 }

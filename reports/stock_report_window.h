@@ -4,6 +4,13 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTreeWidget;
+class StringGridModel;
+
 // Stock report.
 class TForm12 : public QDialog
 {
@@ -11,6 +18,30 @@ class TForm12 : public QDialog
 public:
     TForm12(Context& context, QWidget* parent);
 
+    QTreeWidget* TreeView1;
+    QRadioButton* RadioButton2; // "По выбранной группе"
+    QRadioButton* RadioButton1; // "По всем группам"
+    QTableView* StringGrid1;
+    StringGridModel* stockModel;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label1; // purchase total
+    QLabel* Label5;
+    QLabel* Label2;       // retail total
+    QPushButton* BitBtn1; // "Ок"
+
+    void OpenList_s();
+    // Fills the report from the goods table with the filter as it stands.
+    void load_s();
+
+    void TreeView1Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void BitBtn1Click();
+
 private:
+    void buildControls();
+    void connectHandlers();
+
     Context& m_ctx;
 };

@@ -1,0 +1,321 @@
+// The reports over large data: the sales report over a journal of a million records, the stock report
+// over 100,000 goods, each beside a plain read of the same data, with the memory they take.
+
+#include "app/context.h"
+#include "app/interaction.h"
+#include "catalog/grid_sort.h"
+#include "reports/sales_report_build.h"
+#include "reports/sales_report_window.h"
+#include "reports/stock_report_build.h"
+#include "reports/stock_report_window.h"
+#include "store/app_state.h"
+#include "store/clock.h"
+#include "store/sales_journal.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr qsizetype JournalRecords = 1'000'000;
+constexpr qint32 GoodsItems = 100'000;
+const QDate FirstDay(2024, 1, 1);
+
+// Resident memory from /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak.
+double statusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ':';
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) * 1024;
+    }
+    return 0;
+}
+
+// Starts a new peak measurement; false where the kernel cannot reset the peak.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// Reports the peak resident memory over what was resident before the measurement began.
+class PeakMemory
+{
+public:
+    PeakMemory() : m_exact(resetPeak()), m_before(statusBytes("VmRSS")) {}
+    void report(benchmark::State& state, double dataBytes) const
+    {
+        double peak = statusBytes("VmHWM");
+        if (!m_exact) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            peak = double(usage.ru_maxrss) * 1024;
+        }
+        const double rise = peak - m_before;
+        state.counters["peak_rise_MB"] = rise / 1e6;
+        state.counters["data_MB"] = dataBytes / 1e6;
+        state.counters["rise_per_data"] = rise / dataBytes;
+        state.counters["peak_exact"] = m_exact ? 1 : 0;
+    }
+
+private:
+    bool m_exact;
+    double m_before;
+};
+
+struct Journal
+{
+    QTemporaryDir dir;
+    qint64 bytes = 0;
+
+    Journal()
+    {
+        // A hundred days of sales, the same number each day, so that one day holds one record in a hundred.
+        std::vector<QByteArray> templates;
+        for (int d = 0; d < 100; ++d) {
+            for (int k = 0; k < 7; ++k) {
+                const SaleRecord r{dateText(QDateTime(FirstDay.addDays(d), QTime())),
+                                   QStringLiteral("Категория %1").arg(k),
+                                   QStringLiteral("Товар номер %1-%2").arg(d).arg(k),
+                                   QString::number(k + 1),
+                                   QStringLiteral("12,5"),
+                                   numbers(k + 1),
+                                   QString::number(100 + d * 7 + k),
+                                   QStringLiteral("9,5")};
+                templates.push_back(salesjournal::encodeRecord(r));
+            }
+        }
+        QByteArray all;
+        all.reserve(JournalRecords * salesjournal::RecordSize);
+        for (qsizetype p = 0; p < JournalRecords; ++p)
+            all += templates[size_t((p % 100) * 7 + (p / 100) % 7)];
+        QFile file(dir.filePath(salesjournal::FileName));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(all);
+        bytes = all.size();
+    }
+
+    static QString numbers(int qty) { return QString::number(qty * 12.5, 'g', 6).replace(u'.', u','); }
+};
+
+const Journal& journal()
+{
+    static const Journal j;
+    return j;
+}
+
+std::vector<GoodsItem> goodsTable()
+{
+    std::vector<GoodsItem> table(1);
+    table.reserve(size_t(GoodsItems) + 1);
+    for (qint32 c = 1; c <= GoodsItems; ++c) {
+        GoodsItem item;
+        item.Category = c % 50 == 0 ? GoodsItem::DeletedMark : QStringLiteral("Категория %1").arg(c % 20);
+        item.Code = QString::number(c);
+        // Names in no particular order, so that the sort has work to do.
+        item.Name = QStringLiteral("Товар %1").arg((qint64(c) * 7919) % GoodsItems);
+        item.Qty = QString::number(c % 37);
+        item.Showcase = QStringLiteral("В%1").arg(c % 9);
+        item.RetailPrice = QStringLiteral("%1,5").arg(c % 300);
+        item.WholesalePrice = QStringLiteral("%1").arg(c % 250);
+        item.PurchasePrice = QStringLiteral("%1,25").arg(c % 200);
+        table.push_back(std::move(item));
+    }
+    return table;
+}
+
+void addTextBytes(const std::vector<GoodsItem>& table, benchmark::State& state)
+{
+    double bytes = 0;
+    for (const GoodsItem& item : table)
+        bytes += double(item.Code.size() + item.Name.size() + item.Qty.size() + item.Showcase.size() +
+                        item.RetailPrice.size() + item.PurchasePrice.size()) *
+                 2;
+    state.counters["texts_MB"] = bytes / 1e6;
+}
+
+salesreport::Query wholeRange()
+{
+    return {FirstDay, FirstDay.addDays(99), false, {}, QStringLiteral("грн.")};
+}
+
+salesreport::Query oneDay()
+{
+    return {FirstDay, FirstDay, false, {}, QStringLiteral("грн.")};
+}
+
+void BM_JournalPlainRead(benchmark::State& state)
+{
+    const Journal& j = journal();
+    const PeakMemory memory;
+    for (auto _ : state) {
+        auto bytes = salesjournal::readRecords(j.dir.path());
+        benchmark::DoNotOptimize(bytes->constData());
+    }
+    memory.report(state, double(j.bytes));
+}
+
+void runSalesReport(benchmark::State& state, const salesreport::Query& query)
+{
+    const Journal& j = journal();
+    SaleRowTable saleRows;
+    const PeakMemory memory;
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        const salesreport::Report report = salesreport::build(j.dir.path(), saleRows, query);
+        listed = report.rowCount();
+        benchmark::DoNotOptimize(report.profitText.size());
+    }
+    memory.report(state, double(j.bytes));
+    state.counters["listed"] = double(listed);
+}
+
+void BM_SalesReportAllListed(benchmark::State& state)
+{
+    runSalesReport(state, wholeRange());
+}
+
+void BM_SalesReportOneInHundred(benchmark::State& state)
+{
+    runSalesReport(state, oneDay());
+}
+
+// The windows need a widget application; the benchmarks run it on the offscreen platform.
+bool widgetsAvailable()
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "skladix_bench";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+class SilentInteraction : public Interaction
+{
+public:
+    void message(const QString&) override {}
+    bool confirm(const QString&) override { return false; }
+    bool warnYesNo(const QString&) override { return false; }
+    void error(const QString&) override {}
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    void openUrl(const QUrl&) override {}
+    void showModal(QDialog&) override {}
+};
+
+struct WindowFixture
+{
+    explicit WindowFixture(const QString& dataDir) : state(dataDir), context{state, ui, clock, {}, {}} {}
+    AppState state;
+    SilentInteraction ui;
+    SystemClock clock;
+    Context context;
+};
+
+// Built through the window and painted: the whole way from the journal to the screen.
+void BM_SalesReportShown(benchmark::State& state)
+{
+    if (!widgetsAvailable()) {
+        state.SkipWithError("no widget application");
+        return;
+    }
+    const Journal& j = journal();
+    WindowFixture f(j.dir.path());
+    TForm8 window(f.context, nullptr);
+    window.DateTimePicker1->setDate(FirstDay);
+    window.DateTimePicker2->setDate(FirstDay.addDays(99));
+    const PeakMemory memory;
+    for (auto _ : state) {
+        window.build();
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+    memory.report(state, double(j.bytes));
+}
+
+void BM_StockPlainPass(benchmark::State& state)
+{
+    const std::vector<GoodsItem> table = goodsTable();
+    for (auto _ : state) {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < qint32(table.size()); ++c) {
+            const GoodsItem& item = table[size_t(c)];
+            rows.push_back({item.Code, item.Name, item.Qty, item.Showcase, item.PurchasePrice});
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    addTextBytes(table, state);
+}
+
+void BM_StockReport(benchmark::State& state)
+{
+    const std::vector<GoodsItem> table = goodsTable();
+    const PeakMemory memory;
+    size_t listed = 0;
+    for (auto _ : state) {
+        const stockreport::Report report =
+            stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн."));
+        listed = report.rows.size();
+        benchmark::DoNotOptimize(report.purchaseText.size());
+    }
+    state.counters["listed"] = double(listed);
+    addTextBytes(table, state);
+}
+
+// The sort alone, over the rows the report lists: the share of the fill that SortStringGrid takes.
+void BM_StockSortStringGrid(benchmark::State& state)
+{
+    const std::vector<GoodsItem> table = goodsTable();
+    const std::vector<QStringList> listed =
+        stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн.")).rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QStringList> rows = listed;
+        state.ResumeTiming();
+        SortStringGrid(rows, 1);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+void BM_StockReportShown(benchmark::State& state)
+{
+    if (!widgetsAvailable()) {
+        state.SkipWithError("no widget application");
+        return;
+    }
+    QTemporaryDir dir;
+    WindowFixture f(dir.path());
+    f.state.GoodsTable = goodsTable();
+    f.state.GoodsCount = qint32(f.state.GoodsTable.size());
+    TForm12 window(f.context, nullptr);
+    window.RadioButton1->setChecked(true);
+    for (auto _ : state) {
+        window.load_s();
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_JournalPlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesReportAllListed)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesReportOneInHundred)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesReportShown)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockSortStringGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReportShown)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,57 @@
+#include "qt_print.h"
+#include "reports/record_text.h"
+#include "store/cp1251.h"
+#include "store/numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text field as the journal stores it: the length byte, then the characters.
+QByteArray stored(const QByteArray& text)
+{
+    return char(text.size()) + text + QByteArray(30 - text.size(), '\0');
+}
+
+class RecordNumberTest : public testing::TestWithParam<const char*>
+{
+};
+
+} // namespace
+
+// Reading straight from the bytes must agree with the conversions every other command uses.
+TEST_P(RecordNumberTest, AgreesWithTheGeneralConversions)
+{
+    const QByteArray text = GetParam();
+    const QByteArray bytes = stored(text);
+    const recordtext::Field field = recordtext::field(bytes.constData(), 0, 31);
+    const QString decoded = cp1251::decode(text);
+    EXPECT_EQ(recordtext::decode(field), decoded);
+    EXPECT_EQ(recordtext::number(field), numbers::parseNumber(decoded)) << text.constData();
+    EXPECT_EQ(recordtext::whole(field), numbers::parseWhole(decoded)) << text.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RecordNumberTest,
+                         testing::Values("12,5", " 12,5 ", "\t3\r", "+3", "-2", "1e3", "1E-2", "1,", ",5", "",
+                                         "-", "1.5", "12,5x", "1 000",
+                                         "\xA0"
+                                         "12",
+                                         "1e", "--1", "0012", "2147483647", "2147483648", "-2147483648",
+                                         "-2147483649", "99999999999", "\xC0\xC1"));
+
+TEST(RecordTextTest, MidTakesCharactersAsCopyDoes)
+{
+    const QByteArray bytes = stored("05.01.2010");
+    const recordtext::Field date = recordtext::field(bytes.constData(), 0, 11);
+    EXPECT_EQ(recordtext::decode(recordtext::mid(date, 0, 2)), QStringLiteral("05"));
+    EXPECT_EQ(recordtext::decode(recordtext::mid(date, 6, 4)), QStringLiteral("2010"));
+    EXPECT_EQ(recordtext::decode(recordtext::mid(date, 8, 4)), QStringLiteral("10"));
+    EXPECT_EQ(recordtext::mid(date, 12, 4).size, 0);
+}
+
+TEST(RecordTextTest, DamagedLengthByteReadsAsTheWholeField)
+{
+    QByteArray bytes(11, '7');
+    bytes[0] = char(200);
+    EXPECT_EQ(recordtext::field(bytes.constData(), 0, 11).size, 10);
+}
