@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -68,9 +69,11 @@ void KeyFilter::showContextMenu(const QPoint& globalPos)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's "Paste" inserts through the filter like every other way in.
+    // The menu's "Paste" inserts through the filter like every other way in. Older Qt names none of
+    // the menu's actions: its text then starts with QLineEdit's own (translated) "Paste".
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste"))
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteText))
             continue;
         disconnect(action, &QAction::triggered, &m_field, nullptr);
         connect(action, &QAction::triggered, this,
