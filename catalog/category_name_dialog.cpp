@@ -19,10 +19,10 @@ CategoryNameDialog::CategoryNameDialog(Context& context, QWidget* parent, const 
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);
     label(this, QStringLiteral("Название"), {8, 15}, "Label1");
-    Edit1 = edit(this, {72, 12, 176, 21}, "Edit1", NameChars);
-    BitBtn1 = button(this, QStringLiteral("Добавить"), {112, 44, 88, 25}, "BitBtn1");
+    Edit1 = edit(this, {72, 12, 216, 21}, "Edit1", NameChars);
+    BitBtn1 = button(this, QStringLiteral("Добавить"), {104, 44, 88, 25}, "BitBtn1");
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [&] { BitBtn1Click(); }); });
-    setFixed(*this, 256, 80);
+    setFixed(*this, 296, 80);
 }
 
 QString CategoryNameDialog::name() const

@@ -17,12 +17,12 @@ TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Перименовать"));
-    Edit1 = edit(this, {8, 12, 240, 21}, "Edit1", NameChars);
+    Edit1 = edit(this, {8, 12, 264, 21}, "Edit1", NameChars);
     Edit1->setText(QStringLiteral("Edit1"));
-    BitBtn1 = button(this, QStringLiteral("Ок"), {80, 44, 80, 25}, "BitBtn1");
+    BitBtn1 = button(this, QStringLiteral("Ок"), {104, 44, 80, 25}, "BitBtn1");
     BitBtn1->setEnabled(false);
-    BitBtn2 = button(this, QStringLiteral("Отмена"), {168, 44, 80, 25}, "BitBtn2");
-    setFixed(*this, 256, 80);
+    BitBtn2 = button(this, QStringLiteral("Отмена"), {192, 44, 80, 25}, "BitBtn2");
+    setFixed(*this, 280, 80);
     // Any change enables "Ок" for good, also the filling on opening.
     connect(Edit1, &QLineEdit::textChanged, BitBtn1, [this] { BitBtn1->setEnabled(true); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [&] { BitBtn1Click(); }); });

@@ -15,8 +15,9 @@ using namespace dialogparts;
 
 namespace {
 
-constexpr int DialogWidth = 432;
-constexpr int FieldX = 96;
+constexpr int DialogWidth = 480;
+constexpr int FieldX = 104;
+constexpr int GroupX = 316;
 
 QString slotText(const QString& typed)
 {
@@ -39,7 +40,7 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
     row(QStringLiteral("Поставщик"), 92, "Label4");
     ComboBox1 = new QComboBox(&dialog);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(FieldX, top + 92, 164, 21);
+    ComboBox1->setGeometry(FieldX, top + 92, GroupX - FieldX - 12, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->lineEdit()->setMaxLength(SupplierChars);
@@ -48,13 +49,13 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
 
     GroupBox1 = new QGroupBox(QStringLiteral("Цена"), &dialog);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(272, top + 56, DialogWidth - 272 - 8, 96);
+    GroupBox1->setGeometry(GroupX, top + 56, DialogWidth - GroupX - 8, 96);
     label(GroupBox1, QStringLiteral("Зак"), {10, 21}, "Label6");
-    Edit3 = edit(GroupBox1, {48, 18, 92, 21}, "Edit3", PriceChars);
+    Edit3 = edit(GroupBox1, {48, 18, 100, 21}, "Edit3", PriceChars);
     label(GroupBox1, QStringLiteral("Опт"), {10, 45}, "Label7");
-    Edit4 = edit(GroupBox1, {48, 42, 92, 21}, "Edit4", PriceChars);
+    Edit4 = edit(GroupBox1, {48, 42, 100, 21}, "Edit4", PriceChars);
     label(GroupBox1, QStringLiteral("Розн"), {10, 69}, "Label8");
-    Edit5 = edit(GroupBox1, {48, 66, 92, 21}, "Edit5", PriceChars);
+    Edit5 = edit(GroupBox1, {48, 66, 100, 21}, "Edit5", PriceChars);
 
     BitBtn1 = button(&dialog, okText, {DialogWidth - 8 - 2 * 80 - 4, top + 164, 80, 25}, "BitBtn1");
     BitBtn2 = button(&dialog, QStringLiteral("Отмена"), {DialogWidth - 8 - 80, top + 164, 80, 25}, "BitBtn2");
