@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/context.h"
+#include "catalog/category_name_dialog.h"
 
-#include <QDialog>
-
-// Add category: a name field and "Добавить".
-class TForm2 : public QDialog
+// Add category: the new node goes last on the level of the selected node.
+class TForm2 : public CategoryNameDialog
 {
     Q_OBJECT
 public:
     TForm2(Context& context, QWidget* parent);
 
-private:
-    Context& m_ctx;
+    void BitBtn1Click() override;
 };

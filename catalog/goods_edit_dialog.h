@@ -4,13 +4,30 @@
 
 #include <QDialog>
 
-// Editing of one goods item.
+class GoodsFields;
+class QLabel;
+struct GoodsItem;
+
+// Editing of one goods item: every field but its category and code.
 class TForm7 : public QDialog
 {
     Q_OBJECT
 public:
     TForm7(Context& context, QWidget* parent);
 
+    GoodsFields& fields() const { return *m_fields; }
+    QLabel* Label10; // "Код:" and the code
+
+    // The code label and the fields from the item, as every opening shows them.
+    void fill(const GoodsItem& item);
+
+    // "Oк": the texts into the item EditCode, written through at once.
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Context& m_ctx;
+    GoodsFields* m_fields;
 };

@@ -4,13 +4,21 @@
 
 #include <QDialog>
 
-// New goods entry.
+class GoodsFields;
+
+// New goods entry. Its texts stay from one opening to the next; only the user changes them.
 class TForm4 : public QDialog
 {
     Q_OBJECT
 public:
     TForm4(Context& context, QWidget* parent);
 
+    GoodsFields& fields() const { return *m_fields; }
+
+    // "Ок": adds the item under the next code in the current category.
+    void BitBtn1Click();
+
 private:
     Context& m_ctx;
+    GoodsFields* m_fields;
 };

@@ -1,7 +1,59 @@
 #include "catalog/price_list_dialog.h"
 
+#include "catalog/dialog_parts.h"
+#include "store/goods_item.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int RowHeight = 20;
+
+} // namespace
+
 TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Цены"));
+
+    StringGrid1 = new QTableWidget(3, 2, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 8, 184, 3 * RowHeight + 4);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(RowHeight);
+    StringGrid1->setColumnWidth(0, 80);
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QString titles[] = {QStringLiteral("Закупка"), QStringLiteral("Опт"), QStringLiteral("Розница")};
+    const QBrush shade = palette().brush(QPalette::Button);
+    for (int r = 0; r < 3; ++r) {
+        auto* title = new QTableWidgetItem(titles[r]);
+        title->setFlags(Qt::ItemIsEnabled);
+        title->setBackground(shade);
+        StringGrid1->setItem(r, 0, title);
+        auto* price = new QTableWidgetItem;
+        price->setFlags(Qt::ItemIsEnabled);
+        StringGrid1->setItem(r, 1, price);
+    }
+
+    QPushButton* ok =
+        dialogparts::button(this, QStringLiteral("Ок"), {60, 3 * RowHeight + 20, 80, 25}, "BitBtn1");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    dialogparts::setFixed(*this, 200, 3 * RowHeight + 20 + 25 + 8);
+}
+
+void TForm10::fill(const GoodsItem& item)
+{
+    StringGrid1->item(0, 1)->setText(item.PurchasePrice);
+    StringGrid1->item(1, 1)->setText(item.WholesalePrice);
+    StringGrid1->item(2, 1)->setText(item.RetailPrice);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/context.h"
+#include "catalog/category_name_dialog.h"
 
-#include <QDialog>
-
-// Add subcategory: a name field and "Добавить".
-class TForm3 : public QDialog
+// Add subcategory: the new node goes last below the selected node.
+class TForm3 : public CategoryNameDialog
 {
     Q_OBJECT
 public:
     TForm3(Context& context, QWidget* parent);
 
-private:
-    Context& m_ctx;
+    void BitBtn1Click() override;
 };

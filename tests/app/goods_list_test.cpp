@@ -3,6 +3,7 @@
 #include "support/app_test.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,8 @@ TEST_F(GoodsListTest, EnterOnAGoodsRowShowsTheFixedSuffix)
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(2);
     main().StringGrid1->setFocus();
+    // Enter opens the editing dialog.
+    ui.whileModal([](QDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактирование")); });
     pressEnter(*main().StringGrid1);
     EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
     EXPECT_EQ(state->SelectedCode, 2);

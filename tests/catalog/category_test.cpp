@@ -1,0 +1,327 @@
+#include "app/category_tree.h"
+#include "catalog/category_add_dialog.h"
+#include "catalog/category_rename_dialog.h"
+#include "catalog/subcategory_add_dialog.h"
+#include "store/goods_file.h"
+#include "support/app_test.h"
+#include "type_text.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using categoryfile::Forest;
+
+namespace {
+
+const QString A = QStringLiteral("A");
+const QString B = QStringLiteral("B");
+
+class CategoryTest : public AppTest
+{
+protected:
+    void startWith(const Forest& tree, std::vector<GoodsItem> items = {})
+    {
+        writeTree(tree);
+        if (!items.empty())
+            writeGoods(std::move(items));
+        start();
+        ui.clearShown();
+        main().show();
+    }
+
+    Forest fileForest() const
+    {
+        const auto read = categoryfile::read(path(categoryfile::FileName));
+        return read ? read->nodes : Forest{};
+    }
+    Forest treeForest() const { return categorytree::forestOf(*main().TreeView1); }
+
+    QTreeWidgetItem* node(const QString& text, int which = 0) const
+    {
+        const auto found = main().TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return which < found.size() ? found[which] : nullptr;
+    }
+
+    // Types a name into one of the add dialogs opened by a main window button and adds it.
+    void add(const char* mainButton, const QString& name)
+    {
+        ui.whileModal([name](QDialog& d) {
+            auto* edit = find<QLineEdit>(d, "Edit1");
+            EXPECT_EQ(edit->text(), QString()) << "the name field starts empty";
+            typeText(*edit, name);
+            click(d, "BitBtn1");
+            EXPECT_FALSE(d.isVisible());
+        });
+        click(main(), mainButton);
+    }
+
+    // Opens the pop-up menu's rename on a node, as a right-click on it does, and confirms newName.
+    void rename(QTreeWidgetItem* target, const QString& newName)
+    {
+        main().TreeView1->setCurrentItem(target);
+        main().TreeView1Click();
+        main().popupNode = target;
+        ui.whileModal([newName](QDialog& d) {
+            auto* edit = find<QLineEdit>(d, "Edit1");
+            edit->selectAll();
+            typeText(*edit, newName);
+            click(d, "BitBtn1");
+        });
+        main().N18->trigger();
+    }
+
+    QByteArray record(const QByteArray& file, int code) const
+    {
+        return file.mid((code - 1) * goodsfile::RecordSize, goodsfile::RecordSize);
+    }
+};
+
+// A (A1, A2), B
+const Forest Start = {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}};
+
+struct PlacementCase
+{
+    const char* what;
+    const char* mainButton; // BitBtn1 category, BitBtn2 subcategory
+    QString selected;       // empty: no node selected
+    Forest expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class CategoryPlacementTest : public CategoryTest, public testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(CategoryPlacementTest, NewNodeGoesWhereTheCommandPutsIt)
+{
+    const PlacementCase& c = GetParam();
+    startWith(Start);
+    state->CurrentCategory = QStringLiteral("before");
+    if (!c.selected.isEmpty())
+        main().TreeView1->setCurrentItem(node(c.selected));
+    const bool category = QByteArray(c.mainButton) == "BitBtn1";
+    const QString before = state->CurrentCategory;
+
+    add(c.mainButton, QStringLiteral("N"));
+
+    EXPECT_EQ(fileForest(), c.expected);
+    EXPECT_EQ(treeForest(), c.expected);
+    EXPECT_EQ(state->CurrentCategory, category ? QStringLiteral("N") : before);
+    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
+    EXPECT_TRUE(main().TreeView1->selectedItems().isEmpty());
+    EXPECT_TRUE(ui.errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CategoryPlacementTest,
+    testing::Values(
+        PlacementCase{"CategoryNoSelection", "BitBtn1", {}, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
+        PlacementCase{"CategoryTopLevel", "BitBtn1", A, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
+        PlacementCase{"CategoryChild", "BitBtn1", "A1", {{0, A}, {1, "A1"}, {1, "A2"}, {1, "N"}, {0, B}}},
+        PlacementCase{
+            "SubcategoryNoSelection", "BitBtn2", {}, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
+        PlacementCase{
+            "SubcategoryAfterChildren", "BitBtn2", A, {{0, A}, {1, "A1"}, {1, "A2"}, {1, "N"}, {0, B}}},
+        PlacementCase{
+            "SubcategoryOfChild", "BitBtn2", "A1", {{0, A}, {1, "A1"}, {2, "N"}, {1, "A2"}, {0, B}}}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.what); });
+
+TEST_F(CategoryTest, AddingACategoryEnablesNewGoodsWithoutATreeFile)
+{
+    start();
+    ui.clearShown();
+    EXPECT_FALSE(main().BitBtn4->isEnabled());
+    add("BitBtn1", A);
+    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_EQ(fileForest(), (Forest{{0, A}}));
+}
+
+TEST_F(CategoryTest, AnEmptyNameAddsAnEmptyNodeThatTakesGoods)
+{
+    startWith({{0, A}});
+    state->CurrentCategory = A;
+    add("BitBtn1", QString());
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, QString()}}));
+    EXPECT_EQ(state->CurrentCategory, QString());
+
+    ui.whileModal([](QDialog& d) {
+        for (const char* price : {"Edit3", "Edit4", "Edit5"})
+            type(*find<QLineEdit>(d, price), "1");
+        click(d, "BitBtn1");
+    });
+    click(main(), "BitBtn4");
+    EXPECT_EQ(state->item(1).Category, QString());
+    EXPECT_EQ(goodsColumn(0), QStringList{"1"});
+}
+
+TEST_F(CategoryTest, ClosingAnAddDialogAddsNothingAndTheNextOpeningIsEmpty)
+{
+    startWith({{0, A}});
+    const QByteArray file = readFile(categoryfile::FileName);
+    ui.whileModal([](QDialog& d) { type(*find<QLineEdit>(d, "Edit1"), "X"); });
+    click(main(), "BitBtn2");
+    EXPECT_EQ(readFile(categoryfile::FileName), file);
+    EXPECT_EQ(treeForest(), (Forest{{0, A}}));
+    add("BitBtn2", "Y"); // checks the field was emptied
+}
+
+TEST_F(CategoryTest, DeletingANodeRemovesItsSubtreeAndKeepsItsGoods)
+{
+    startWith({{0, A}, {1, "A1"}, {2, "A11"}, {0, B}},
+              {goods(A, "a"), goods("A1", "a1"), goods("A11", "a11"), goods(B, "b")});
+    const QByteArray base = readFile(goodsfile::FileName);
+    main().TreeView1->setCurrentItem(node(A));
+    state->CurrentCategory = QStringLiteral("kept");
+
+    ui.answer(true);
+    click(main(), "BitBtn6");
+
+    EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
+              QStringList{QStringLiteral("Вы действительно хотите удалить данную категорию?")});
+    EXPECT_EQ(treeForest(), (Forest{{0, B}}));
+    EXPECT_EQ(fileForest(), (Forest{{0, B}}));
+    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
+    EXPECT_TRUE(main().TreeView1->selectedItems().isEmpty());
+    EXPECT_EQ(state->CurrentCategory, QStringLiteral("kept"));
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"}); // the list is not refreshed
+    EXPECT_EQ(readFile(goodsfile::FileName), base);
+
+    // A node of the old name brings the goods back.
+    add("BitBtn1", "A11");
+    chooseCategory("A11");
+    EXPECT_EQ(goodsColumn(1), QStringList{"a11"});
+}
+
+TEST_F(CategoryTest, DeletingAsksFirstAndNeedsANode)
+{
+    startWith({{0, A}, {0, B}});
+    const QByteArray file = readFile(categoryfile::FileName);
+    click(main(), "BitBtn6"); // no node selected: nothing is asked
+    EXPECT_TRUE(ui.shown().empty());
+
+    main().TreeView1->setCurrentItem(node(B));
+    ui.answer(false);
+    click(main(), "BitBtn6");
+    EXPECT_EQ(treeForest(), (Forest{{0, A}, {0, B}}));
+    EXPECT_EQ(readFile(categoryfile::FileName), file);
+}
+
+TEST_F(CategoryTest, RenameMovesEveryGoodsItemOfTheOldName)
+{
+    startWith({{0, A}, {1, "A1"}, {0, B}},
+              {goods(A, "x"), goods(GoodsItem::DeletedMark, "gone"), goods("A1", "child"), goods(A, "y"),
+               goods(QStringLiteral("a"), "other case"), goods(A, "z")});
+    const QByteArray before = readFile(goodsfile::FileName);
+
+    rename(node(A), QStringLiteral("C"));
+
+    const QByteArray after = readFile(goodsfile::FileName);
+    for (int code : {1, 4, 6}) {
+        EXPECT_EQ(goodsfile::decodeRecord(record(after, code).constData()).Category, QStringLiteral("C"))
+            << code;
+        EXPECT_EQ(state->item(code).Category, QStringLiteral("C"));
+    }
+    for (int code : {2, 3, 5})
+        EXPECT_EQ(record(after, code), record(before, code)) << code;
+    EXPECT_EQ(treeForest(), (Forest{{0, "C"}, {1, "A1"}, {0, B}}));
+    EXPECT_EQ(fileForest(), treeForest());
+    EXPECT_EQ(state->CurrentCategory, QStringLiteral("C"));
+    EXPECT_EQ(goodsColumn(1), (QStringList{"x", "y", "z"}));
+}
+
+TEST_F(CategoryTest, RenamingOneOfTwoNodesOfANameMovesTheGoodsOfBoth)
+{
+    startWith({{0, A}, {0, A}}, {goods(A, "x"), goods(A, "y")});
+    rename(node(A, 1), B);
+    EXPECT_EQ(treeForest(), (Forest{{0, A}, {0, B}}));
+    EXPECT_EQ(goodsColumn(1), (QStringList{"x", "y"}));
+    chooseCategory(A);
+    EXPECT_EQ(goodsColumn(0), QStringList{QString()});
+}
+
+TEST_F(CategoryTest, RenameOkIsEnabledByTheFirstChangeAndCancelChangesNothing)
+{
+    startWith({{0, A}}, {goods(A, "x")});
+    TForm9& dialog = windows->form9();
+    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("Edit1"));
+    EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+
+    const QByteArray base = readFile(goodsfile::FileName);
+    const QByteArray list = readFile(categoryfile::FileName);
+    main().TreeView1->setCurrentItem(node(A));
+    main().TreeView1Click();
+    main().popupNode = node(A);
+    ui.whileModal([](QDialog& d) {
+        EXPECT_EQ(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("A"));
+        EXPECT_TRUE(find<QPushButton>(d, "BitBtn1")->isEnabled());
+        type(*find<QLineEdit>(d, "Edit1"), "Z");
+        click(d, "BitBtn2");
+        EXPECT_FALSE(d.isVisible());
+    });
+    main().N18->trigger();
+    EXPECT_EQ(readFile(goodsfile::FileName), base);
+    EXPECT_EQ(readFile(categoryfile::FileName), list);
+    EXPECT_EQ(node(A)->text(0), A);
+    EXPECT_EQ(state->CurrentCategory, A);
+}
+
+TEST_F(CategoryTest, ARenameThatCannotWriteStopsAtThatItemAndStaysOpen)
+{
+    startWith({{0, A}}, {goods(A, "x"), goods(A, "y")});
+    const QByteArray list = readFile(categoryfile::FileName);
+    ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
+    main().TreeView1->setCurrentItem(node(A));
+    main().TreeView1Click();
+    main().popupNode = node(A);
+    ui.whileModal([this](QDialog& d) {
+        auto* edit = find<QLineEdit>(d, "Edit1");
+        edit->selectAll();
+        type(*edit, B);
+        click(d, "BitBtn1");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ui.errors().size(), 1);
+    });
+    main().N18->trigger();
+    EXPECT_EQ(state->item(1).Category, B); // in memory only
+    EXPECT_EQ(state->item(2).Category, A);
+    EXPECT_EQ(node(A)->text(0), A);
+    EXPECT_EQ(state->CurrentCategory, A);
+    EXPECT_EQ(readFile(categoryfile::FileName), list);
+}
+
+// Base.db keeps 20 characters of a category: the dialogs take no more, so the goods stay listed.
+TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
+{
+    startWith({{0, A}});
+    const QString typed = QStringLiteral("Молочные продукты и сыры"); // 24 characters
+    const QString kept = typed.left(20);
+    add("BitBtn1", typed);
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, kept}}));
+    ui.whileModal([](QDialog& d) {
+        for (const char* price : {"Edit3", "Edit4", "Edit5"})
+            type(*find<QLineEdit>(d, price), "1");
+        click(d, "BitBtn1");
+    });
+    click(main(), "BitBtn4");
+
+    restart();
+    chooseCategory(kept);
+    EXPECT_EQ(goodsColumn(0), QStringList{"1"});
+
+    main().show();
+    rename(node(kept), typed + typed);
+    EXPECT_EQ(node(A, 0)->text(0), A);
+    EXPECT_EQ(main().TreeView1->topLevelItem(1)->text(0), typed.left(20));
+    restart();
+    chooseCategory(typed.left(20));
+    EXPECT_EQ(goodsColumn(0), QStringList{"1"});
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "catalog/goods_entry_dialog.h"
+#include "catalog/goods_fields.h"
+#include "store/goods_file.h"
+#include "support/app_test.h"
+#include "type_text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString Milk = QStringLiteral("Молоко");
+const QString Bread = QStringLiteral("Хлеб");
+
+class GoodsEntryTest : public AppTest
+{
+protected:
+    void SetUp() override { writeTree({{0, Milk}, {0, Bread}}); }
+
+    void startShown()
+    {
+        start();
+        ui.clearShown();
+        main().show();
+    }
+
+    // Opens "Новый товар", runs the action on the dialog, and returns when it has closed.
+    void enter(std::function<void(TForm4&)> action)
+    {
+        ui.whileModal([action](QDialog& d) { action(static_cast<TForm4&>(d)); });
+        click(main(), "BitBtn4");
+    }
+
+    static void typeAll(TForm4& d, const GoodsItem& item)
+    {
+        GoodsFields& f = d.fields();
+        for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
+            e->clear();
+        f.ComboBox1->clearEditText();
+        typeText(*f.Edit1, item.Name);
+        typeText(*f.Edit2, item.Showcase);
+        typeText(*f.Edit6, item.Qty);
+        typeText(*f.ComboBox1->lineEdit(), item.Supplier);
+        typeText(*f.Edit7, item.MinStock);
+        typeText(*f.Edit3, item.PurchasePrice);
+        typeText(*f.Edit4, item.WholesalePrice);
+        typeText(*f.Edit5, item.RetailPrice);
+    }
+
+    static GoodsItem sample()
+    {
+        GoodsItem item = goods(Milk, QStringLiteral("Кефир"), "12", "30,5", "28", "25");
+        item.Showcase = QStringLiteral("полка 2");
+        item.Supplier = QStringLiteral("Галичина");
+        item.MinStock = "3";
+        return item;
+    }
+};
+
+TEST_F(GoodsEntryTest, FirstItemWithoutAGoodsFileGetsCodeOneAndCreatesTheFile)
+{
+    start();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Ошибка при загрузке базы")});
+    ui.clearShown();
+    main().show();
+    chooseCategory(Milk);
+    enter([](TForm4& d) {
+        typeAll(d, sample());
+        click(d, "BitBtn1");
+        EXPECT_FALSE(d.isVisible());
+    });
+
+    GoodsItem expected = sample();
+    expected.Code = "1";
+    EXPECT_EQ(state->GoodsCount, 2);
+    EXPECT_EQ(state->item(1), expected);
+    EXPECT_EQ(readFile(goodsfile::FileName), goodsfile::encodeRecord(expected, 2));
+    EXPECT_EQ(goodsColumn(0), QStringList{"1"});
+    EXPECT_EQ(goodsColumn(4), QStringList{QStringLiteral("Галичина")});
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(GoodsEntryTest, CodesFollowEachOtherAcrossCategoriesAndTheFieldsStay)
+{
+    writeGoods({goods(Milk, "a"), goods(Bread, "b")});
+    startShown();
+    chooseCategory(Milk);
+    enter([](TForm4& d) {
+        typeAll(d, sample());
+        click(d, "BitBtn1");
+    });
+    chooseCategory(Bread);
+    enter([](TForm4& d) {
+        // The previous entry's texts are still there.
+        GoodsFields& f = d.fields();
+        EXPECT_EQ(f.Edit1->text(), QStringLiteral("Кефир"));
+        EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("Галичина"));
+        EXPECT_EQ(f.Edit5->text(), QStringLiteral("30,5"));
+        click(d, "BitBtn1");
+    });
+
+    EXPECT_EQ(state->GoodsCount, 5);
+    EXPECT_EQ(state->item(3).Category, Milk);
+    EXPECT_EQ(state->item(4).Category, Bread);
+    EXPECT_EQ(state->item(4).Name, QStringLiteral("Кефир"));
+    EXPECT_EQ(state->item(4).Code, "4");
+    EXPECT_EQ(goodsColumn(0), (QStringList{"4", "2"})); // Russian collation: Cyrillic first
+    restart();
+    EXPECT_EQ(state->GoodsCount, 5);
+    EXPECT_EQ(state->item(4).Category, Bread);
+}
+
+TEST_F(GoodsEntryTest, EachEmptyPriceStopsTheEntry)
+{
+    startShown();
+    for (const char* empty : {"Edit3", "Edit4", "Edit5"}) {
+        enter([empty](TForm4& d) {
+            typeAll(d, sample());
+            find<QLineEdit>(d, empty)->clear();
+            click(d, "BitBtn1");
+            EXPECT_TRUE(d.isVisible()) << empty;
+        });
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Введите цены")}) << empty;
+        EXPECT_EQ(state->GoodsCount, 1);
+        ui.clearShown();
+    }
+    EXPECT_TRUE(readFile(goodsfile::FileName).isEmpty());
+
+    // Only an empty text fails: "-" passes.
+    enter([](TForm4& d) {
+        GoodsItem item = sample();
+        item.RetailPrice = "-";
+        typeAll(d, item);
+        click(d, "BitBtn1");
+    });
+    EXPECT_EQ(state->GoodsCount, 2);
+    EXPECT_EQ(state->item(1).RetailPrice, "-");
+}
+
+TEST_F(GoodsEntryTest, EnterWalksTheChainAndPressesOkInTheRetailPrice)
+{
+    startShown();
+    chooseCategory(Milk);
+    enter([this](TForm4& d) {
+        typeAll(d, sample());
+        GoodsFields& f = d.fields();
+        const std::vector<QWidget*> chain = {f.Edit1, f.Edit2, f.Edit6, f.ComboBox1,
+                                             f.Edit7, f.Edit3, f.Edit4, f.Edit5};
+        f.Edit1->setFocus();
+        for (size_t i = 0; i + 1 < chain.size(); ++i) {
+            pressEnter(*d.focusWidget());
+            EXPECT_TRUE(chain[i + 1]->hasFocus() || chain[i + 1]->isAncestorOf(d.focusWidget())) << i;
+        }
+        EXPECT_EQ(f.ComboBox1->count(), 0); // Enter in the supplier box adds nothing to its list
+        f.Edit5->clear();
+        pressEnter(*f.Edit5);
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Введите цены")});
+        EXPECT_TRUE(d.isVisible());
+        typeText(*f.Edit5, "7");
+        pressEnter(*f.Edit5);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(state->GoodsCount, 2);
+    EXPECT_EQ(state->item(1).RetailPrice, "7");
+}
+
+TEST_F(GoodsEntryTest, TabOrder)
+{
+    startShown();
+    const GoodsFields& f = windows->form4().fields();
+    const std::vector<QWidget*> order = {f.Edit1,   f.Edit2, f.Edit3,     f.Edit4, f.Edit5,
+                                         f.BitBtn1, f.Edit6, f.ComboBox1, f.Edit7, f.BitBtn2};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        QWidget* next = order[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus || next->focusProxy())
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i + 1]) << i;
+    }
+}
+
+TEST_F(GoodsEntryTest, CancelStoresNothingAndKeepsTheTexts)
+{
+    startShown();
+    enter([](TForm4& d) {
+        typeAll(d, sample());
+        click(d, "BitBtn2");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(state->GoodsCount, 1);
+    EXPECT_EQ(windows->form4().fields().Edit1->text(), QStringLiteral("Кефир"));
+}
+
+struct FilterCase
+{
+    const char* field;
+    QString typed;
+    QString shown;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.field << " " << c.typed.toStdString();
+}
+
+class GoodsEntryFilterTest : public GoodsEntryTest, public testing::WithParamInterface<FilterCase>
+{
+};
+
+TEST_P(GoodsEntryFilterTest, TypedTextIsFiltered)
+{
+    startShown();
+    auto* field = find<QLineEdit>(windows->form4(), GetParam().field);
+    field->clear();
+    typeText(*field, GetParam().typed);
+    EXPECT_EQ(field->text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoodsEntryFilterTest,
+                         testing::Values(FilterCase{"Edit3", "12.50", "12,50"},
+                                         FilterCase{"Edit4", "1a2", "12"},
+                                         FilterCase{"Edit5", "-3,5x", "-3,5"},
+                                         FilterCase{"Edit6", "1.5", "1.5"}, FilterCase{"Edit6", "1,5q", "15"},
+                                         FilterCase{"Edit7", "-2б", "-2"},
+                                         FilterCase{"Edit1", "1.5 кг", "1.5 кг"}));
+
+// Base.db keeps fewer characters than a goods slot: each field takes only what its record field keeps.
+struct LimitCase
+{
+    const char* field;
+    QString typed;
+    QString kept;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.field;
+}
+
+class GoodsEntryLimitTest : public GoodsEntryTest, public testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P(GoodsEntryLimitTest, WhatIsTypedIsWhatIsStored)
+{
+    const LimitCase& c = GetParam();
+    startShown();
+    chooseCategory(Milk);
+    enter([&c](TForm4& d) {
+        typeAll(d, sample());
+        QLineEdit* field = QByteArray(c.field) == "ComboBox1" ? d.fields().ComboBox1->lineEdit()
+                                                              : find<QLineEdit>(d, c.field);
+        field->clear();
+        typeText(*field, c.typed);
+        EXPECT_EQ(field->text(), c.kept);
+        click(d, "BitBtn1");
+    });
+    const GoodsItem inMemory = state->item(1);
+    restart();
+    EXPECT_EQ(state->item(1), inMemory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoodsEntryLimitTest,
+                         testing::Values(LimitCase{"Edit1", QString(35, u'н'), QString(30, u'н')},
+                                         LimitCase{"Edit2", QString(31, u'в'), QString(30, u'в')},
+                                         LimitCase{"Edit6", "123456", "12345"},
+                                         LimitCase{"ComboBox1", QString(21, u'п'), QString(20, u'п')},
+                                         LimitCase{"Edit7", "1234567", "12345"},
+                                         LimitCase{"Edit3", "12345.67", "12345,"},
+                                         LimitCase{"Edit4", "1234567", "123456"},
+                                         LimitCase{"Edit5", "9999,99", "9999,9"}));
+
+} // namespace

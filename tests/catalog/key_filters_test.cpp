@@ -1,0 +1,118 @@
+#include "catalog/key_filters.h"
+#include "type_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase
+{
+    KeyFilter::Kind kind;
+    QString typed;
+    QString result;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << (c.kind == KeyFilter::Price ? "price " : "count ") << c.typed.toStdString();
+}
+
+class KeyFilterTextTest : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(KeyFilterTextTest, KeepsOnlyWhatTheFilterLetsThrough)
+{
+    EXPECT_EQ(KeyFilter::filtered(GetParam().kind, GetParam().typed), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyFilterTextTest,
+                         testing::Values(TextCase{KeyFilter::Price, "12.50", "12,50"},
+                                         TextCase{KeyFilter::Price, "-0,5", "-0,5"},
+                                         TextCase{KeyFilter::Price, QStringLiteral("1 234 грн."), "1234,"},
+                                         TextCase{KeyFilter::Price, "+1e5\t", "15"},
+                                         TextCase{KeyFilter::Count, "1.5", "1.5"},
+                                         TextCase{KeyFilter::Count, "-3,7", "-37"},
+                                         TextCase{KeyFilter::Count, QStringLiteral("٣x"), ""}));
+
+class KeyFilterFieldTest : public testing::Test
+{
+protected:
+    QLineEdit field;
+    void SetUp() override
+    {
+        KeyFilter::install(field, KeyFilter::Price);
+        field.show();
+        field.setFocus();
+    }
+};
+
+TEST_F(KeyFilterFieldTest, TypedKeysAreFilteredAndEditingKeysPass)
+{
+    typeText(field, "1.x5");
+    EXPECT_EQ(field.text(), "1,5");
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), "1,");
+    QTest::keyClick(&field, Qt::Key_Home);
+    typeText(field, "-");
+    EXPECT_EQ(field.text(), "-1,");
+    EXPECT_EQ(field.cursorPosition(), 1);
+}
+
+TEST_F(KeyFilterFieldTest, PastedTextGoesThroughTheFilter)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("цена 7.25"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), "7,25");
+
+    // The context menu's paste too.
+    field.clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), field.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&field, &menuEvent);
+    auto* menu = field.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = a;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_EQ(field.text(), "7,25");
+    menu->close();
+}
+
+TEST_F(KeyFilterFieldTest, DroppedTextGoesThroughTheFilter)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("3.5 шт"));
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &drop);
+    EXPECT_EQ(field.text(), "3,5");
+}
+
+TEST_F(KeyFilterFieldTest, TheFilterKeepsTheFieldLimit)
+{
+    field.setMaxLength(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1a2b3c4d5e6f7"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), "123456");
+}
+
+TEST_F(KeyFilterFieldTest, TextSetByTheProgramIsShownAsItIs)
+{
+    field.setText("1.5 abc");
+    EXPECT_EQ(field.text(), "1.5 abc");
+}
+
+} // namespace
