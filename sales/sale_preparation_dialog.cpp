@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "app/string_grid.h"
 #include "app/windows.h"
-#include "sales/price_filter.h"
+#include "catalog/key_filters.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
@@ -78,7 +78,7 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit2 = new QLineEdit(GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(232, 60, 97, 21);
-    installPriceFilter(*Edit2);
+    KeyFilter::install(*Edit2, KeyFilter::Price);
     Edit2->hide();
 
     label(this, QStringLiteral("Сумма"), {16, 196, 89, 16});

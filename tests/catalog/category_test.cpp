@@ -4,7 +4,6 @@
 #include "catalog/subcategory_add_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "type_text.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -50,7 +49,7 @@ protected:
         ui.whileModal([name](QDialog& d) {
             auto* edit = find<QLineEdit>(d, "Edit1");
             EXPECT_EQ(edit->text(), QString()) << "the name field starts empty";
-            typeText(*edit, name);
+            type(*edit, name);
             click(d, "BitBtn1");
             EXPECT_FALSE(d.isVisible());
         });
@@ -66,7 +65,7 @@ protected:
         ui.whileModal([newName](QDialog& d) {
             auto* edit = find<QLineEdit>(d, "Edit1");
             edit->selectAll();
-            typeText(*edit, newName);
+            type(*edit, newName);
             click(d, "BitBtn1");
         });
         main().N18->trigger();

@@ -3,7 +3,6 @@
 #include "catalog/price_list_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "type_text.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -109,7 +108,7 @@ TEST_F(GoodsEditTest, ARenameSortsTheListAnewAndThePriceShowsTheRowsNewItem)
     edit([](TForm7& d) {
         QLineEdit* name = d.fields().Edit1;
         name->selectAll();
-        typeText(*name, QStringLiteral("Яблоко"));
+        type(*name, QStringLiteral("Яблоко"));
         click(d, "BitBtn1");
     });
     EXPECT_EQ(goodsColumn(1),
@@ -127,13 +126,13 @@ TEST_F(GoodsEditTest, PricesAreFilteredTheOtherFieldsTakeAnyCharacter)
     edit([](TForm7& d) {
         GoodsFields& f = d.fields();
         f.Edit5->clear();
-        typeText(*f.Edit5, "3.75z");
+        type(*f.Edit5, "3.75z");
         EXPECT_EQ(f.Edit5->text(), "3,75");
         f.Edit6->clear();
-        typeText(*f.Edit6, QStringLiteral("пять"));
+        type(*f.Edit6, QStringLiteral("пять"));
         EXPECT_EQ(f.Edit6->text(), QStringLiteral("пять"));
         f.Edit7->clear();
-        typeText(*f.Edit7, "x.");
+        type(*f.Edit7, "x.");
         EXPECT_EQ(f.Edit7->text(), "x.");
         f.Edit3->clear();
         f.Edit4->clear();
@@ -279,7 +278,7 @@ TEST_F(GoodsEditTest, FieldsTakeWhatTheGoodsFileKeeps)
         {f.Edit7, 5},  {f.Edit3, 6},  {f.Edit4, 6}, {f.Edit5, 6}};
     for (const auto& [field, chars] : limits) {
         field->clear();
-        typeText(*field, QString(40, u'7'));
+        type(*field, QString(40, u'7'));
         EXPECT_EQ(field->text(), QString(chars, u'7')) << field->objectName().toStdString();
     }
 }

@@ -2,7 +2,6 @@
 #include "catalog/goods_fields.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "type_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,14 +37,14 @@ protected:
         for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
             e->clear();
         f.ComboBox1->clearEditText();
-        typeText(*f.Edit1, item.Name);
-        typeText(*f.Edit2, item.Showcase);
-        typeText(*f.Edit6, item.Qty);
-        typeText(*f.ComboBox1->lineEdit(), item.Supplier);
-        typeText(*f.Edit7, item.MinStock);
-        typeText(*f.Edit3, item.PurchasePrice);
-        typeText(*f.Edit4, item.WholesalePrice);
-        typeText(*f.Edit5, item.RetailPrice);
+        type(*f.Edit1, item.Name);
+        type(*f.Edit2, item.Showcase);
+        type(*f.Edit6, item.Qty);
+        type(*f.ComboBox1->lineEdit(), item.Supplier);
+        type(*f.Edit7, item.MinStock);
+        type(*f.Edit3, item.PurchasePrice);
+        type(*f.Edit4, item.WholesalePrice);
+        type(*f.Edit5, item.RetailPrice);
     }
 
     static GoodsItem sample()
@@ -157,7 +156,7 @@ TEST_F(GoodsEntryTest, EnterWalksTheChainAndPressesOkInTheRetailPrice)
         pressEnter(*f.Edit5);
         EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Введите цены")});
         EXPECT_TRUE(d.isVisible());
-        typeText(*f.Edit5, "7");
+        type(*f.Edit5, "7");
         pressEnter(*f.Edit5);
         EXPECT_FALSE(d.isVisible());
     });
@@ -212,7 +211,7 @@ TEST_P(GoodsEntryFilterTest, TypedTextIsFiltered)
     startShown();
     auto* field = find<QLineEdit>(windows->form4(), GetParam().field);
     field->clear();
-    typeText(*field, GetParam().typed);
+    type(*field, GetParam().typed);
     EXPECT_EQ(field->text(), GetParam().shown);
 }
 
@@ -251,7 +250,7 @@ TEST_P(GoodsEntryLimitTest, WhatIsTypedIsWhatIsStored)
         QLineEdit* field = QByteArray(c.field) == "ComboBox1" ? d.fields().ComboBox1->lineEdit()
                                                               : find<QLineEdit>(d, c.field);
         field->clear();
-        typeText(*field, c.typed);
+        type(*field, c.typed);
         EXPECT_EQ(field->text(), c.kept);
         click(d, "BitBtn1");
     });

@@ -1,5 +1,5 @@
 #include "catalog/key_filters.h"
-#include "type_text.h"
+#include "support/app_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,12 +57,12 @@ protected:
 
 TEST_F(KeyFilterFieldTest, TypedKeysAreFilteredAndEditingKeysPass)
 {
-    typeText(field, "1.x5");
+    type(field, "1.x5");
     EXPECT_EQ(field.text(), "1,5");
     QTest::keyClick(&field, Qt::Key_Backspace);
     EXPECT_EQ(field.text(), "1,");
     QTest::keyClick(&field, Qt::Key_Home);
-    typeText(field, "-");
+    type(field, "-");
     EXPECT_EQ(field.text(), "-1,");
     EXPECT_EQ(field.cursorPosition(), 1);
 }

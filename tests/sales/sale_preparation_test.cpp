@@ -1,6 +1,8 @@
 #include "sales_app_test.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -94,7 +96,8 @@ TEST_F(SalePreparationTest, AnotherPriceIsTypedInTheFreePriceEdit)
         type(*d.Edit2, "2x.5");
         EXPECT_EQ(d.Edit2->text(), "2,5");
         EXPECT_EQ(d.Label10->text(), "7,5 грн");
-        d.Edit2->insert("0 руб.");
+        QGuiApplication::clipboard()->setText("0 руб.");
+        QTest::keyClick(d.Edit2, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(d.Edit2->text(), "2,50,");
 
         d.Edit2->clear();
