@@ -38,45 +38,59 @@ std::optional<qint32> parseWhole(const QString& text)
 
 std::optional<double> parseNumber(const QString& text)
 {
-    const QString t = text.trimmed();
-    std::string s;
-    s.reserve(t.size());
+    // Reports parse millions of these texts: no allocation on the way. No stored text is longer than
+    // 50 characters, so a buffer of 63 holds every number the program keeps.
+    const QStringView t = QStringView(text).trimmed();
+    char s[64];
+    qsizetype n = 0;
     qsizetype i = 0;
-    auto digitsFrom = [&](qsizetype& pos) {
-        qsizetype n = 0;
-        while (pos < t.size() && t.at(pos) >= u'0' && t.at(pos) <= u'9') {
-            s.push_back(char(t.at(pos).unicode()));
-            ++pos;
-            ++n;
-        }
-        return n;
+    const auto put = [&](char c) {
+        if (n + 1 >= qsizetype(sizeof s))
+            return false;
+        s[n++] = c;
+        return true;
     };
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
-        if (t.at(i) == u'-')
-            s.push_back('-');
+    const auto digitsFrom = [&](qsizetype& pos) -> qsizetype {
+        qsizetype count = 0;
+        while (pos < t.size() && t[pos] >= u'0' && t[pos] <= u'9') {
+            if (!put(char(t[pos].unicode())))
+                return -1;
+            ++pos;
+            ++count;
+        }
+        return count;
+    };
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        if (t[i] == u'-')
+            put('-');
         ++i;
     }
     qsizetype mantissaDigits = digitsFrom(i);
-    if (i < t.size() && t.at(i) == u',') {
-        s.push_back('.');
+    if (mantissaDigits < 0)
+        return std::nullopt;
+    if (i < t.size() && t[i] == u',') {
+        put('.');
         ++i;
-        mantissaDigits += digitsFrom(i);
+        const qsizetype decimals = digitsFrom(i);
+        if (decimals < 0)
+            return std::nullopt;
+        mantissaDigits += decimals;
     }
     if (mantissaDigits == 0)
         return std::nullopt;
-    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
-        s.push_back('e');
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        put('e');
         ++i;
-        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
-            s.push_back(char(t.at(i++).unicode()));
-        if (digitsFrom(i) == 0)
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            put(char(t[i++].unicode()));
+        if (digitsFrom(i) <= 0)
             return std::nullopt;
     }
     if (i != t.size())
         return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
+    const auto [end, ec] = std::from_chars(s, s + n, value);
+    if (ec != std::errc() || end != s + n)
         return std::nullopt;
     return value;
 }
