@@ -57,7 +57,8 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
     StringGrid1->setModel(receiptModel);
-    setUpGrid(*StringGrid1, {46, 288, 35, 69, 64});
+    // "Кол-во" needs 40 pixels in this system's font: the name column gives up the 5 it takes.
+    setUpGrid(*StringGrid1, {46, 283, 40, 69, 64});
 
     label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
     Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");

@@ -208,7 +208,7 @@ TEST_F(ReceiptWindowTest, ButtonsFocusOrderAndHints)
     QWidget* expected[] = {w.StringGrid1, w.Edit1, w.BitBtn1, w.BitBtn2, w.Button1, w.BitBtn3};
     for (size_t i = 0; i + 1 < std::size(expected); ++i)
         EXPECT_EQ(nextTabStop(*expected[i]), expected[i + 1]) << i;
-    const int widths[] = {46, 288, 35, 69, 64};
+    const int widths[] = {46, 283, 40, 69, 64};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(w.StringGrid1->columnWidth(c), widths[c]);
 }
