@@ -5,6 +5,7 @@
 #include "app/guard.h"
 #include "app/interaction.h"
 #include "app/string_grid.h"
+#include "app/window_parts.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -26,22 +27,11 @@
 
 namespace {
 
+using windowparts::label;
+
 QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text, QPoint at, const char* name)
-{
-    auto* l = new QLabel(text, parent);
-    l->move(at);
-    l->setObjectName(QLatin1String(name));
-    l->adjustSize();
-    return l;
+    return windowparts::button(parent, text, geometry, name, windowparts::EnterPresses::Nothing);
 }
 
 // The pixel sizes are those the window was drawn for; where this system's font runs wider, a text would be

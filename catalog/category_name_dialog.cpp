@@ -3,14 +3,14 @@
 #include "app/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "catalog/dialog_parts.h"
+#include "app/window_parts.h"
 #include "store/cp1251.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
-using namespace dialogparts;
+using namespace windowparts;
 
 CategoryNameDialog::CategoryNameDialog(Context& context, QWidget* parent, const char* objectName,
                                        const QString& caption)

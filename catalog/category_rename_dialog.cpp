@@ -3,7 +3,7 @@
 #include "app/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "catalog/dialog_parts.h"
+#include "app/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
 
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-using namespace dialogparts;
+using namespace windowparts;
 
 TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {

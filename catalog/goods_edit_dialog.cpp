@@ -3,7 +3,7 @@
 #include "app/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "catalog/dialog_parts.h"
+#include "app/window_parts.h"
 #include "catalog/goods_fields.h"
 #include "catalog/key_filters.h"
 #include "store/app_state.h"
@@ -17,7 +17,7 @@ TForm7::TForm7(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Редактирование"));
-    Label10 = dialogparts::label(this, QStringLiteral("Код:"), {8, 8}, "Label10");
+    Label10 = windowparts::label(this, QStringLiteral("Код:"), {8, 8}, "Label10");
     Label10->setFixedWidth(200);
     m_fields = new GoodsFields(*this, 22, QStringLiteral("Oк"));
     GoodsFields& f = *m_fields;

@@ -1,6 +1,6 @@
 #include "catalog/goods_fields.h"
 
-#include "catalog/dialog_parts.h"
+#include "app/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_item.h"
 
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace dialogparts;
+using namespace windowparts;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "catalog/price_list_dialog.h"
 
-#include "catalog/dialog_parts.h"
+#include "app/window_parts.h"
 #include "store/goods_item.h"
 
 #include <QHeaderView>
@@ -45,10 +45,10 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     }
 
     QPushButton* ok =
-        dialogparts::button(this, QStringLiteral("Ок"), {60, 3 * RowHeight + 20, 80, 25}, "BitBtn1");
+        windowparts::button(this, QStringLiteral("Ок"), {60, 3 * RowHeight + 20, 80, 25}, "BitBtn1");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    dialogparts::setFixed(*this, 200, 3 * RowHeight + 20 + 25 + 8);
+    windowparts::setFixed(*this, 200, 3 * RowHeight + 20 + 25 + 8);
 }
 
 void TForm10::fill(const GoodsItem& item)

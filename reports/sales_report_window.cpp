@@ -1,3 +1,4 @@
+#include "app/window_parts.h"
 #include "reports/sales_report_window.h"
 
 #include "app/category_tree.h"
@@ -21,18 +22,14 @@
 
 namespace {
 
+using windowparts::label;
+
 template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    l->setGeometry(geometry);
-    return l;
-}
 
 QDateEdit* datePicker(QWidget* parent, const QRect& geometry, const char* name)
 {

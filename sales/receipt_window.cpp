@@ -12,6 +12,8 @@
 #include "store/numbers.h"
 
 #include <QLabel>
+#include "app/window_parts.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -19,24 +21,15 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    return l;
-}
+using windowparts::label;
 
+// Enter in the received amount must not sell the receipt.
 QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    b->setObjectName(QLatin1String(name));
-    // Enter in the received amount must not sell the receipt.
-    b->setAutoDefault(false);
-    return b;
+    return windowparts::button(parent, text, geometry, name, windowparts::EnterPresses::Nothing);
 }
+
+
 
 } // namespace
 

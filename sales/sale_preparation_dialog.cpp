@@ -13,32 +13,25 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include "app/window_parts.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace {
 
-const QString SumSuffix = QStringLiteral(" грн");
+using windowparts::label;
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    return l;
-}
-
+// Enter in an edit must not press a button of the dialog.
 QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(geometry);
-    b->setObjectName(QLatin1String(name));
-    // Enter in an edit must not press a button of the dialog.
-    b->setAutoDefault(false);
-    return b;
+    return windowparts::button(parent, text, geometry, name, windowparts::EnterPresses::Nothing);
 }
+
+const QString SumSuffix = QStringLiteral(" грн");
+
+
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "app/window_parts.h"
 #include "settings/about_box.h"
 
 #include "app/click_label.h"
@@ -12,6 +13,8 @@
 #include <QScreen>
 
 namespace {
+
+using windowparts::label;
 
 // The program's picture: a stack of goods boxes on a shelf.
 QPixmap programPicture()
@@ -35,13 +38,6 @@ QPixmap programPicture()
     return picture;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 } // namespace
 
