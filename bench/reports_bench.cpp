@@ -2,7 +2,7 @@
 // over 100,000 goods, each beside a plain read of the same data, with the memory they take.
 
 #include "app/context.h"
-#include "app/interaction.h"
+#include "bench/bench_support.h"
 #include "catalog/grid_sort.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
@@ -12,7 +12,6 @@
 #include "store/clock.h"
 #include "store/sales_journal.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QRadioButton>
@@ -193,31 +192,6 @@ void BM_SalesReportOneInHundred(benchmark::State& state)
     runSalesReport(state, oneDay());
 }
 
-// The windows need a widget application; the benchmarks run it on the offscreen platform.
-bool widgetsAvailable()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "skladix_bench";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-class SilentInteraction : public Interaction
-{
-public:
-    void message(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
-    bool warnYesNo(const QString&) override { return false; }
-    void error(const QString&) override {}
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void openUrl(const QUrl&) override {}
-    void showModal(QDialog&) override {}
-};
-
 struct WindowFixture
 {
     explicit WindowFixture(const QString& dataDir) : state(dataDir), context{state, ui, clock, {}, {}} {}
@@ -230,10 +204,6 @@ struct WindowFixture
 // Built through the window and painted: the whole way from the journal to the screen.
 void BM_SalesReportShown(benchmark::State& state)
 {
-    if (!widgetsAvailable()) {
-        state.SkipWithError("no widget application");
-        return;
-    }
     const Journal& j = journal();
     WindowFixture f(j.dir.path());
     TForm8 window(f.context, nullptr);
@@ -293,10 +263,6 @@ void BM_StockSortStringGrid(benchmark::State& state)
 
 void BM_StockReportShown(benchmark::State& state)
 {
-    if (!widgetsAvailable()) {
-        state.SkipWithError("no widget application");
-        return;
-    }
     QTemporaryDir dir;
     WindowFixture f(dir.path());
     f.state.GoodsTable = goodsTable();
