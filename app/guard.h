@@ -3,6 +3,8 @@
 #include "app/interaction.h"
 #include "store/error.h"
 
+#include <QObject>
+
 #include <exception>
 #include <new>
 
@@ -20,4 +22,12 @@ void guarded(Interaction& ui, Command&& command)
     } catch (const std::exception& e) {
         ui.error(QString::fromUtf8(e.what()));
     }
+}
+
+// Connects a signal to a handler of a window; the handler runs guarded, so what it passes on ends it
+// and is shown in the error box.
+template <typename Window, typename Sender, typename Signal>
+void connectGuarded(Window* window, Interaction& ui, Sender* sender, Signal signal, void (Window::*handler)())
+{
+    QObject::connect(sender, signal, window, [window, &ui, handler] { guarded(ui, [&] { (window->*handler)(); }); });
 }

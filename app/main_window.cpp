@@ -196,7 +196,7 @@ void TForm1::run(F&& handler)
 void TForm1::connectHandlers()
 {
     const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { run([&] { (this->*handler)(); }); });
+        connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
     on(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     on(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);

@@ -95,7 +95,7 @@ void TForm8::buildControls()
 void TForm8::connectHandlers()
 {
     const auto on = [this](auto* sender, auto signal, void (TForm8::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+        connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
     on(BitBtn1, &QPushButton::clicked, &TForm8::BitBtn1Click);
     on(BitBtn2, &QPushButton::clicked, &TForm8::BitBtn2Click);

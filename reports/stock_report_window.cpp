@@ -82,7 +82,7 @@ void TForm12::buildControls()
 void TForm12::connectHandlers()
 {
     const auto on = [this](auto* sender, auto signal, void (TForm12::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+        connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm12::TreeView1Change);
     on(BitBtn1, &QPushButton::clicked, &TForm12::BitBtn1Click);

@@ -86,7 +86,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setTabOrder(Button1, BitBtn3);
 
     const auto on = [this](auto* sender, auto signal, void (TForm6::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+        connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
     on(Edit1, &QLineEdit::textChanged, &TForm6::Edit1Change);
     on(BitBtn1, &QPushButton::clicked, &TForm6::BitBtn1Click);

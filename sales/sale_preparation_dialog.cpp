@@ -90,7 +90,7 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setTabOrder(BitBtn1, BitBtn2);
 
     const auto on = [this](auto* sender, auto signal, void (TForm5::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded(m_ctx.ui, [&] { (this->*handler)(); }); });
+        connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
     on(Edit1, &QLineEdit::textChanged, &TForm5::Edit1Change);
     on(ComboBox1, &QComboBox::activated, &TForm5::ComboBox1Change);
