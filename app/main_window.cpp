@@ -11,6 +11,7 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
+#include "store/numbers.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -284,6 +285,16 @@ void TForm1::FormCreate()
 int TForm1::PriceType() const
 {
     return ComboBox1->currentIndex();
+}
+
+QString TForm1::selectedRowCodeText() const
+{
+    return goodsModel->cell(m_ctx.state.SelectedRow, 0);
+}
+
+qint32 TForm1::selectedRowCode() const
+{
+    return numbers::toWhole(selectedRowCodeText());
 }
 
 QString TForm1::dateText() const

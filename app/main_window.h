@@ -59,6 +59,9 @@ public:
     QAction* N10; // "О программе"
 
     int PriceType() const;
+    // The code cell of the row SelectedRow, and that text as a whole number (the error box when it is none).
+    QString selectedRowCodeText() const;
+    qint32 selectedRowCode() const;
     QString dateText() const; // the clock's texts, as the commands use them
     QString timeText() const;
 

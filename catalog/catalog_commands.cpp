@@ -79,7 +79,7 @@ void TForm1::BitBtn4Click()
 void TForm1::BitBtn5Click()
 {
     AppState& s = m_ctx.state;
-    const qint32 code = numbers::toWhole(goodsModel->cell(s.SelectedRow, 0));
+    const qint32 code = selectedRowCode();
     const GoodsItem& item = s.item(code);
     s.EditCode = code;
     TForm7& dialog = m_ctx.windows->form7();
@@ -92,7 +92,7 @@ void TForm1::BitBtn9Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данный товар?")))
         return;
     AppState& s = m_ctx.state;
-    const qint32 code = numbers::toWhole(goodsModel->cell(s.SelectedRow, 0));
+    const qint32 code = selectedRowCode();
     GoodsItem& item = s.item(code);
     s.EditCode = code;
     item.Category = GoodsItem::DeletedMark;
@@ -104,7 +104,7 @@ void TForm1::BitBtn9Click()
 void TForm1::BitBtn8Click()
 {
     AppState& s = m_ctx.state;
-    const qint32 code = numbers::toWhole(goodsModel->cell(s.SelectedRow, 0));
+    const qint32 code = selectedRowCode();
     const GoodsItem& item = s.item(code);
     s.SelectedCode = code;
     TForm10& dialog = m_ctx.windows->form10();

@@ -60,7 +60,7 @@ void TForm1::StringGrid1Click()
     BitBtn3->setEnabled(true);
     BitBtn9->setEnabled(true);
     // A row without a goods code (the empty row) changes neither the code nor the price text.
-    const auto code = numbers::parseWhole(goodsModel->cell(s.SelectedRow, 0));
+    const auto code = numbers::parseWhole(selectedRowCodeText());
     if (!code || *code < 1 || *code >= s.GoodsCount)
         return;
     s.SelectedCode = *code;
@@ -71,7 +71,7 @@ void TForm1::StringGrid1DblClick()
 {
     AppState& s = m_ctx.state;
     s.SelectedRow = selectedGridRow(*StringGrid1);
-    const auto code = numbers::parseWhole(goodsModel->cell(s.SelectedRow, 0));
+    const auto code = numbers::parseWhole(selectedRowCodeText());
     if (code) {
         s.SelectedCode = *code;
         BitBtn5->setEnabled(true);
@@ -113,6 +113,6 @@ void TForm1::ComboBox1Change()
 void TForm1::change()
 {
     AppState& s = m_ctx.state;
-    s.SelectedCode = numbers::toWhole(goodsModel->cell(s.SelectedRow, 0));
+    s.SelectedCode = selectedRowCode();
     Label2->setText(s.item(s.SelectedCode).price(PriceType()) + FixedSuffix);
 }

@@ -101,7 +101,7 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 
 qint32 TForm5::selectedListCode() const
 {
-    return numbers::toWhole(m_ctx.windows->form1().goodsModel->cell(m_ctx.state.SelectedRow, 0));
+    return m_ctx.windows->form1().selectedRowCode();
 }
 
 void TForm5::openForSelectedGoods()
