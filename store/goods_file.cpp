@@ -6,6 +6,9 @@
 #include "store/text_field.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <array>
 #include <QtEndian>
 
 namespace goodsfile {
@@ -34,6 +37,32 @@ QString path(const AppState& state)
 {
     return state.dataPath(FileName);
 }
+
+// Categories, prices, places and suppliers repeat across thousands of goods. While the file is read,
+// a field whose bytes were seen lately shares the text read then instead of holding a copy of its own.
+class SharedTexts
+{
+public:
+    QString read(const char* field, int width)
+    {
+        const int length = std::min<int>(static_cast<unsigned char>(field[0]), width - 1);
+        const QByteArrayView bytes(field + 1, length);
+        Entry& entry = m_entries[qHash(bytes) % m_entries.size()];
+        if (entry.bytes != bytes) {
+            entry.bytes = bytes.toByteArray();
+            entry.text = textfield::read(field, width);
+        }
+        return entry.text;
+    }
+
+private:
+    struct Entry
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    std::array<Entry, 1024> m_entries;
+};
 
 SkladixError writeError()
 {
@@ -81,14 +110,17 @@ bool Open(AppState& state)
 
     const qsizetype records = bytes.size() / RecordSize;
     state.GoodsTable.reserve(size_t(records) + 1);
-    const QString* previousCategory = nullptr;
+    // Names and codes are the item's own; every other field is shared where it repeats.
+    std::vector<SharedTexts> shared(std::size(Fields));
     for (qsizetype p = 0; p < records; ++p) {
-        GoodsItem item = decodeRecord(bytes.constData() + p * RecordSize);
-        // Goods of one category usually follow each other: share the text instead of copying it.
-        if (previousCategory && *previousCategory == item.Category)
-            item.Category = *previousCategory;
-        state.GoodsTable.push_back(std::move(item));
-        previousCategory = &state.GoodsTable.back().Category;
+        const char* record = bytes.constData() + p * RecordSize;
+        GoodsItem& item = state.GoodsTable.emplace_back();
+        for (size_t f = 0; f < std::size(Fields); ++f) {
+            const Field& field = Fields[f];
+            const bool own = field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
+            item.*field.slot = own ? textfield::read(record + field.offset, field.width)
+                                   : shared[f].read(record + field.offset, field.width);
+        }
     }
     // The table's length is the goods count. In every sound file the last record's stored count says
     // the same; a damaged count must not make the table walks leave the table.
