@@ -87,9 +87,12 @@ void FakeInteraction::showModal(QDialog& dialog)
     }
     auto action = std::move(m_modal.front());
     m_modal.pop_front();
+    // As QDialog::exec does: modal while shown, as before afterwards.
+    const bool wasModal = dialog.isModal();
     dialog.setModal(true);
     dialog.show();
     action(dialog);
     if (dialog.isVisible())
         dialog.hide();
+    dialog.setModal(wasModal);
 }
