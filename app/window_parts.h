@@ -15,6 +15,13 @@ class QWidget;
 namespace windowparts {
 
 void setFixed(QDialog& dialog, int width, int height);
+// The widget, with the object name the rest of the program finds it by.
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
 // A label sized to its text, or one of a given size; the name may be left out.
 QLabel* label(QWidget* parent, const QString& text, QPoint at, const char* name = nullptr);
 QLabel* label(QWidget* parent, const QString& text, const QRect& geometry, const char* name = nullptr);

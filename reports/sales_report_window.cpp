@@ -24,11 +24,7 @@ namespace {
 
 using windowparts::label;
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using windowparts::named;
 
 
 QDateEdit* datePicker(QWidget* parent, const QRect& geometry, const char* name)
@@ -73,9 +69,8 @@ void TForm8::buildControls()
     RadioButton1->setGeometry(176, 492, 120, 21);
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной"), this), "RadioButton2");
     RadioButton2->setGeometry(300, 492, 110, 21);
-    BitBtn1 = named(new QPushButton(QStringLiteral("Построить"), this), "BitBtn1");
-    BitBtn1->setGeometry(414, 489, 104, 27);
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = windowparts::button(this, QStringLiteral("Построить"), {414, 489, 104, 27}, "BitBtn1",
+                                     windowparts::EnterPresses::Nothing);
 
     Label4 = label(this, QStringLiteral("Прибыль:"), {560, 462, 64, 17}, "Label4");
     Label3 = label(this, QString(), {628, 458, 220, 24}, "Label3");
@@ -87,9 +82,8 @@ void TForm8::buildControls()
         f.setBold(true);
         value->setFont(f);
     }
-    BitBtn2 = named(new QPushButton(QStringLiteral("Удалить запись"), this), "BitBtn2");
-    BitBtn2->setGeometry(880, 459, 112, 23);
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = windowparts::button(this, QStringLiteral("Удалить запись"), {880, 459, 112, 23}, "BitBtn2",
+                                     windowparts::EnterPresses::Nothing);
 }
 
 void TForm8::connectHandlers()

@@ -19,11 +19,7 @@ namespace {
 
 using windowparts::label;
 
-template <typename W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using windowparts::named;
 
 
 } // namespace
@@ -74,9 +70,8 @@ void TForm12::buildControls()
     Label1->setFont(figures);
     Label2->setFont(figures);
 
-    BitBtn1 = named(new QPushButton(QStringLiteral("Ок"), this), "BitBtn1");
-    BitBtn1->setGeometry(664, 450, 88, 30);
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = windowparts::button(this, QStringLiteral("Ок"), {664, 450, 88, 30}, "BitBtn1",
+                                     windowparts::EnterPresses::Nothing);
 }
 
 void TForm12::connectHandlers()

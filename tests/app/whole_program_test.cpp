@@ -77,18 +77,7 @@ protected:
     void enterGoods(const GoodsItem& item)
     {
         ui.whileModal([item](QDialog& d) {
-            GoodsFields& f = static_cast<TForm4&>(d).fields();
-            for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
-                e->clear();
-            f.ComboBox1->clearEditText();
-            type(*f.Edit1, item.Name);
-            type(*f.Edit2, item.Showcase);
-            type(*f.Edit6, item.Qty);
-            type(*f.ComboBox1->lineEdit(), item.Supplier);
-            type(*f.Edit7, item.MinStock);
-            type(*f.Edit3, item.PurchasePrice);
-            type(*f.Edit4, item.WholesalePrice);
-            type(*f.Edit5, item.RetailPrice);
+            typeGoods(static_cast<TForm4&>(d).fields(), item);
             click(d, "BitBtn1");
         });
         click(main(), "BitBtn4");

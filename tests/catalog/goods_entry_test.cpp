@@ -31,21 +31,6 @@ protected:
         click(main(), "BitBtn4");
     }
 
-    static void typeAll(TForm4& d, const GoodsItem& item)
-    {
-        GoodsFields& f = d.fields();
-        for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
-            e->clear();
-        f.ComboBox1->clearEditText();
-        type(*f.Edit1, item.Name);
-        type(*f.Edit2, item.Showcase);
-        type(*f.Edit6, item.Qty);
-        type(*f.ComboBox1->lineEdit(), item.Supplier);
-        type(*f.Edit7, item.MinStock);
-        type(*f.Edit3, item.PurchasePrice);
-        type(*f.Edit4, item.WholesalePrice);
-        type(*f.Edit5, item.RetailPrice);
-    }
 
     static GoodsItem sample()
     {
@@ -65,7 +50,7 @@ TEST_F(GoodsEntryTest, FirstItemWithoutAGoodsFileGetsCodeOneAndCreatesTheFile)
     main().show();
     chooseCategory(Milk);
     enter([](TForm4& d) {
-        typeAll(d, sample());
+        typeGoods(d.fields(), sample());
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -86,7 +71,7 @@ TEST_F(GoodsEntryTest, CodesFollowEachOtherAcrossCategoriesAndTheFieldsStay)
     startShown();
     chooseCategory(Milk);
     enter([](TForm4& d) {
-        typeAll(d, sample());
+        typeGoods(d.fields(), sample());
         click(d, "BitBtn1");
     });
     chooseCategory(Bread);
@@ -115,7 +100,7 @@ TEST_F(GoodsEntryTest, EachEmptyPriceStopsTheEntry)
     startShown();
     for (const char* empty : {"Edit3", "Edit4", "Edit5"}) {
         enter([empty](TForm4& d) {
-            typeAll(d, sample());
+            typeGoods(d.fields(), sample());
             find<QLineEdit>(d, empty)->clear();
             click(d, "BitBtn1");
             EXPECT_TRUE(d.isVisible()) << empty;
@@ -130,7 +115,7 @@ TEST_F(GoodsEntryTest, EachEmptyPriceStopsTheEntry)
     enter([](TForm4& d) {
         GoodsItem item = sample();
         item.RetailPrice = "-";
-        typeAll(d, item);
+        typeGoods(d.fields(), item);
         click(d, "BitBtn1");
     });
     EXPECT_EQ(state->GoodsCount, 2);
@@ -142,7 +127,7 @@ TEST_F(GoodsEntryTest, EnterWalksTheChainAndPressesOkInTheRetailPrice)
     startShown();
     chooseCategory(Milk);
     enter([this](TForm4& d) {
-        typeAll(d, sample());
+        typeGoods(d.fields(), sample());
         GoodsFields& f = d.fields();
         const std::vector<QWidget*> chain = {f.Edit1, f.Edit2, f.Edit6, f.ComboBox1,
                                              f.Edit7, f.Edit3, f.Edit4, f.Edit5};
@@ -182,7 +167,7 @@ TEST_F(GoodsEntryTest, CancelStoresNothingAndKeepsTheTexts)
 {
     startShown();
     enter([](TForm4& d) {
-        typeAll(d, sample());
+        typeGoods(d.fields(), sample());
         click(d, "BitBtn2");
         EXPECT_FALSE(d.isVisible());
     });
@@ -246,7 +231,7 @@ TEST_P(GoodsEntryLimitTest, WhatIsTypedIsWhatIsStored)
     startShown();
     chooseCategory(Milk);
     enter([&c](TForm4& d) {
-        typeAll(d, sample());
+        typeGoods(d.fields(), sample());
         QLineEdit* field = QByteArray(c.field) == "ComboBox1" ? d.fields().ComboBox1->lineEdit()
                                                               : find<QLineEdit>(d, c.field);
         field->clear();

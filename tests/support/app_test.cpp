@@ -1,12 +1,15 @@
 #include "support/app_test.h"
 
 #include "app/string_grid.h"
+#include "catalog/goods_fields.h"
 #include "store/goods_file.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -126,4 +129,19 @@ void type(QWidget& widget, const QString& text)
 void pressEnter(QWidget& widget)
 {
     QTest::keyClick(&widget, Qt::Key_Return);
+}
+
+void typeGoods(GoodsFields& f, const GoodsItem& item)
+{
+    for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
+        e->clear();
+    f.ComboBox1->clearEditText();
+    type(*f.Edit1, item.Name);
+    type(*f.Edit2, item.Showcase);
+    type(*f.Edit6, item.Qty);
+    type(*f.ComboBox1->lineEdit(), item.Supplier);
+    type(*f.Edit7, item.MinStock);
+    type(*f.Edit3, item.PurchasePrice);
+    type(*f.Edit4, item.WholesalePrice);
+    type(*f.Edit5, item.RetailPrice);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class GoodsFields;
 class QAbstractButton;
 
 // Readable texts in the messages of failed checks.
@@ -68,6 +69,8 @@ void click(QWidget& window, const char* buttonName);
 // Types text into a widget key by key, as the user would.
 void type(QWidget& widget, const QString& text);
 void pressEnter(QWidget& widget);
+// Empties every field of a goods entry or editing dialog, then types the item's texts into them.
+void typeGoods(GoodsFields& fields, const GoodsItem& item);
 
 template <typename T>
 T* find(QWidget& window, const char* name)

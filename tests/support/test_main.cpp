@@ -6,9 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    // Every window test runs headless.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QTranslator qtTranslator;
     setUpApplication(app, qtTranslator);
