@@ -2,6 +2,7 @@
 
 #include "app/category_tree.h"
 #include "app/click_label.h"
+#include "app/grid_view.h"
 #include "app/guard.h"
 #include "app/interaction.h"
 #include "app/string_grid.h"
@@ -90,7 +91,7 @@ void TForm1::buildControls()
         {QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"), QStringLiteral("Витрина"),
          QStringLiteral("Поставщик")},
         this);
-    StringGrid1 = new QTableView(client);
+    StringGrid1 = new StringGridView(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(176, 8, 553, 473);
     StringGrid1->setModel(goodsModel);
@@ -221,12 +222,8 @@ void TForm1::connectHandlers()
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
     on(ComboBox1, &QComboBox::activated, &TForm1::ComboBox1Change);
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm1::TreeView1Change);
-    on(StringGrid1, &QTableView::doubleClicked, &TForm1::StringGrid1DblClick);
-    on(StringGrid1, &QTableView::clicked, &TForm1::StringGrid1Click);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!m_loading)
-            run([&] { StringGrid1Click(); });
-    });
+    on(StringGrid1, &StringGridView::doubleClickedAnywhere, &TForm1::StringGrid1DblClick);
+    on(StringGrid1, &StringGridView::rowChosen, &TForm1::StringGrid1Click);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QTreeWidgetItem* node = TreeView1->itemAt(pos);
         if (!node)

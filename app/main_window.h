@@ -11,11 +11,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableView;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class StringGridModel;
+class StringGridView;
 
 // The main window: category tree, goods list, clock, the command buttons and the main menu.
 // Its commands are grouped by subsystem: each folder defines the handlers of its own commands.
@@ -31,7 +31,7 @@ public:
     QPushButton* BitBtn1; // "Добавить категорию"
     QPushButton* BitBtn2; // "Добавить подкатегорию"
     QPushButton* BitBtn6; // "Удалить категорию"
-    QTableView* StringGrid1;
+    StringGridView* StringGrid1;
     StringGridModel* goodsModel;
     QLabel* Label6;
     QLineEdit* Edit1;
@@ -137,5 +137,4 @@ private:
     void run(F&& handler);
 
     Context& m_ctx;
-    bool m_loading = false; // a refill moves the current row without it counting as a selection
 };

@@ -1,5 +1,6 @@
 // The goods list of the main window: filling, row selection, search and the price text.
 
+#include "app/grid_view.h"
 #include "app/main_window.h"
 #include "app/string_grid.h"
 #include "catalog/goods_list_rows.h"
@@ -30,10 +31,8 @@ void TForm1::Load()
     std::vector<QStringList> rows = goodsListRows(m_ctx.state);
     // The current row keeps its index, or moves to the last row; neither counts as a selection.
     const int current = std::max(0, StringGrid1->currentIndex().row());
-    m_loading = true;
     goodsModel->setRows(std::move(rows));
     makeCurrent(*StringGrid1, std::min(current, goodsModel->rowCount() - 1));
-    m_loading = false;
 }
 
 void TForm1::TreeView1Change()
@@ -100,6 +99,7 @@ void TForm1::Edit1Change()
         if (StringGrid1->currentIndex().row() != r) {
             makeCurrent(*StringGrid1, r);
             StringGrid1->scrollTo(StringGrid1->currentIndex());
+            StringGrid1Click();
         }
         return;
     }

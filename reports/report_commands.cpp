@@ -1,5 +1,6 @@
 // The main window's report commands.
 
+#include "app/grid_view.h"
 #include "app/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"

@@ -2,6 +2,7 @@
 #include "reports/sales_report_window.h"
 
 #include "app/category_tree.h"
+#include "app/grid_view.h"
 #include "app/guard.h"
 #include "app/interaction.h"
 #include "app/string_grid.h"
@@ -16,8 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
-#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -56,7 +55,7 @@ void TForm8::buildControls()
     categorytree::setUp(*TreeView1);
 
     reportModel = new SalesReportModel(this);
-    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 8, 816, 441);
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
@@ -93,9 +92,7 @@ void TForm8::connectHandlers()
     };
     on(BitBtn1, &QPushButton::clicked, &TForm8::BitBtn1Click);
     on(BitBtn2, &QPushButton::clicked, &TForm8::BitBtn2Click);
-    on(StringGrid1, &QTableView::clicked, &TForm8::StringGrid1Click);
-    on(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, &TForm8::StringGrid1Click);
-    on(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &TForm8::StringGrid1Click);
+    on(StringGrid1, &StringGridView::rowChosen, &TForm8::StringGrid1Click);
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm8::TreeView1Change);
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -136,8 +133,6 @@ void TForm8::build()
     AppState& s = m_ctx.state;
     QStringList messages;
     {
-        m_rebuilding = true;
-        const auto done = qScopeGuard([this] { m_rebuilding = false; });
         // The former rows go first, so that the old and the new journal copies are never held together.
         reportModel->clear();
         const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
@@ -183,8 +178,6 @@ void TForm8::BitBtn2Click()
 
 void TForm8::StringGrid1Click()
 {
-    if (m_rebuilding)
-        return;
     if (const int row = selectedGridRow(*StringGrid1); row > 0)
         m_ctx.state.ReportRow = row;
 }

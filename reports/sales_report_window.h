@@ -8,7 +8,7 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTableView;
+class StringGridView;
 class QTreeWidget;
 class SalesReportModel;
 
@@ -20,7 +20,7 @@ public:
     TForm8(Context& context, QWidget* parent);
 
     QTreeWidget* TreeView1;
-    QTableView* StringGrid1;
+    StringGridView* StringGrid1;
     SalesReportModel* reportModel;
     QLabel* Label1;
     QDateEdit* DateTimePicker1; // start date
@@ -54,5 +54,4 @@ private:
     void FormCreate();
 
     Context& m_ctx;
-    bool m_rebuilding = false; // selection changes made by a build are no clicks
 };

@@ -1,5 +1,6 @@
 #include "sales/receipt_window.h"
 
+#include "app/grid_view.h"
 #include "app/guard.h"
 #include "app/interaction.h"
 #include "app/main_window.h"
@@ -46,7 +47,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
         new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
                              QStringLiteral("Цена"), QStringLiteral("Сумма")},
                             this);
-    StringGrid1 = new QTableView(this);
+    StringGrid1 = new StringGridView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
     StringGrid1->setModel(receiptModel);
@@ -93,13 +94,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     on(BitBtn2, &QPushButton::clicked, &TForm6::BitBtn2Click);
     on(BitBtn3, &QPushButton::clicked, &TForm6::BitBtn3Click);
     on(Button1, &QPushButton::clicked, &TForm6::Button1Click);
-    on(StringGrid1, &QTableView::clicked, &TForm6::StringGrid1Click);
-    const auto selected = [this] {
-        if (!m_reloading)
-            guarded(m_ctx.ui, [&] { StringGrid1Click(); });
-    };
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, selected);
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, selected);
+    on(StringGrid1, &StringGridView::rowChosen, &TForm6::StringGrid1Click);
 }
 
 void TForm6::showEvent(QShowEvent* event)
@@ -130,9 +125,7 @@ void TForm6::Reload()
     rows.reserve(s.Receipt.size());
     for (const ReceiptLine& line : s.Receipt)
         rows.push_back({line.Code, line.Name, line.Qty, line.Price, line.Sum});
-    m_reloading = true;
     receiptModel->setRows(std::move(rows));
-    m_reloading = false;
 }
 
 void TForm6::Edit1Change()

@@ -7,8 +7,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class StringGridModel;
+class StringGridView;
 
 // The open receipt and its commit.
 class TForm6 : public QDialog
@@ -17,7 +17,7 @@ class TForm6 : public QDialog
 public:
     TForm6(Context& context, QWidget* parent);
 
-    QTableView* StringGrid1;
+    StringGridView* StringGrid1;
     StringGridModel* receiptModel;
     QLabel* Label2;       // total
     QLineEdit* Edit1;     // amount received
@@ -42,5 +42,4 @@ private:
     void Button1Click();
 
     Context& m_ctx;
-    bool m_reloading = false; // refilling the grid is no row selection
 };

@@ -1,3 +1,4 @@
+#include "app/grid_view.h"
 #include "app/string_grid.h"
 #include "catalog/grid_sort.h"
 #include "support/app_test.h"
@@ -167,4 +168,64 @@ TEST_F(GoodsListTest, ANameWithAtSignIsShownUnchanged)
     state->GoodsCount = 7;
     chooseCategory(QStringLiteral("Молоко"));
     EXPECT_EQ(goodsColumn(1).last(), QStringLiteral("Сыр@2"));
+}
+
+// The user's own moves in a shown, active window: the lowest marked row counts once the selection is made.
+TEST_F(GoodsListTest, KeyboardRangesCountTheirLowestRow)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+    QTableView* grid = main().StringGrid1;
+    grid->setFocus();
+    clickRow(1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 3);
+    EXPECT_EQ(state->SelectedRow, 3);
+    EXPECT_EQ(state->SelectedCode, 5);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("31 грн."));
+
+    clickRow(1);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(state->SelectedRow, 4);
+    EXPECT_EQ(state->SelectedCode, 1);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
+}
+
+TEST_F(GoodsListTest, FocusAndRefillAreNoSelection)
+{
+    main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+    main().StringGrid1->setFocus();
+    EXPECT_EQ(state->SelectedRow, 0);
+    EXPECT_FALSE(main().BitBtn3->isEnabled());
+
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(4);
+    state->SelectedRow = 2; // as a command leaves it; a refill must not move it
+    main().Load();
+    main().StringGrid1->clearFocus();
+    main().StringGrid1->setFocus();
+    EXPECT_EQ(state->SelectedRow, 2);
+}
+
+TEST_F(GoodsListTest, DoubleClickBelowTheLastRowOpensTheEditingDialog)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(2);
+    QTableView* grid = main().StringGrid1;
+    const QRect last = grid->visualRect(grid->model()->index(3, 1));
+    const QPoint below(last.center().x(), last.bottom() + 40);
+    ASSERT_FALSE(grid->indexAt(below).isValid());
+    QString name;
+    ui.whileModal([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактирование"));
+        name = find<QLineEdit>(d, "Edit1")->text();
+    });
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(ui.texts(FakeInteraction::Modal), QStringList{QStringLiteral("Редактирование")});
+    EXPECT_EQ(name, QStringLiteral("кефир"));
+    EXPECT_EQ(state->SelectedRow, 2);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
 }

@@ -1,3 +1,4 @@
+#include "app/grid_view.h"
 #include "qt_print.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_model.h"
@@ -63,12 +64,15 @@ protected:
         const QByteArray bytes = readFile(salesjournal::FileName);
         return salesjournal::decodeRecord(bytes.constData() + position * salesjournal::RecordSize).SaleDate;
     }
+    // Marks a range as the user does: a click on its first row, a Shift+click on its last.
     void selectRows(int firstGridRow, int lastGridRow) const
     {
-        QItemSelectionModel* selection = report().StringGrid1->selectionModel();
+        QTableView* grid = report().StringGrid1;
         const auto* model = report().reportModel;
-        selection->select(QItemSelection(model->index(firstGridRow - 1, 0), model->index(lastGridRow - 1, 9)),
-                          QItemSelectionModel::ClearAndSelect);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(model->index(firstGridRow - 1, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          grid->visualRect(model->index(lastGridRow - 1, 1)).center());
     }
 };
 
@@ -226,6 +230,30 @@ TEST_F(SalesReportWindowTest, TheNextRecordMovesUpIntoTheStruckRow)
     EXPECT_EQ(storedDate(2), QStringLiteral("_21.12.202"));
     EXPECT_EQ(storedDate(3), QStringLiteral("_21.12.202"));
     EXPECT_EQ(names(), (QStringList{"Айран", "Батон"}));
+}
+
+// Reopened, the window shows the last result and its grid takes the focus; the row last chosen, no longer
+// listed, stays the one "Удалить запись" acts on.
+TEST_F(SalesReportWindowTest, ReopeningKeepsTheRowLastChosen)
+{
+    buildToday();
+    report().show();
+    selectRows(4, 4);
+    ui.answer(true);
+    click(report(), "BitBtn2");
+    ASSERT_EQ(names(), (QStringList{"Айран", "Бри", "Кефир"}));
+    report().close();
+
+    report().prepareOpening();
+    report().show();
+    report().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report()));
+    ASSERT_TRUE(report().StringGrid1->hasFocus());
+    EXPECT_EQ(state->ReportRow, 4);
+    const QByteArray before = readFile(salesjournal::FileName);
+    click(report(), "BitBtn2");
+    EXPECT_EQ(ui.messages(), QStringList{Empty});
+    EXPECT_EQ(readFile(salesjournal::FileName), before);
 }
 
 TEST_F(SalesReportWindowTest, RowNoLongerListedAfterARebuildCarriesNoPosition)

@@ -1,3 +1,4 @@
+#include "app/grid_view.h"
 #include "file_size_limit.h"
 #include "sales_app_test.h"
 
@@ -160,6 +161,27 @@ TEST_P(ReceiptRowTest, RemovingWithoutALineChosenDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReceiptRowTest, testing::Values(0, 3, -1));
+
+// The grid takes the focus when the window is shown and activated, and the view then makes a row current:
+// that is no choice of the user.
+TEST_F(ReceiptWindowTest, TheGridTakingTheFocusChoosesNoLine)
+{
+    showReceipt({cheeseLine(), kefirLine()});
+    receiptWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&receiptWindow()));
+    receiptWindow().StringGrid1->setFocus();
+    ASSERT_TRUE(receiptWindow().StringGrid1->hasFocus());
+
+    click(receiptWindow(), "BitBtn3");
+
+    EXPECT_EQ(state->ReceiptRow, 0);
+    EXPECT_EQ(state->ReceiptLines(), 2);
+    EXPECT_TRUE(ui.texts(FakeInteraction::Confirm).isEmpty());
+
+    // A key move of the user does choose.
+    QTest::keyClick(receiptWindow().StringGrid1, Qt::Key_Down);
+    EXPECT_EQ(state->ReceiptRow, 2);
+}
 
 TEST_F(ReceiptWindowTest, MoreKeepsTheLinesAndSellByReceiptShowsThemAgainBesideTheMainWindow)
 {

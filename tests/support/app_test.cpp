@@ -1,3 +1,4 @@
+#include "app/grid_view.h"
 #include "support/app_test.h"
 
 #include "app/string_grid.h"
