@@ -329,7 +329,10 @@ void TForm1::OpenList()
 
 void TForm1::SaveList()
 {
-    categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
+    // read back from what the file holds.
+    if (!categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
+        m_ctx.ui.error(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
 }
 
 void TForm1::Timer1Timer()

@@ -5,6 +5,7 @@
 #include "store/goods_file.h"
 #include "support/app_test.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,3 +325,23 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
 }
 
 } // namespace
+
+// List.db replaced by a folder of that name: the tree file can no longer be written.
+class TreeWriteFailureTest : public CategoryTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(TreeWriteFailureTest, AFailedTreeWriteShowsTheErrorBoxNamingTheFile)
+{
+    startWith({{0, A}});
+    ASSERT_TRUE(QFile::remove(path(categoryfile::FileName)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    const QString command = QLatin1String(GetParam());
+    if (command == "rename")
+        rename(node(A), B);
+    else
+        add(GetParam(), B);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TreeWriteFailureTest, testing::Values("BitBtn1", "BitBtn2", "rename"));
