@@ -3,6 +3,7 @@
 #include "app/guard.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
+#include "store/cp1251.h"
 #include "store/error.h"
 
 #include <QDir>
@@ -36,7 +37,8 @@ TForm14::TForm14(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
 
 void TForm14::BitBtn1Click()
 {
-    const QString currency = Edit1->text();
+    // The file keeps the text in the code page; memory holds the same, so a restart changes nothing.
+    const QString currency = cp1251::representable(Edit1->text());
     if (!settingsfile::writeCurrency(m_ctx.state.dataDir, currency))
         throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")
                                .arg(QDir::toNativeSeparators(m_ctx.state.dataPath(settingsfile::FileName))));

@@ -73,6 +73,21 @@ TEST_F(CurrencyTest, DollarIsWrittenUsedAndReadBackAfterARestart)
     EXPECT_EQ(state->Currency, QStringLiteral("$"));
 }
 
+TEST_F(CurrencyTest, ACharacterOutsideTheCodePageIsKeptAsTheFileKeepsIt)
+{
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "3", "12,5")});
+    writeTree({{0, QStringLiteral("Молоко")}});
+    start();
+    EXPECT_TRUE(setCurrency(QStringLiteral("₽ руб.")));
+    EXPECT_EQ(state->Currency, QStringLiteral("? руб."));
+    EXPECT_EQ(readFile("settings.ini"), "[Main]\r\ncurrency=? \xF0\xF3\xE1.\r\n");
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(1);
+    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 ? руб."));
+    restart();
+    EXPECT_EQ(state->Currency, QStringLiteral("? руб."));
+}
+
 TEST_F(CurrencyTest, EmptyTextIsStoredAndUsed)
 {
     start();
