@@ -9,8 +9,8 @@
 void setUpApplication(QApplication& app, QTranslator& qtTranslator)
 {
     Q_UNUSED(app);
+    // The name only: a display name would be appended by the window system to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Skladix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Skladix"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);

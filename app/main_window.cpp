@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,6 +65,8 @@ TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();
     buildMenus();
+    // The client area with the menu bar above it, and no resizing.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connectHandlers();
     FormCreate();
 }

@@ -22,7 +22,9 @@ QString title()
 
 void QtInteraction::message(const QString& text)
 {
-    QMessageBox::information(owner(), title(), text);
+    // A plain message: its text and "OK", no icon.
+    QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, owner());
+    box.exec();
 }
 
 bool QtInteraction::confirm(const QString& text)

@@ -31,6 +31,16 @@ TEST_F(StartupTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(state->SaleRows.count(), 1);
 }
 
+TEST_F(StartupTest, TheMainWindowHasAFixedSizeAndNoMaximiseButton)
+{
+    start();
+    main().show();
+    EXPECT_EQ(main().minimumSize(), main().maximumSize());
+    EXPECT_EQ(main().centralWidget()->size(), QSize(870, 582));
+    EXPECT_FALSE(main().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(main().windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
 TEST_F(StartupTest, ClockTextsAreSetFromTheStart)
 {
     start();
