@@ -151,6 +151,9 @@ Report build(std::optional<QByteArray> journal, const Query& query)
             if (!std::isfinite(row.profit) || !std::isfinite(row.profitability))
                 continue;
             report.rows.push_back(row);
+            // Each row's difference first, then the running total: adding the sum and then taking the
+            // purchase off would leave rounding residue (0,1 - 0,2 and 100 - 100 would give
+            // -0,0999999999999943 instead of -0,1).
             profitTotal += *sum - shownValue(purchase);
         }
     }

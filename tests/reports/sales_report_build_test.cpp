@@ -157,6 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FiguresCase{"NegativeQuantity", "-2", "-30", "10", {"-20", "-10", "150%"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each row's profit is taken whole into the total, so that no rounding residue of the running sum shows.
+TEST_F(SalesReportBuildTest, ProfitTotalTakesEachRowsDifference)
+{
+    append({sale("01.02.2024", QStringLiteral("0,1"), QStringLiteral("0,2")),
+            sale("01.02.2024", QStringLiteral("100"), QStringLiteral("100"))});
+    const auto report = build("01.02.2024", "01.02.2024");
+    ASSERT_EQ(report.rowCount(), 2);
+    EXPECT_EQ(report.profitText, QStringLiteral("-0,1 грн."));
+    EXPECT_EQ(report.revenueText, QStringLiteral("100,1 грн."));
+}
+
 TEST_F(SalesReportBuildTest, RecordTextsAreShownUnchanged)
 {
     const SaleRecord r{"03.02.2024", "Хлеб", "Батон нарезной", "2", "12,5", "25", "14", "9"};
