@@ -55,6 +55,8 @@ void fitFont(QWidget* widget, int pixelSize, const QStringList& texts, int width
     widget->setFont(font);
 }
 
+constexpr int PriceFontPixels = 21;
+
 } // namespace
 
 TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
@@ -110,18 +112,20 @@ void TForm1::buildControls()
     Label3 = label(client, QStringLiteral("Цена"), {280, 544}, "Label3");
     Label2 = label(client, QString(), {344, 544}, "Label2");
     QFont priceFont = Label2->font();
-    priceFont.setPixelSize(21);
+    priceFont.setPixelSize(PriceFontPixels);
     priceFont.setBold(true);
     priceFont.setItalic(true);
     Label2->setFont(priceFont);
     Label2->setStyleSheet(QStringLiteral("color: red"));
-    Label2->setGeometry(344, 544 - 4, 118, 28);
-    Label4 = label(client, QStringLiteral("Тип цены"), {464, 548}, "Label4");
+    Label2->setGeometry(344, 544 - 4, 0, 28);
+    // The price type and "Все цены" stand 32 pixels further right than drawn, so that the widest price
+    // of six characters with " грн." fits before "Тип цены".
+    Label4 = label(client, QStringLiteral("Тип цены"), {496, 548}, "Label4");
     ComboBox1 = new QComboBox(client);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(536, 544, 73, 21);
+    ComboBox1->setGeometry(568, 544, 73, 21);
     ComboBox1->addItems({QStringLiteral("Розница"), QStringLiteral("Опт"), QStringLiteral("Закупка")});
-    BitBtn8 = button(client, QStringLiteral("Все цены"), {624, 544, 75, 25}, "BitBtn8");
+    BitBtn8 = button(client, QStringLiteral("Все цены"), {652, 544, 75, 25}, "BitBtn8");
 
     Label1 = new ClickLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -336,6 +340,15 @@ void TForm1::SaveList()
     // read back from what the file holds.
     if (!categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
         m_ctx.ui.error(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+}
+
+void TForm1::showPrice(const QString& text)
+{
+    Label2->setText(text);
+    // As wide as its text; a text too wide for the room before "Тип цены" gets a smaller font.
+    const int room = Label4->x() - 8 - Label2->x();
+    fitFont(Label2, PriceFontPixels, {text}, room);
+    Label2->resize(std::min(Label2->sizeHint().width(), room), Label2->height());
 }
 
 void TForm1::Timer1Timer()

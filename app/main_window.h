@@ -63,6 +63,8 @@ public:
     QString selectedRowCodeText() const;
     qint32 selectedRowCode() const;
     QString dateText() const; // the clock's texts, as the commands use them
+    // Sets the price text; the label takes the width of its text.
+    void showPrice(const QString& text);
     QString timeText() const;
 
     // Goods file and tree file, with the messages the main window shows for them.

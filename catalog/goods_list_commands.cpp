@@ -63,7 +63,7 @@ void TForm1::StringGrid1Click()
     if (!code || *code < 1 || *code >= s.GoodsCount)
         return;
     s.SelectedCode = *code;
-    Label2->setText(s.GoodsTable[size_t(*code)].price(PriceType()) + u' ' + s.Currency);
+    showPrice(s.GoodsTable[size_t(*code)].price(PriceType()) + u' ' + s.Currency);
 }
 
 void TForm1::StringGrid1DblClick()
@@ -77,7 +77,7 @@ void TForm1::StringGrid1DblClick()
         BitBtn3->setEnabled(true);
         BitBtn9->setEnabled(true);
         if (*code >= 1 && *code < s.GoodsCount)
-            Label2->setText(s.GoodsTable[size_t(*code)].price(PriceType()) + FixedSuffix);
+            showPrice(s.GoodsTable[size_t(*code)].price(PriceType()) + FixedSuffix);
     }
     // Editing opens in every case, enabled or not; it reports a row without goods itself.
     BitBtn5Click();
@@ -114,5 +114,5 @@ void TForm1::change()
 {
     AppState& s = m_ctx.state;
     s.SelectedCode = selectedRowCode();
-    Label2->setText(s.item(s.SelectedCode).price(PriceType()) + FixedSuffix);
+    showPrice(s.item(s.SelectedCode).price(PriceType()) + FixedSuffix);
 }

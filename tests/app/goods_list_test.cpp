@@ -229,3 +229,34 @@ TEST_F(GoodsListTest, DoubleClickBelowTheLastRowOpensTheEditingDialog)
     EXPECT_EQ(state->SelectedRow, 2);
     EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
 }
+
+struct PriceCase
+{
+    const char* name;
+    const char* currency;
+};
+
+class PriceLabelTest : public AppTest, public testing::WithParamInterface<PriceCase>
+{
+};
+
+// The widest price the fields take, six characters, shows whole and clear of "Тип цены".
+TEST_P(PriceLabelTest, TheWidestPriceShowsWholeBesideThePriceType)
+{
+    writeTree({{0, QStringLiteral("Молоко")}});
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "4", "99999,")});
+    start();
+    state->Currency = QString::fromUtf8(GetParam().currency);
+    main().show();
+    chooseCategory(QStringLiteral("Молоко"));
+    clickRow(1);
+    const QLabel& price = *main().Label2;
+    ASSERT_EQ(price.text(), QStringLiteral("99999, ") + state->Currency);
+    EXPECT_GE(price.width(), price.fontMetrics().horizontalAdvance(price.text()));
+    EXPECT_LT(price.geometry().right(), main().Label4->x());
+    EXPECT_EQ(price.x(), 344);
+}
+
+INSTANTIATE_TEST_SUITE_P(Currencies, PriceLabelTest,
+                         testing::Values(PriceCase{"Default", "грн."}, PriceCase{"Long", "российских рублей"}),
+                         [](const auto& info) { return std::string(info.param.name); });
