@@ -236,6 +236,11 @@ struct PriceCase
     const char* currency;
 };
 
+void PrintTo(const PriceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PriceLabelTest : public AppTest, public testing::WithParamInterface<PriceCase>
 {
 };
