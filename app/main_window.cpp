@@ -85,6 +85,7 @@ void TForm1::buildControls()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setGeometry(8, 8, 161, 433);
     categorytree::setUp(*TreeView1);
+    TreeView1->setAccessibleName(QStringLiteral("Категории"));
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView1->viewport()->installEventFilter(this);
 
@@ -101,12 +102,14 @@ void TForm1::buildControls()
     StringGrid1->setGeometry(176, 8, 553, 473);
     StringGrid1->setModel(goodsModel);
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
+    StringGrid1->setAccessibleName(QStringLiteral("Товары"));
     StringGrid1->installEventFilter(this);
 
     Label6 = label(client, QStringLiteral("Поиск"), {192, 520}, "Label6");
     Edit1 = new QLineEdit(client);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(232, 512, 361, 21);
+    Label6->setBuddy(Edit1);
     Edit1->installEventFilter(this);
 
     Label3 = label(client, QStringLiteral("Цена"), {280, 544}, "Label3");
@@ -125,6 +128,7 @@ void TForm1::buildControls()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(568, 544, 73, 21);
     ComboBox1->addItems({QStringLiteral("Розница"), QStringLiteral("Опт"), QStringLiteral("Закупка")});
+    Label4->setBuddy(ComboBox1);
     BitBtn8 = button(client, QStringLiteral("Все цены"), {652, 544, 75, 25}, "BitBtn8");
 
     Label1 = new ClickLabel(client);
@@ -339,7 +343,8 @@ void TForm1::SaveList()
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
     if (!categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
-        m_ctx.ui.error(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+        m_ctx.ui.error(
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
 }
 
 void TForm1::showPrice(const QString& text)

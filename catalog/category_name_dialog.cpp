@@ -6,6 +6,7 @@
 #include "app/window_parts.h"
 #include "store/cp1251.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,8 +19,8 @@ CategoryNameDialog::CategoryNameDialog(Context& context, QWidget* parent, const 
 {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);
-    label(this, QStringLiteral("Название"), {8, 15}, "Label1");
-    Edit1 = edit(this, {72, 12, 216, 21}, "Edit1", NameChars);
+    label(this, QStringLiteral("Название"), {8, 15}, "Label1")
+        ->setBuddy(Edit1 = edit(this, {72, 12, 216, 21}, "Edit1", NameChars));
     BitBtn1 = button(this, QStringLiteral("Добавить"), {104, 44, 88, 25}, "BitBtn1");
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [&] { BitBtn1Click(); }); });
     setFixed(*this, 296, 80);

@@ -19,6 +19,8 @@ TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setWindowTitle(QStringLiteral("Перименовать"));
     Edit1 = edit(this, {8, 12, 264, 21}, "Edit1", NameChars);
     Edit1->setText(QStringLiteral("Edit1"));
+    // The field has no label on screen.
+    Edit1->setAccessibleName(QStringLiteral("Новое название"));
     BitBtn1 = button(this, QStringLiteral("Ок"), {104, 44, 80, 25}, "BitBtn1");
     BitBtn1->setEnabled(false);
     BitBtn2 = button(this, QStringLiteral("Отмена"), {192, 44, 80, 25}, "BitBtn2");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,33 +30,42 @@ QString slotText(const QString& typed)
 GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObject(&dialog)
 {
     const auto row = [&](const QString& caption, int y, const char* labelName) {
-        label(&dialog, caption, {8, top + y + 3}, labelName);
+        return label(&dialog, caption, {8, top + y + 3}, labelName);
     };
-    row(QStringLiteral("Найменование"), 8, "Label1");
+    QLabel* name = row(QStringLiteral("Найменование"), 8, "Label1");
     Edit1 = edit(&dialog, {FieldX, top + 8, DialogWidth - FieldX - 8, 21}, "Edit1", NameChars);
-    row(QStringLiteral("Витрина"), 36, "Label2");
+    name->setBuddy(Edit1);
+    QLabel* showcase = row(QStringLiteral("Витрина"), 36, "Label2");
     Edit2 = edit(&dialog, {FieldX, top + 36, DialogWidth - FieldX - 8, 21}, "Edit2", ShowcaseChars);
-    row(QStringLiteral("Кол-во"), 64, "Label3");
+    showcase->setBuddy(Edit2);
+    QLabel* qty = row(QStringLiteral("Кол-во"), 64, "Label3");
     Edit6 = edit(&dialog, {FieldX, top + 64, 72, 21}, "Edit6", QtyChars);
-    row(QStringLiteral("Поставщик"), 92, "Label4");
+    qty->setBuddy(Edit6);
+    QLabel* supplier = row(QStringLiteral("Поставщик"), 92, "Label4");
     ComboBox1 = new QComboBox(&dialog);
+    supplier->setBuddy(ComboBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(FieldX, top + 92, GroupX - FieldX - 12, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->lineEdit()->setMaxLength(SupplierChars);
-    row(QStringLiteral("Мин остаток"), 120, "Label5");
+    QLabel* minStock = row(QStringLiteral("Мин остаток"), 120, "Label5");
     Edit7 = edit(&dialog, {FieldX, top + 120, 72, 21}, "Edit7", MinStockChars);
+    minStock->setBuddy(Edit7);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Цена"), &dialog);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(GroupX, top + 56, DialogWidth - GroupX - 8, 96);
-    label(GroupBox1, QStringLiteral("Зак"), {10, 21}, "Label6");
-    Edit3 = edit(GroupBox1, {48, 18, 100, 21}, "Edit3", PriceChars);
-    label(GroupBox1, QStringLiteral("Опт"), {10, 45}, "Label7");
-    Edit4 = edit(GroupBox1, {48, 42, 100, 21}, "Edit4", PriceChars);
-    label(GroupBox1, QStringLiteral("Розн"), {10, 69}, "Label8");
-    Edit5 = edit(GroupBox1, {48, 66, 100, 21}, "Edit5", PriceChars);
+    // Each price field is named by its own label, not by the group's title.
+    const auto price = [&](const QString& caption, int y, const char* labelName, const char* editName) {
+        QLabel* l = label(GroupBox1, caption, {10, y + 3}, labelName);
+        QLineEdit* e = edit(GroupBox1, {48, y, 100, 21}, editName, PriceChars);
+        l->setBuddy(e);
+        return e;
+    };
+    Edit3 = price(QStringLiteral("Зак"), 18, "Label6", "Edit3");
+    Edit4 = price(QStringLiteral("Опт"), 42, "Label7", "Edit4");
+    Edit5 = price(QStringLiteral("Розн"), 66, "Label8", "Edit5");
 
     BitBtn1 = button(&dialog, okText, {DialogWidth - 8 - 2 * 80 - 4, top + 164, 80, 25}, "BitBtn1");
     BitBtn2 = button(&dialog, QStringLiteral("Отмена"), {DialogWidth - 8 - 80, top + 164, 80, 25}, "BitBtn2");

@@ -53,17 +53,21 @@ void TForm8::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 512);
     categorytree::setUp(*TreeView1);
+    TreeView1->setAccessibleName(QStringLiteral("Категории"));
 
     reportModel = new SalesReportModel(this);
     StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 8, 816, 441);
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
+    StringGrid1->setAccessibleName(QStringLiteral("Продажи"));
 
     Label1 = label(this, QStringLiteral("Показать отчет с"), {176, 462, 100, 17}, "Label1");
     DateTimePicker1 = datePicker(this, {280, 459, 104, 23}, "DateTimePicker1");
     Label2 = label(this, QStringLiteral("по"), {392, 462, 20, 17}, "Label2");
     DateTimePicker2 = datePicker(this, {414, 459, 104, 23}, "DateTimePicker2");
+    Label1->setBuddy(DateTimePicker1);
+    Label2->setBuddy(DateTimePicker2);
     RadioButton1 = named(new QRadioButton(QStringLiteral("По все группам"), this), "RadioButton1");
     RadioButton1->setGeometry(176, 492, 120, 21);
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной"), this), "RadioButton2");

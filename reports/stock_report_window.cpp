@@ -40,6 +40,7 @@ void TForm12::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
+    TreeView1->setAccessibleName(QStringLiteral("Категории"));
 
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной группе"), this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);
@@ -52,6 +53,7 @@ void TForm12::buildControls()
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
+    StringGrid1->setAccessibleName(QStringLiteral("Остаток товара"));
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     Label3 = label(this, QStringLiteral("ИТОГО"), {176, 392, 200, 30}, "Label3");

@@ -53,6 +53,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     StringGrid1->setModel(receiptModel);
     // "Кол-во" needs 40 pixels in this system's font: the name column gives up the 5 it takes.
     setUpGrid(*StringGrid1, {46, 283, 40, 69, 64});
+    StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
     label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
     Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");
@@ -62,10 +63,11 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Label2->setFont(totalFont);
     Label2->setStyleSheet(QStringLiteral("color: red"));
 
-    label(this, QStringLiteral("С клиента получено"), {16, 278, 121, 16});
+    QLabel* received = label(this, QStringLiteral("С клиента получено"), {16, 278, 121, 16});
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(144, 276, 97, 21);
+    received->setBuddy(Edit1);
     label(this, QStringLiteral("Сдача"), {16, 310, 121, 16});
     Label5 = label(this, QString(), {144, 306, 273, 22}, "Label5");
     QFont changeFont = Label5->font();

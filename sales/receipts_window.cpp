@@ -10,6 +10,7 @@ TForm13::TForm13(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Чеки"));
     auto* grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("StringGrid1"));
+    grid->setAccessibleName(QStringLiteral("Чеки"));
     grid->setModel(new StringGridModel({}, this));
     setUpGrid(*grid, {});
 }

@@ -58,12 +58,14 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     GroupBox1 = new QGroupBox(QStringLiteral("Опции продажи"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 82, 345, 97);
-    label(GroupBox1, QStringLiteral("Продать кол-во"), {12, 30, 93, 16});
+    QLabel* qty = label(GroupBox1, QStringLiteral("Продать кол-во"), {12, 30, 93, 16});
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(112, 28, 73, 21);
-    label(GroupBox1, QStringLiteral("По цене"), {12, 62, 93, 16});
+    qty->setBuddy(Edit1);
+    QLabel* priceKind = label(GroupBox1, QStringLiteral("По цене"), {12, 62, 93, 16});
     ComboBox1 = new QComboBox(GroupBox1);
+    priceKind->setBuddy(ComboBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(112, 60, 113, 22);
     ComboBox1->addItems({QStringLiteral("Розничной"), QStringLiteral("Оптовой"), QStringLiteral("Закупочной"),
@@ -72,6 +74,8 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(232, 60, 97, 21);
     KeyFilter::install(*Edit2, KeyFilter::Price);
+    // The free price has no label on screen: the entry "Другой" beside it shows it.
+    Edit2->setAccessibleName(QStringLiteral("Другая цена"));
     Edit2->hide();
 
     label(this, QStringLiteral("Сумма"), {16, 196, 89, 16});

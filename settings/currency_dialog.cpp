@@ -24,6 +24,7 @@ TForm14::TForm14(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(72, 16, 121, 21);
+    Label1->setBuddy(Edit1);
 
     BitBtn1 = new QPushButton(QStringLiteral("Ок"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
