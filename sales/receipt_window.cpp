@@ -15,9 +15,11 @@
 #include <QLabel>
 #include "app/window_parts.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -51,8 +53,13 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
     StringGrid1->setModel(receiptModel);
-    // "Кол-во" needs 40 pixels in this system's font: the name column gives up the 5 it takes.
-    setUpGrid(*StringGrid1, {46, 283, 40, 69, 64});
+    // "Кол-во" must show whole in its header in this system's font: the name column gives up what the
+    // quantity column takes beyond its 35 pixels.
+    const QHeaderView& header = *StringGrid1->horizontalHeader();
+    const int qtyWidth =
+        std::max(35, header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
+                         2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header));
+    setUpGrid(*StringGrid1, {46, 288 - (qtyWidth - 35), qtyWidth, 69, 64});
     StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
     label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});

@@ -2,6 +2,8 @@
 #include "file_size_limit.h"
 #include "sales_app_test.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QtTest/QTest>
 
 namespace {
@@ -230,7 +232,13 @@ TEST_F(ReceiptWindowTest, ButtonsFocusOrderAndHints)
     QWidget* expected[] = {w.StringGrid1, w.Edit1, w.BitBtn1, w.BitBtn2, w.Button1, w.BitBtn3};
     for (size_t i = 0; i + 1 < std::size(expected); ++i)
         EXPECT_EQ(nextTabStop(*expected[i]), expected[i + 1]) << i;
-    const int widths[] = {46, 283, 40, 69, 64};
+    // The quantity header shows whole; the name column gives up what the quantity column takes beyond 35.
+    const QHeaderView& header = *w.StringGrid1->horizontalHeader();
+    const int qtyNeeds = header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
+                         2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int qty = w.StringGrid1->columnWidth(2);
+    EXPECT_GE(qty, std::max(35, qtyNeeds));
+    const int widths[] = {46, 288 - (qty - 35), qty, 69, 64};
     for (int c = 0; c < 5; ++c)
         EXPECT_EQ(w.StringGrid1->columnWidth(c), widths[c]);
 }
