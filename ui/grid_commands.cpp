@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QTableView>
 #include <QTextCursor>
@@ -47,6 +48,27 @@ QString fileNameOf(const QString& title)
         name.replace(bad, u' ');
     return name.simplified() + QStringLiteral(".csv");
 }
+
+// The views take Ctrl+C for copying their current cell before any shortcut sees it: the key goes to
+// the copy command instead.
+class CopyKey : public QObject
+{
+public:
+    CopyKey(QAction* copy, QObject* parent) : QObject(parent), m_copy(copy) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            m_copy->trigger();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAction* m_copy;
+};
 
 } // namespace
 
@@ -138,6 +160,7 @@ void install(QTableView& view, Interaction& ui, const Clock& clock, std::functio
     printAction->setObjectName(QStringLiteral("printAction"));
     view.addActions({copy, exportCsv, printAction});
     view.setContextMenuPolicy(Qt::ActionsContextMenu);
+    view.installEventFilter(new CopyKey(copy, &view));
 
     QObject::connect(copy, &QAction::triggered, &view, [&view] {
         QGuiApplication::clipboard()->setText(tabletext::tabSeparated(selectedRows(view)));
