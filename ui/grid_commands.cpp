@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -70,6 +71,29 @@ private:
     QAction* m_copy;
 };
 
+// Shares of the page's width by the widest cell of each column (a header may wrap at its blanks and
+// hyphens); a long table is measured by its first thousand rows.
+QList<QTextLength> columnShares(const tabletext::Table& table, int columns, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    std::vector<double> widths(size_t(columns), 0);
+    for (int c = 0; c < columns && c < int(table.headers.size()); ++c) {
+        for (const QString& word : table.headers[c].split(QRegularExpression(QStringLiteral("[ -]"))))
+            widths[size_t(c)] = std::max(widths[size_t(c)], metrics.horizontalAdvance(word));
+    }
+    for (size_t r = 0; r < table.rows.size() && r < 1000; ++r) {
+        for (int c = 0; c < columns && c < int(table.rows[r].size()); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], metrics.horizontalAdvance(table.rows[r][c]));
+    }
+    double all = 0;
+    for (double& w : widths)
+        all += (w += metrics.averageCharWidth() * 2);
+    QList<QTextLength> shares;
+    for (const double w : widths)
+        shares << QTextLength(QTextLength::PercentageLength, 100 * w / all);
+    return shares;
+}
+
 } // namespace
 
 tabletext::Table table(const QTableView& view)
@@ -101,7 +125,7 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
 {
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(9);
+    font.setPointSizeF(8);
     document.setDefaultFont(font);
     QTextCursor cursor(&document);
 
@@ -127,6 +151,7 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
     format.setCellPadding(2);
     format.setCellSpacing(0);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(columnShares(table, columns, font));
     QTextTable* grid = cursor.insertTable(int(table.rows.size()) + headerRows, std::max(columns, 1), format);
     QTextCharFormat headerFormat;
     headerFormat.setFontWeight(QFont::Bold);

@@ -28,7 +28,7 @@ tabletext::Table table(const QTableView& view);
 tabletext::Table selectedRows(const QTableView& view);
 
 // Draws the document: title, lines, date and time of printing, the table with its headers on every
-// page, then the totals.
+// page, then the totals. Each column gets a share of the page's width by the longest text it holds.
 void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading, const QDateTime& printedAt);
 
 // Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export.
