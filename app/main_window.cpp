@@ -100,7 +100,8 @@ void TForm1::buildControls()
     StringGrid1->installEventFilter(this);
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
         return gridcommands::Heading{featuretexts::GoodsListTitle,
-                                     {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory}, {}};
+                                     {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory},
+                                     {}};
     });
 
     Label6 = label(client, QStringLiteral("Поиск"), {192, 520}, "Label6");

@@ -45,8 +45,9 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
         StringGrid1->setItem(r, 1, price);
     }
 
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock,
-                          [this] { return gridcommands::Heading{windowTitle(), {m_name}, {}}; });
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        return gridcommands::Heading{windowTitle(), {m_name}, {}};
+    });
 
     QPushButton* ok =
         windowparts::button(this, QStringLiteral("Ок"), {60, 3 * RowHeight + 20, 80, 25}, "BitBtn1");

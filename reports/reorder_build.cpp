@@ -43,7 +43,8 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         if (item.MinStock.trimmed().isEmpty())
             continue;
         const auto apart = [&](const QString& reason) {
-            report.apart.push_back({item.Supplier, item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, reason});
+            report.apart.push_back(
+                {item.Supplier, item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, reason});
         };
         const auto qty = numbers::parseNumber(item.Qty);
         const auto minStock = numbers::parseNumber(item.MinStock);
@@ -67,7 +68,8 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         const bool noSupplier = item.Supplier.trimmed().isEmpty();
         Group& group = bySupplier[noSupplier ? QString() : item.Supplier];
         group.supplier = noSupplier ? featuretexts::NoSupplier : item.Supplier;
-        group.lines.push_back({item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, toOrder, toOrder * *price});
+        group.lines.push_back(
+            {item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, toOrder, toOrder * *price});
     }
 
     const QCollator collator = supplierCollator();
@@ -80,8 +82,9 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         report.total += group.value;
         (supplier.isEmpty() ? unnamed : report.groups).push_back(std::move(group));
     }
-    std::stable_sort(report.groups.begin(), report.groups.end(),
-                     [&](const Group& a, const Group& b) { return collator.compare(a.supplier, b.supplier) < 0; });
+    std::stable_sort(report.groups.begin(), report.groups.end(), [&](const Group& a, const Group& b) {
+        return collator.compare(a.supplier, b.supplier) < 0;
+    });
     for (Group& g : unnamed)
         report.groups.push_back(std::move(g));
     report.totalText = numbers::general(report.total) + u' ' + currency;
@@ -93,10 +96,10 @@ std::vector<QStringList> Report::rows() const
     std::vector<QStringList> out;
     for (const Group& g : groups) {
         for (const Line& l : g.lines)
-            out.push_back({g.supplier, l.code, l.name, l.place, l.qty, l.minStock, numbers::general(l.toOrder),
-                           numbers::general(l.value), QString()});
-        out.push_back({g.supplier, QString(), featuretexts::SupplierTotal, QString(), QString(), QString(), QString(),
-                       numbers::general(g.value), QString()});
+            out.push_back({g.supplier, l.code, l.name, l.place, l.qty, l.minStock,
+                           numbers::general(l.toOrder), numbers::general(l.value), QString()});
+        out.push_back({g.supplier, QString(), featuretexts::SupplierTotal, QString(), QString(), QString(),
+                       QString(), numbers::general(g.value), QString()});
     }
     for (const Apart& a : apart)
         out.push_back({a.supplier.trimmed().isEmpty() ? featuretexts::NoSupplier : a.supplier, a.code, a.name,

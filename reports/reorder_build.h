@@ -20,7 +20,7 @@ struct Line
 
 struct Group
 {
-    QString supplier; // the "no supplier" text for an empty supplier
+    QString supplier;        // the "no supplier" text for an empty supplier
     std::vector<Line> lines; // sorted by name
     double value = 0;
 };

@@ -40,9 +40,11 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     StringGrid1->setModel(reorderModel);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
-        const QString group = RadioButton1->isChecked() ? featuretexts::AllGroupsLine
-                                                         : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
-        return gridcommands::Heading{windowTitle(), {group}, {featuretexts::ReorderTotal + u' ' + Label1->text()}};
+        const QString group = RadioButton1->isChecked()
+                                  ? featuretexts::AllGroupsLine
+                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+        return gridcommands::Heading{
+            windowTitle(), {group}, {featuretexts::ReorderTotal + u' ' + Label1->text()}};
     });
 
     windowparts::label(this, featuretexts::ReorderTotal, {176, 438, 140, 22}, "Label2");
@@ -55,7 +57,8 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     BitBtn1 = windowparts::button(this, featuretexts::Close, {904, 450, 88, 30}, "BitBtn1",
                                   windowparts::EnterPresses::Nothing);
 
-    connectGuarded(this, m_ctx.ui, TreeView1, &QTreeWidget::currentItemChanged, &ReorderWindow::TreeView1Change);
+    connectGuarded(this, m_ctx.ui, TreeView1, &QTreeWidget::currentItemChanged,
+                   &ReorderWindow::TreeView1Change);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool all) {
         TreeView1->setEnabled(!all);

@@ -56,7 +56,8 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
         if (at < start || at > end)
             continue;
         if (filter.selectedGroupOnly &&
-            (!groupStorable || !recordtext::equals(recordtext::field(record, CategoryAt, CategoryWidth), group)))
+            (!groupStorable ||
+             !recordtext::equals(recordtext::field(record, CategoryAt, CategoryWidth), group)))
             continue;
 
         const auto sum = recordtext::number(recordtext::field(record, SumAt, SumWidth));

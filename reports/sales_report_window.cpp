@@ -63,12 +63,16 @@ void TForm8::buildControls()
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
-        const QString period = featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
-                                                            DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));
-        const QString group = RadioButton2->isChecked() ? featuretexts::CategoryLine + u' ' + m_ctx.state.ReportGroup
-                                                         : featuretexts::AllGroupsLine;
-        return gridcommands::Heading{windowTitle(), {period, group},
-                                     {Label4->text() + u' ' + Label3->text(), Label5->text() + u' ' + Label6->text()}};
+        const QString period =
+            featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
+                                         DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));
+        const QString group = RadioButton2->isChecked()
+                                  ? featuretexts::CategoryLine + u' ' + m_ctx.state.ReportGroup
+                                  : featuretexts::AllGroupsLine;
+        return gridcommands::Heading{
+            windowTitle(),
+            {period, group},
+            {Label4->text() + u' ' + Label3->text(), Label5->text() + u' ' + Label6->text()}};
     });
 
     Label1 = label(this, QStringLiteral("Показать отчет с"), {176, 462, 100, 17}, "Label1");

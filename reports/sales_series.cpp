@@ -19,16 +19,17 @@ Series build(const std::optional<QByteArray>& journal, const QDate& start, const
         series.messages << salesreport::NoJournalMessage;
         return series;
     }
-    const auto stopped = salereading::read(*journal, {start, end, false, QString()}, [&](const salereading::Sale& sale) {
-        // A date text such as 31.02 lies in the range by its digits but on no day of the calendar.
-        const QDate at(sale.year, sale.month, sale.day);
-        if (!at.isValid())
-            return;
-        Day& day = series.days[size_t(at.toJulianDay() - first)];
-        day.revenue += sale.sum;
-        if (sale.listed)
-            day.profit += sale.profitShare;
-    });
+    const auto stopped =
+        salereading::read(*journal, {start, end, false, QString()}, [&](const salereading::Sale& sale) {
+            // A date text such as 31.02 lies in the range by its digits but on no day of the calendar.
+            const QDate at(sale.year, sale.month, sale.day);
+            if (!at.isValid())
+                return;
+            Day& day = series.days[size_t(at.toJulianDay() - first)];
+            day.revenue += sale.sum;
+            if (sale.listed)
+                day.profit += sale.profitShare;
+        });
     if (stopped)
         series.messages << salesreport::NoJournalMessage;
     return series;

@@ -56,9 +56,11 @@ void TForm12::buildControls()
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
-        const QString group = RadioButton1->isChecked() ? featuretexts::AllGroupsLine
-                                                         : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
-        return gridcommands::Heading{windowTitle(), {group},
+        const QString group = RadioButton1->isChecked()
+                                  ? featuretexts::AllGroupsLine
+                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+        return gridcommands::Heading{windowTitle(),
+                                     {group},
                                      {Label4->text() + u' ' + Label1->text().trimmed(),
                                       Label5->text() + u' ' + Label2->text().trimmed()}};
     });

@@ -81,9 +81,11 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     BitBtn3->setToolTip(QStringLiteral("Удалить выбранную позицию"));
 
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this, total, received, change] {
-        return gridcommands::Heading{windowTitle(), {}, {total->text() + u' ' + Label2->text(),
-                                                         received->text() + u' ' + Edit1->text(),
-                                                         change->text() + u' ' + Label5->text()}};
+        return gridcommands::Heading{windowTitle(),
+                                     {},
+                                     {total->text() + u' ' + Label2->text(),
+                                      received->text() + u' ' + Edit1->text(),
+                                      change->text() + u' ' + Label5->text()}};
     });
 
     setTabOrder(StringGrid1, Edit1);

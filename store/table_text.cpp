@@ -9,7 +9,8 @@ namespace {
 QString joined(const Table& table, QChar separator)
 {
     const auto field = [&](const QString& text) {
-        if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') &&
+            !text.contains(u'\r'))
             return text;
         QString quoted = text;
         quoted.replace(u'"', QStringLiteral("\"\""));

@@ -16,9 +16,9 @@ inline const QString QtyNoNumber = QStringLiteral("Остаток не числ�
 inline const QString MinStockNoNumber = QStringLiteral("Мин остаток не число");
 inline const QString PurchaseNoNumber = QStringLiteral("Цена закупки не число");
 inline const QString ReorderHeaders[] = {
-    QStringLiteral("Поставщик"), QStringLiteral("Код"),       QStringLiteral("Наименование"),
-    QStringLiteral("Адрес"),     QStringLiteral("Кол-во"),    QStringLiteral("Мин остаток"),
-    QStringLiteral("Заказать"),  QStringLiteral("Сумма"),     QStringLiteral("Примечание")};
+    QStringLiteral("Поставщик"), QStringLiteral("Код"),    QStringLiteral("Наименование"),
+    QStringLiteral("Адрес"),     QStringLiteral("Кол-во"), QStringLiteral("Мин остаток"),
+    QStringLiteral("Заказать"),  QStringLiteral("Сумма"),  QStringLiteral("Примечание")};
 inline const QString ReorderTitle = QStringLiteral("Отчеты. Товары к заказу");
 inline const QString SelectedGroup = QStringLiteral("По выбранной группе");
 inline const QString AllGroups = QStringLiteral("По всем группам");

@@ -60,7 +60,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
             m_copy->trigger();
             return true;
         }
@@ -121,7 +122,8 @@ tabletext::Table selectedRows(const QTableView& view)
     return t;
 }
 
-void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading, const QDateTime& printedAt)
+void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading,
+           const QDateTime& printedAt)
 {
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -139,10 +141,12 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
         cursor.insertText(line, plain);
     }
     cursor.insertBlock();
-    cursor.insertText(featuretexts::PrintedAt + u' ' + dateText(printedAt) + u' ' + timeText(printedAt), plain);
+    cursor.insertText(featuretexts::PrintedAt + u' ' + dateText(printedAt) + u' ' + timeText(printedAt),
+                      plain);
     cursor.insertBlock();
 
-    const int columns = int(std::max<qsizetype>(table.headers.size(), table.rows.empty() ? 1 : table.rows[0].size()));
+    const int columns =
+        int(std::max<qsizetype>(table.headers.size(), table.rows.empty() ? 1 : table.rows[0].size()));
     const int headerRows = table.headers.isEmpty() ? 0 : 1;
     QTextTableFormat format;
     format.setHeaderRowCount(headerRows);

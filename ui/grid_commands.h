@@ -29,7 +29,8 @@ tabletext::Table selectedRows(const QTableView& view);
 
 // Draws the document: title, lines, date and time of printing, the table with its headers on every
 // page, then the totals. Each column gets a share of the page's width by the longest text it holds.
-void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading, const QDateTime& printedAt);
+void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading,
+           const QDateTime& printedAt);
 
 // Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export.
 void install(QTableView& view, Interaction& ui, const Clock& clock, std::function<Heading()> heading);

@@ -6,7 +6,8 @@ namespace {
 
 // An item with the texts the reorder list reads; the code is its index in the table.
 GoodsItem item(const QString& name, const QString& qty, const QString& minStock, const QString& supplier,
-               const QString& purchase = QStringLiteral("2,5"), const QString& category = QStringLiteral("Молоко"))
+               const QString& purchase = QStringLiteral("2,5"),
+               const QString& category = QStringLiteral("Молоко"))
 {
     GoodsItem g = goods(category, name, qty, QStringLiteral("9"), QStringLiteral("8"), purchase);
     g.MinStock = minStock;
@@ -49,9 +50,8 @@ TEST_P(ReorderBuildTest, ListsWhatToOrderBySupplier)
 {
     const ReorderCase& c = GetParam();
     const std::vector<GoodsItem> goodsTable = table(c.goods);
-    const reorder::Report report =
-        reorder::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly, QStringLiteral("Молоко"),
-                       QStringLiteral("грн."));
+    const reorder::Report report = reorder::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly,
+                                                  QStringLiteral("Молоко"), QStringLiteral("грн."));
     EXPECT_EQ(report.rows(), c.rows);
     EXPECT_EQ(report.totalText, c.totalText);
 }
@@ -68,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Ромашка", "", "Итого по поставщику", "", "", "", "", "7,5", ""}},
                     "7,5 грн."},
         ReorderCase{"SuppliersInCollationOrderEmptyLast",
-                    {item("Хлеб", "0", "2", ""), item("Сыр", "1", "3", "ёлка", "10"), item("Мед", "0", "1", "Яблонька", "4"),
-                     item("Соль", "0", "1", "Альфа", "1"), item("Квас", "0", "1", "   ", "3")},
+                    {item("Хлеб", "0", "2", ""), item("Сыр", "1", "3", "ёлка", "10"),
+                     item("Мед", "0", "1", "Яблонька", "4"), item("Соль", "0", "1", "Альфа", "1"),
+                     item("Квас", "0", "1", "   ", "3")},
                     false,
                     {{"Альфа", "4", "Соль", "В1", "0", "1", "1", "1", ""},
                      {"Альфа", "", "Итого по поставщику", "", "", "", "", "1", ""},
@@ -89,12 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Без поставщика", "2", "Айран", "В1", "1", "пять", "", "", "Мин остаток не число"},
                      {"Ромашка", "3", "Сметана", "В1", "1", "5", "", "", "Цена закупки не число"}},
                     "0 грн."},
-        ReorderCase{"DeletedGoodsLeftOut",
-                    {item("Кефир", "0", "5", "Ромашка", "1", "_del"), item("Айран", "-2", "1", "Ромашка", "1")},
-                    false,
-                    {{"Ромашка", "2", "Айран", "В1", "-2", "1", "3", "3", ""},
-                     {"Ромашка", "", "Итого по поставщику", "", "", "", "", "3", ""}},
-                    "3 грн."},
+        ReorderCase{
+            "DeletedGoodsLeftOut",
+            {item("Кефир", "0", "5", "Ромашка", "1", "_del"), item("Айран", "-2", "1", "Ромашка", "1")},
+            false,
+            {{"Ромашка", "2", "Айран", "В1", "-2", "1", "3", "3", ""},
+             {"Ромашка", "", "Итого по поставщику", "", "", "", "", "3", ""}},
+            "3 грн."},
         ReorderCase{"NeverANegativeAmount",
                     {item("Кефир", "-3", "-3", "Ромашка"), item("Айран", "0,5", "1,5", "Ромашка", "3")},
                     false,
@@ -102,17 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Ромашка", "1", "Кефир", "В1", "-3", "-3", "0", "0", ""},
                      {"Ромашка", "", "Итого по поставщику", "", "", "", "", "3", ""}},
                     "3 грн."},
-        ReorderCase{"ChosenCategoryOnly",
-                    {item("Кефир", "0", "5", "Ромашка", "1"), item("Батон", "0", "5", "Хлебзавод", "1", "Хлеб")},
-                    true,
-                    {{"Ромашка", "1", "Кефир", "В1", "0", "5", "5", "5", ""},
-                     {"Ромашка", "", "Итого по поставщику", "", "", "", "", "5", ""}},
-                    "5 грн."},
-        ReorderCase{"AllCategories",
-                    {item("Кефир", "0", "5", "Ромашка", "1"), item("Батон", "0", "5", "Хлебзавод", "1", "Хлеб")},
-                    false,
-                    {{"Ромашка", "1", "Кефир", "В1", "0", "5", "5", "5", ""},
-                     {"Ромашка", "", "Итого по поставщику", "", "", "", "", "5", ""},
-                     {"Хлебзавод", "2", "Батон", "В1", "0", "5", "5", "5", ""},
-                     {"Хлебзавод", "", "Итого по поставщику", "", "", "", "", "5", ""}},
-                    "10 грн."}));
+        ReorderCase{
+            "ChosenCategoryOnly",
+            {item("Кефир", "0", "5", "Ромашка", "1"), item("Батон", "0", "5", "Хлебзавод", "1", "Хлеб")},
+            true,
+            {{"Ромашка", "1", "Кефир", "В1", "0", "5", "5", "5", ""},
+             {"Ромашка", "", "Итого по поставщику", "", "", "", "", "5", ""}},
+            "5 грн."},
+        ReorderCase{
+            "AllCategories",
+            {item("Кефир", "0", "5", "Ромашка", "1"), item("Батон", "0", "5", "Хлебзавод", "1", "Хлеб")},
+            false,
+            {{"Ромашка", "1", "Кефир", "В1", "0", "5", "5", "5", ""},
+             {"Ромашка", "", "Итого по поставщику", "", "", "", "", "5", ""},
+             {"Хлебзавод", "2", "Батон", "В1", "0", "5", "5", "5", ""},
+             {"Хлебзавод", "", "Итого по поставщику", "", "", "", "", "5", ""}},
+            "10 грн."}));

@@ -12,8 +12,8 @@
 
 namespace {
 
-GoodsItem reorderItem(const QString& category, const QString& name, const QString& qty, const QString& minStock,
-                      const QString& supplier, const QString& purchase)
+GoodsItem reorderItem(const QString& category, const QString& name, const QString& qty,
+                      const QString& minStock, const QString& supplier, const QString& purchase)
 {
     GoodsItem g = goods(category, name, qty, QStringLiteral("20"), QStringLiteral("15"), purchase);
     g.MinStock = minStock;
@@ -28,9 +28,12 @@ protected:
     {
         writeTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Хлеб")}});
         writeGoods({
-            reorderItem(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "2", "10", QStringLiteral("Ромашка"), "4"),
-            reorderItem(QStringLiteral("Молоко"), QStringLiteral("Ряженка"), "12", "10", QStringLiteral("Ромашка"), "5"),
-            reorderItem(QStringLiteral("Хлеб"), QStringLiteral("Батон"), "0", "6", QStringLiteral("Хлебзавод"), "2,5"),
+            reorderItem(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "2", "10",
+                        QStringLiteral("Ромашка"), "4"),
+            reorderItem(QStringLiteral("Молоко"), QStringLiteral("Ряженка"), "12", "10",
+                        QStringLiteral("Ромашка"), "5"),
+            reorderItem(QStringLiteral("Хлеб"), QStringLiteral("Батон"), "0", "6",
+                        QStringLiteral("Хлебзавод"), "2,5"),
             reorderItem(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "1", "3", QString(), "30"),
         });
         start();

@@ -46,8 +46,9 @@ std::vector<QStringList> readCsv(QString text)
 
 TEST(TableTextTest, CsvIsUtf8WithMarkSemicolonsAndCrLf)
 {
-    const tabletext::Table table{{"Код", "Наименование", "Цена"},
-                                 {{"1", "Сыр; твёрдый", "12,5"}, {"2", "Вино \"Шабо\"", "3"}, {"3", "две\nстроки", ""}}};
+    const tabletext::Table table{
+        {"Код", "Наименование", "Цена"},
+        {{"1", "Сыр; твёрдый", "12,5"}, {"2", "Вино \"Шабо\"", "3"}, {"3", "две\nстроки", ""}}};
     EXPECT_EQ(tabletext::csv(table),
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("Код;Наименование;Цена\r\n"
                                                           "1;\"Сыр; твёрдый\";12,5\r\n"
@@ -70,7 +71,8 @@ TEST(TableTextTest, CsvReadsBackAsWritten)
 
 TEST(TableTextTest, TabSeparatedQuotesOnlyWhatWouldBreakTheCells)
 {
-    const tabletext::Table table{{"Код", "Наименование"}, {{"1", "Сыр; твёрдый"}, {"2", "a\tb"}, {"3", "x\ny"}}};
+    const tabletext::Table table{{"Код", "Наименование"},
+                                 {{"1", "Сыр; твёрдый"}, {"2", "a\tb"}, {"3", "x\ny"}}};
     EXPECT_EQ(tabletext::tabSeparated(table), QStringLiteral("Код\tНаименование\r\n1\tСыр; твёрдый\r\n"
                                                              "2\t\"a\tb\"\r\n3\t\"x\ny\"\r\n"));
     EXPECT_EQ(tabletext::tabSeparated({{}, {{"1", "2"}}}), QStringLiteral("1\t2\r\n"));
@@ -87,6 +89,7 @@ TEST(TableTextTest, WriteCsvReplacesTheFileWhole)
     ASSERT_TRUE(tabletext::writeCsv(path, {{"A"}, {{"1"}}}));
     QFile back(path);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), QByteArray("\xEF\xBB\xBF" "A\r\n1\r\n"));
+    EXPECT_EQ(back.readAll(), QByteArray("\xEF\xBB\xBF"
+                                         "A\r\n1\r\n"));
     EXPECT_FALSE(tabletext::writeCsv(dir.filePath("нет/такой/папки.csv"), {{"A"}, {}}));
 }

@@ -27,7 +27,8 @@ QString pdfText(const QString& path, int first = 0, int last = 0)
 {
     QStringList args{QStringLiteral("-layout")};
     if (first > 0)
-        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
+        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
+             << QString::number(last);
     args << path << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
@@ -61,7 +62,8 @@ protected:
     void SetUp() override
     {
         writeTree({{0, QStringLiteral("Молоко")}});
-        GoodsItem cheese = goods(QStringLiteral("Молоко"), QStringLiteral("Сыр \"Гауда\"; 45%"), "2,5", "120,5", "100", "80");
+        GoodsItem cheese = goods(QStringLiteral("Молоко"), QStringLiteral("Сыр \"Гауда\"; 45%"), "2,5",
+                                 "120,5", "100", "80");
         cheese.Showcase = QStringLiteral("В2");
         cheese.Supplier = QStringLiteral("Ромашка");
         GoodsItem kefir = goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "3", "15", "12", "10");
@@ -76,11 +78,15 @@ protected:
 
 TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
 {
-    std::vector<QTableView*> grids{main().StringGrid1,         windows->form6().StringGrid1,
-                                   windows->form8().StringGrid1, windows->form12().StringGrid1,
-                                   windows->reorder().StringGrid1, windows->form10().StringGrid1};
+    std::vector<QTableView*> grids{main().StringGrid1,
+                                   windows->form6().StringGrid1,
+                                   windows->form8().StringGrid1,
+                                   windows->form12().StringGrid1,
+                                   windows->reorder().StringGrid1,
+                                   windows->form10().StringGrid1};
     for (QTableView* grid : grids) {
-        EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << grid->window()->objectName().toStdString();
+        EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu)
+            << grid->window()->objectName().toStdString();
         QStringList texts;
         for (QAction* a : grid->actions())
             texts << a->text();
@@ -115,10 +121,11 @@ TEST_F(GridCommandsTest, ExportWritesTheWholeGridAsShown)
     EXPECT_EQ(ui.lastSaveFilter, QStringLiteral("Файлы CSV (*.csv)"));
     QFile csv(file + QStringLiteral(".csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Код;Найменование;Кол-во;Витрина;Поставщик\r\n"
-                                                                        "2;Кефир;3;;Ромашка\r\n"
-                                                                        "1;\"Сыр \"\"Гауда\"\"; 45%\";2,5;В2;Ромашка\r\n")
-                                                             .toUtf8());
+    EXPECT_EQ(csv.readAll(),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Код;Найменование;Кол-во;Витрина;Поставщик\r\n"
+                                                          "2;Кефир;3;;Ромашка\r\n"
+                                                          "1;\"Сыр \"\"Гауда\"\"; 45%\";2,5;В2;Ромашка\r\n")
+                                               .toUtf8());
 }
 
 TEST_F(GridCommandsTest, ExportCancelledWritesNothingAndAFailureIsSaid)
@@ -140,9 +147,9 @@ TEST_F(GridCommandsTest, PrintedStockReportHasTitleRowsAndTotals)
     ui.printToPdf(pdf);
     action(*report.StringGrid1, "printAction")->trigger();
     const QString text = pdfText(pdf);
-    for (const char* expected : {"Отчеты. Остаток товара", "Группа: Молоко", "Напечатано: 21.12.2024 09:05:07",
-                                 "Найменование", "Кефир", "Сыр \"Гауда\"; 45%", "По закупке: 230.00 грн.",
-                                 "По рознице: 346.25 грн."})
+    for (const char* expected :
+         {"Отчеты. Остаток товара", "Группа: Молоко", "Напечатано: 21.12.2024 09:05:07", "Найменование",
+          "Кефир", "Сыр \"Гауда\"; 45%", "По закупке: 230.00 грн.", "По рознице: 346.25 грн."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
@@ -156,7 +163,8 @@ TEST_F(GridCommandsTest, PrintedReceiptHasItsTotalReceivedAndChange)
     ui.printToPdf(pdf);
     action(*receipt.StringGrid1, "printAction")->trigger();
     const QString text = pdfText(pdf);
-    for (const char* expected : {"Чек", "Сыр", "Кефир", "241", "Всего: 256", "С клиента получено 300", "Сдача 44"})
+    for (const char* expected :
+         {"Чек", "Сыр", "Кефир", "241", "Всего: 256", "С клиента получено 300", "Сдача 44"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
@@ -165,7 +173,8 @@ TEST(GridPrintTest, ALongTableHasItsHeadersOnEveryPage)
     QTemporaryDir dir;
     tabletext::Table table{{"Код", "Наименование", "Сумма"}, {}};
     for (int r = 1; r <= 500; ++r)
-        table.rows.push_back({QString::number(r), QStringLiteral("Товар номер %1").arg(r), QString::number(r * 10)});
+        table.rows.push_back(
+            {QString::number(r), QStringLiteral("Товар номер %1").arg(r), QString::number(r * 10)});
     const QString pdf = dir.filePath("long.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
