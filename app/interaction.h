@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // Everything modal or outside the program goes through here, so that tests can answer it headless.
@@ -22,6 +24,10 @@ public:
     virtual void error(const QString& text) = 0;
     // The file-open dialog; an empty text when the user cancels.
     virtual QString openFileName(const QString& folder, const QString& fileName, const QString& filter) = 0;
+    // The file-save dialog, offering fileName; an empty text when the user cancels.
+    virtual QString saveFileName(const QString& fileName, const QString& filter) = 0;
+    // Qt's print preview of a document that `paint` draws on the printer it is given.
+    virtual void printPreview(const std::function<void(QPrinter&)>& paint) = 0;
     // The shell's "open" on an address; the result is not looked at.
     virtual void openUrl(const QUrl& url) = 0;
     // Shows a dialog modally and returns when it has closed.

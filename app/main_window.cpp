@@ -13,6 +13,8 @@
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
+#include "ui/feature_texts.h"
+#include "ui/grid_commands.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -104,6 +106,11 @@ void TForm1::buildControls()
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
     StringGrid1->setAccessibleName(QStringLiteral("Товары"));
     StringGrid1->installEventFilter(this);
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        return gridcommands::Heading{featuretexts::GoodsListTitle,
+                                     {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory},
+                                     {}};
+    });
 
     Label6 = label(client, QStringLiteral("Поиск"), {192, 520}, "Label6");
     Edit1 = new QLineEdit(client);
@@ -182,6 +189,9 @@ void TForm1::buildMenus()
     action(reports, QStringLiteral("Отчет по зарплате"), "N7", false);
     action(reports, QStringLiteral("Рейтинг товаров"), "N8", false);
     action(reports, QStringLiteral("Чеки"), "N9", false);
+    reports->addSeparator();
+    N19 = action(reports, featuretexts::ReorderMenu, "N19");
+    N20 = action(reports, featuretexts::ChartMenu, "N20");
 
     QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
     QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
@@ -223,6 +233,8 @@ void TForm1::connectHandlers()
     on(N18, &QAction::triggered, &TForm1::N18Click);
     on(N5, &QAction::triggered, &TForm1::N5Click);
     on(N6, &QAction::triggered, &TForm1::N6Click);
+    on(N19, &QAction::triggered, &TForm1::N19Click);
+    on(N20, &QAction::triggered, &TForm1::N20Click);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

@@ -52,6 +52,8 @@ public:
     QAction* N18; // "Переименовать"
     QAction* N5;  // "Отчет по продаже"
     QAction* N6;  // "Отчет по остаткам на складе"
+    QAction* N19; // reorder list, after the specified report entries
+    QAction* N20; // sales chart
     QAction* N12; // "Создать резервную копию базы"
     QAction* N13; // "Восстановить из резервной копии"
     QAction* N17; // "Настройки"
@@ -104,6 +106,8 @@ public:
     // Reports.
     void N5Click();
     void N6Click();
+    void N19Click();
+    void N20Click();
 
     // Backup and restore.
     void N12Click();

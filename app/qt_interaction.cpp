@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -53,6 +55,19 @@ QString QtInteraction::openFileName(const QString& folder, const QString& fileNa
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString QtInteraction::saveFileName(const QString& fileName, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner(), QString(), fileName, filter);
+}
+
+void QtInteraction::printPreview(const std::function<void(QPrinter&)>& paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, owner());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(*p); });
+    dialog.exec();
 }
 
 void QtInteraction::openUrl(const QUrl& url)

@@ -7,6 +7,8 @@
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/price_list_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
+#include "reports/reorder_window.h"
+#include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
@@ -33,6 +35,8 @@ Windows::Windows(Context& context)
     m_form12 = new TForm12(context, owner);
     m_form13 = new TForm13(context, owner);
     m_form14 = new TForm14(context, owner);
+    m_reorder = new ReorderWindow(context, owner);
+    m_salesChart = new SalesChartWindow(context, owner);
 }
 
 Windows::~Windows() = default;

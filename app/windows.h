@@ -18,6 +18,8 @@ class TAboutBox;
 class TForm12;
 class TForm13;
 class TForm14;
+class ReorderWindow;
+class SalesChartWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -41,6 +43,8 @@ public:
     TForm12& form12() const { return *m_form12; }
     TForm13& form13() const { return *m_form13; }
     TForm14& form14() const { return *m_form14; }
+    ReorderWindow& reorder() const { return *m_reorder; }
+    SalesChartWindow& salesChart() const { return *m_salesChart; }
 
 private:
     std::unique_ptr<TForm1> m_form1;
@@ -57,4 +61,6 @@ private:
     TForm12* m_form12;
     TForm13* m_form13;
     TForm14* m_form14;
+    ReorderWindow* m_reorder;
+    SalesChartWindow* m_salesChart;
 };

@@ -15,6 +15,8 @@ public:
     bool warnYesNo(const QString&) override { return false; }
     void error(const QString&) override {}
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
+    void printPreview(const std::function<void(QPrinter&)>&) override {}
     void openUrl(const QUrl&) override {}
     void showModal(QDialog&) override {}
 };

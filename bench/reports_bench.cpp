@@ -1,11 +1,13 @@
-// The reports over large data: the sales report over a journal of a million records, the stock report
-// over 100,000 goods, each beside a plain read of the same data, with the memory they take.
+// The reports over large data: the sales report and the sales chart over a journal of a million records,
+// the stock report over 100,000 goods, each beside a plain read of the same data, with the memory they take.
 
 #include "app/context.h"
 #include "bench/bench_support.h"
 #include "catalog/grid_sort.h"
+#include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
+#include "reports/sales_series.h"
 #include "reports/stock_report_build.h"
 #include "reports/stock_report_window.h"
 #include "store/app_state.h"
@@ -217,6 +219,32 @@ void BM_SalesReportShown(benchmark::State& state)
     memory.report(state, double(j.bytes));
 }
 
+// The sales chart's per-day series over the same journal and range as the report above.
+void BM_SalesSeries(benchmark::State& state)
+{
+    const Journal& j = journal();
+    const PeakMemory memory;
+    for (auto _ : state) {
+        const salesseries::Series series = salesseries::build(j.dir.path(), FirstDay, FirstDay.addDays(99));
+        benchmark::DoNotOptimize(series.days.data());
+    }
+    memory.report(state, double(j.bytes));
+}
+
+// Built through the chart window and painted.
+void BM_SalesChartShown(benchmark::State& state)
+{
+    const Journal& j = journal();
+    WindowFixture f(j.dir.path());
+    SalesChartWindow window(f.context, nullptr);
+    window.DateTimePicker1->setDate(FirstDay);
+    window.DateTimePicker2->setDate(FirstDay.addDays(99));
+    for (auto _ : state) {
+        window.build();
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+}
+
 void BM_StockPlainPass(benchmark::State& state)
 {
     const std::vector<GoodsItem> table = goodsTable();
@@ -281,6 +309,8 @@ BENCHMARK(BM_JournalPlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportAllListed)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportOneInHundred)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportShown)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesSeries)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesChartShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockSortStringGrid)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "app/window_parts.h"
 #include "store/goods_item.h"
+#include "ui/grid_commands.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -45,6 +46,10 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
         StringGrid1->setItem(r, 1, price);
     }
 
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        return gridcommands::Heading{windowTitle(), {m_name}, {}};
+    });
+
     QPushButton* ok =
         windowparts::button(this, QStringLiteral("Ок"), {60, 3 * RowHeight + 20, 80, 25}, "BitBtn1");
     ok->setDefault(true);
@@ -54,6 +59,7 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
 
 void TForm10::fill(const GoodsItem& item)
 {
+    m_name = item.Name;
     StringGrid1->item(0, 1)->setText(item.PurchasePrice);
     StringGrid1->item(1, 1)->setText(item.WholesalePrice);
     StringGrid1->item(2, 1)->setText(item.RetailPrice);

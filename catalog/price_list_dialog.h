@@ -20,4 +20,5 @@ public:
 
 private:
     Context& m_ctx;
+    QString m_name; // of the item shown, for the printed title
 };

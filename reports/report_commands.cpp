@@ -4,6 +4,8 @@
 #include "app/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "reports/reorder_window.h"
+#include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
 
@@ -23,4 +25,18 @@ void TForm1::N6Click()
     report.load_s();
     report.StringGrid1->setFocus();
     m_ctx.ui.showModal(report);
+}
+
+void TForm1::N19Click()
+{
+    ReorderWindow& report = m_ctx.windows->reorder();
+    report.prepareOpening();
+    m_ctx.ui.showModal(report);
+}
+
+void TForm1::N20Click()
+{
+    SalesChartWindow& chart = m_ctx.windows->salesChart();
+    chart.prepareOpening();
+    m_ctx.ui.showModal(chart);
 }

@@ -1,46 +1,15 @@
 #include "reports/sales_report_build.h"
 
 #include "reports/record_text.h"
-#include "store/cp1251.h"
+#include "reports/sale_reading.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
-
-#include <charconv>
-#include <cmath>
-#include <tuple>
 
 namespace salesreport {
 
 namespace {
 
-using namespace salesjournal;
-
-constexpr int SaleDateAt = 0;
-constexpr int CategoryAt = SaleDateAt + SaleDateWidth;
-constexpr int NameAt = CategoryAt + CategoryWidth;
-constexpr int QtyAt = NameAt + NameWidth;
-constexpr int PriceAt = QtyAt + QtyWidth;
-constexpr int SumAt = PriceAt + PriceWidth;
-constexpr int CodeAt = SumAt + SumWidth;
-constexpr int PurchasePriceAt = CodeAt + CodeWidth;
-
-using Date = std::tuple<int, int, int>; // year, month, day: compared in that order
-
-Date dateOf(const QDate& d)
-{
-    return {d.year(), d.month(), d.day()};
-}
-
-// The value that the general number form of v reads back as: the profit total is made from the
-// texts the grid shows, and this gives the same number without writing every text out.
-double shownValue(double v)
-{
-    char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    double back = v;
-    std::from_chars(buf, written.ptr, back);
-    return back;
-}
+using namespace salereading;
 
 QString totalText(double value, const QString& currency)
 {
@@ -95,9 +64,7 @@ QString Report::cell(qsizetype row, int column) const
 Report build(std::optional<QByteArray> journal, const Query& query)
 {
     Report report;
-    const Date start = dateOf(query.start);
-    const Date end = dateOf(query.end);
-    if (start > end)
+    if (query.start > query.end)
         report.messages << StartAfterEndMessage;
 
     double revenue = 0;
@@ -106,55 +73,18 @@ Report build(std::optional<QByteArray> journal, const Query& query)
         report.messages << NoJournalMessage;
     } else {
         report.records = std::move(*journal);
-        // A group text the journal cannot hold matches no record.
-        const bool groupStorable = cp1251::representable(query.group) == query.group;
-        const QByteArray group = cp1251::encode(query.group);
-        const qsizetype count = report.records.size() / RecordSize;
-        const char* const base = report.records.constData();
-        for (qsizetype p = 0; p < count; ++p) {
-            const char* record = base + p * RecordSize;
-            const recordtext::Field date = recordtext::field(record, SaleDateAt, SaleDateWidth);
-            if (date.size > 0 && date.data[0] == '_')
-                continue;
-            const auto day = recordtext::whole(recordtext::mid(date, 0, 2));
-            const auto month = recordtext::whole(recordtext::mid(date, 3, 2));
-            const auto year = recordtext::whole(recordtext::mid(date, 6, 4));
-            if (!day || !month || !year) {
-                // Reading stops here; the copy keeps the records read up to this one.
-                report.messages << NoJournalMessage;
-                report.records.truncate((p + 1) * RecordSize);
-                break;
-            }
-            const Date at{*year, *month, *day};
-            if (at < start || at > end)
-                continue;
-            if (query.selectedGroupOnly &&
-                (!groupStorable ||
-                 !recordtext::equals(recordtext::field(record, CategoryAt, CategoryWidth), group)))
-                continue;
-
-            const auto sum = recordtext::number(recordtext::field(record, SumAt, SumWidth));
-            if (!sum)
-                continue;
-            revenue += *sum;
-            const auto qty = recordtext::number(recordtext::field(record, QtyAt, QtyWidth));
-            const auto purchasePrice =
-                recordtext::number(recordtext::field(record, PurchasePriceAt, PurchasePriceWidth));
-            if (!qty || !purchasePrice)
-                continue;
-            const double purchase = *qty * *purchasePrice;
-            // A zero purchase total gives no profitability; an overflow gives no number to show.
-            if (purchase == 0 || !std::isfinite(purchase))
-                continue;
-            const Row row{qint32(p), purchase, *sum - purchase,
-                          numbers::roundHalfEven(*sum / purchase * 100)};
-            if (!std::isfinite(row.profit) || !std::isfinite(row.profitability))
-                continue;
-            report.rows.push_back(row);
-            // Each row's difference first, then the running total: adding the sum and then taking the
-            // purchase off would leave rounding residue (0,1 - 0,2 and 100 - 100 would give
-            // -0,0999999999999943 instead of -0,1).
-            profitTotal += *sum - shownValue(purchase);
+        const Filter filter{query.start, query.end, query.selectedGroupOnly, query.group};
+        const auto stoppedAfter = read(report.records, filter, [&](const Sale& sale) {
+            revenue += sale.sum;
+            if (!sale.listed)
+                return;
+            report.rows.push_back({qint32(sale.position), sale.purchase, sale.profit, sale.profitability});
+            profitTotal += sale.profitShare;
+        });
+        if (stoppedAfter) {
+            // Reading stops at a record whose date is no date; the copy keeps the records read up to it.
+            report.messages << NoJournalMessage;
+            report.records.truncate(*stoppedAfter * RecordSize);
         }
     }
     report.profitText = totalText(profitTotal, query.currency);

@@ -11,6 +11,8 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/sales_journal.h"
+#include "ui/feature_texts.h"
+#include "ui/grid_commands.h"
 
 #include <QDateEdit>
 #include <QItemSelectionModel>
@@ -61,6 +63,18 @@ void TForm8::buildControls()
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
     StringGrid1->setAccessibleName(QStringLiteral("Продажи"));
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        const QString period =
+            featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
+                                         DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));
+        const QString group = RadioButton2->isChecked()
+                                  ? featuretexts::CategoryLine + u' ' + m_ctx.state.ReportGroup
+                                  : featuretexts::AllGroupsLine;
+        return gridcommands::Heading{
+            windowTitle(),
+            {period, group},
+            {Label4->text() + u' ' + Label3->text(), Label5->text() + u' ' + Label6->text()}};
+    });
 
     Label1 = label(this, QStringLiteral("Показать отчет с"), {176, 462, 100, 17}, "Label1");
     DateTimePicker1 = datePicker(this, {280, 459, 104, 23}, "DateTimePicker1");

@@ -7,6 +7,8 @@
 #include "reports/stock_report_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
+#include "ui/feature_texts.h"
+#include "ui/grid_commands.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -55,6 +57,15 @@ void TForm12::buildControls()
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
     StringGrid1->setAccessibleName(QStringLiteral("Остаток товара"));
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        const QString group = RadioButton1->isChecked()
+                                  ? featuretexts::AllGroupsLine
+                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+        return gridcommands::Heading{windowTitle(),
+                                     {group},
+                                     {Label4->text() + u' ' + Label1->text().trimmed(),
+                                      Label5->text() + u' ' + Label2->text().trimmed()}};
+    });
 
     Label3 = label(this, QStringLiteral("ИТОГО"), {176, 392, 200, 30}, "Label3");
     QFont big = Label3->font();

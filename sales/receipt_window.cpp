@@ -11,6 +11,7 @@
 #include "sales/sale_preparation_dialog.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
+#include "ui/grid_commands.h"
 
 #include <QLabel>
 #include "app/window_parts.h"
@@ -62,7 +63,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     setUpGrid(*StringGrid1, {46, 288 - (qtyWidth - 35), qtyWidth, 69, 64});
     StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
-    label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
+    QLabel* total = label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
     Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");
     QFont totalFont = Label2->font();
     totalFont.setPixelSize(24);
@@ -75,7 +76,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(144, 276, 97, 21);
     received->setBuddy(Edit1);
-    label(this, QStringLiteral("Сдача"), {16, 310, 121, 16});
+    QLabel* change = label(this, QStringLiteral("Сдача"), {16, 310, 121, 16});
     Label5 = label(this, QString(), {144, 306, 273, 22}, "Label5");
     QFont changeFont = Label5->font();
     changeFont.setPixelSize(16);
@@ -88,6 +89,14 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Button1->setToolTip(QStringLiteral("Удалить весь чек"));
     BitBtn3 = button(this, QStringLiteral("Удалить"), {312, 228, 105, 29}, "BitBtn3");
     BitBtn3->setToolTip(QStringLiteral("Удалить выбранную позицию"));
+
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this, total, received, change] {
+        return gridcommands::Heading{windowTitle(),
+                                     {},
+                                     {total->text() + u' ' + Label2->text(),
+                                      received->text() + u' ' + Edit1->text(),
+                                      change->text() + u' ' + Label5->text()}};
+    });
 
     setTabOrder(StringGrid1, Edit1);
     setTabOrder(Edit1, BitBtn1);

@@ -10,5 +10,10 @@ prefix="${SKLADIX_HOME:-$HOME/Skladix}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKLADIX_TESTS=OFF -DSKLADIX_BENCH=OFF
 cmake --build build/release
 cmake --install build/release --prefix "$prefix"
+# The desktop's menu looks in the user's data folder, not in the program folder.
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+install -Dm644 "$prefix/share/applications/skladix.desktop" "$data_home/applications/skladix.desktop"
+install -Dm644 "$prefix/share/icons/hicolor/scalable/apps/skladix.svg" \
+  "$data_home/icons/hicolor/scalable/apps/skladix.svg"
 cd "$prefix"
 exec "$prefix/skladix"

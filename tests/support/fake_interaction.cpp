@@ -1,6 +1,7 @@
 #include "support/fake_interaction.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 FakeInteraction::~FakeInteraction() = default;
@@ -19,9 +20,13 @@ void FakeInteraction::verifyAllUsed()
 {
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued answer(s) left unused";
     EXPECT_TRUE(m_files.empty()) << m_files.size() << " queued file name(s) left unused";
+    EXPECT_TRUE(m_saveFiles.empty()) << m_saveFiles.size() << " queued save file name(s) left unused";
+    EXPECT_TRUE(m_pdfs.empty()) << m_pdfs.size() << " queued print(s) left unused";
     EXPECT_TRUE(m_modal.empty()) << m_modal.size() << " queued modal action(s) left unused";
     m_answers.clear();
     m_files.clear();
+    m_saveFiles.clear();
+    m_pdfs.clear();
     m_modal.clear();
 }
 
@@ -71,6 +76,34 @@ QString FakeInteraction::openFileName(const QString& folder, const QString& file
     const QString path = m_files.front();
     m_files.pop_front();
     return path;
+}
+
+QString FakeInteraction::saveFileName(const QString& fileName, const QString& filter)
+{
+    m_shown.push_back({SaveFile, fileName});
+    lastSaveFileName = fileName;
+    lastSaveFilter = filter;
+    if (m_saveFiles.empty()) {
+        ADD_FAILURE() << "unexpected file-save dialog";
+        return {};
+    }
+    const QString path = m_saveFiles.front();
+    m_saveFiles.pop_front();
+    return path;
+}
+
+void FakeInteraction::printPreview(const std::function<void(QPrinter&)>& paint)
+{
+    m_shown.push_back({PrintPreview, QString()});
+    if (m_pdfs.empty()) {
+        ADD_FAILURE() << "unexpected print preview";
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_pdfs.front());
+    m_pdfs.pop_front();
+    paint(printer);
 }
 
 void FakeInteraction::openUrl(const QUrl& url)

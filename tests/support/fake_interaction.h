@@ -12,7 +12,7 @@
 class FakeInteraction : public Interaction
 {
 public:
-    enum Kind { Message, Confirm, Warning, Error, OpenFile, OpenUrl, Modal };
+    enum Kind { Message, Confirm, Warning, Error, OpenFile, SaveFile, PrintPreview, OpenUrl, Modal };
     struct Shown
     {
         Kind kind;
@@ -24,6 +24,9 @@ public:
     // Answers, taken in order.
     void answer(bool yes) { m_answers.push_back(yes); }
     void chooseFile(const QString& path) { m_files.push_back(path); }
+    void chooseSaveFile(const QString& path) { m_saveFiles.push_back(path); }
+    // The next print preview prints its document into this PDF file.
+    void printToPdf(const QString& path) { m_pdfs.push_back(path); }
     // Runs while the next modal window is open; the window is closed afterwards if still open.
     void whileModal(std::function<void(QDialog&)> action) { m_modal.push_back(std::move(action)); }
 
@@ -38,12 +41,16 @@ public:
     QString lastOpenFolder; // the folder the file-open dialog was asked to open in
     QString lastOpenFileName;
     QString lastOpenFilter;
+    QString lastSaveFileName;
+    QString lastSaveFilter;
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
     bool warnYesNo(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
+    QString saveFileName(const QString& fileName, const QString& filter) override;
+    void printPreview(const std::function<void(QPrinter&)>& paint) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
 
@@ -53,5 +60,7 @@ private:
     std::vector<Shown> m_shown;
     std::deque<bool> m_answers;
     std::deque<QString> m_files;
+    std::deque<QString> m_saveFiles;
+    std::deque<QString> m_pdfs;
     std::deque<std::function<void(QDialog&)>> m_modal;
 };

@@ -1,0 +1,110 @@
+#include "reports/reorder_build.h"
+
+#include "store/numbers.h"
+#include "ui/feature_texts.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <map>
+
+namespace reorder {
+
+namespace {
+
+QCollator supplierCollator()
+{
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
+QStringList headers()
+{
+    QStringList out;
+    for (const QString& h : featuretexts::ReorderHeaders)
+        out << h;
+    return out;
+}
+
+Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool selectedGroupOnly,
+             const QString& category, const QString& currency)
+{
+    Report report;
+    std::map<QString, Group> bySupplier; // exact supplier text; ordered by collation below
+    for (qint32 c = 1; c < goodsCount && size_t(c) < goodsTable.size(); ++c) {
+        const GoodsItem& item = goodsTable[size_t(c)];
+        if (item.Category == GoodsItem::DeletedMark)
+            continue;
+        if (selectedGroupOnly && item.Category != category)
+            continue;
+        if (item.MinStock.trimmed().isEmpty())
+            continue;
+        const auto apart = [&](const QString& reason) {
+            report.apart.push_back(
+                {item.Supplier, item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, reason});
+        };
+        const auto qty = numbers::parseNumber(item.Qty);
+        const auto minStock = numbers::parseNumber(item.MinStock);
+        if (!qty) {
+            apart(featuretexts::QtyNoNumber);
+            continue;
+        }
+        if (!minStock) {
+            apart(featuretexts::MinStockNoNumber);
+            continue;
+        }
+        if (*qty > *minStock)
+            continue;
+        const auto price = numbers::parseNumber(item.PurchasePrice);
+        if (!price) {
+            apart(featuretexts::PurchaseNoNumber);
+            continue;
+        }
+        const double toOrder = std::max(0.0, *minStock - *qty);
+        // Blank supplier texts of any length are the one group of goods without a supplier.
+        const bool noSupplier = item.Supplier.trimmed().isEmpty();
+        Group& group = bySupplier[noSupplier ? QString() : item.Supplier];
+        group.supplier = noSupplier ? featuretexts::NoSupplier : item.Supplier;
+        group.lines.push_back(
+            {item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, toOrder, toOrder * *price});
+    }
+
+    const QCollator collator = supplierCollator();
+    std::vector<Group> unnamed;
+    for (auto& [supplier, group] : bySupplier) {
+        std::sort(group.lines.begin(), group.lines.end(),
+                  [&](const Line& a, const Line& b) { return collator.compare(a.name, b.name) < 0; });
+        for (const Line& l : group.lines)
+            group.value += l.value;
+        report.total += group.value;
+        (supplier.isEmpty() ? unnamed : report.groups).push_back(std::move(group));
+    }
+    std::stable_sort(report.groups.begin(), report.groups.end(), [&](const Group& a, const Group& b) {
+        return collator.compare(a.supplier, b.supplier) < 0;
+    });
+    for (Group& g : unnamed)
+        report.groups.push_back(std::move(g));
+    report.totalText = numbers::general(report.total) + u' ' + currency;
+    return report;
+}
+
+std::vector<QStringList> Report::rows() const
+{
+    std::vector<QStringList> out;
+    for (const Group& g : groups) {
+        for (const Line& l : g.lines)
+            out.push_back({g.supplier, l.code, l.name, l.place, l.qty, l.minStock,
+                           numbers::general(l.toOrder), numbers::general(l.value), QString()});
+        out.push_back({g.supplier, QString(), featuretexts::SupplierTotal, QString(), QString(), QString(),
+                       QString(), numbers::general(g.value), QString()});
+    }
+    for (const Apart& a : apart)
+        out.push_back({a.supplier.trimmed().isEmpty() ? featuretexts::NoSupplier : a.supplier, a.code, a.name,
+                       a.place, a.qty, a.minStock, QString(), QString(), a.reason});
+    return out;
+}
+
+} // namespace reorder

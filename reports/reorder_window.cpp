@@ -1,0 +1,93 @@
+#include "reports/reorder_window.h"
+
+#include "app/category_tree.h"
+#include "app/guard.h"
+#include "app/string_grid.h"
+#include "app/window_parts.h"
+#include "reports/reorder_build.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "ui/feature_texts.h"
+#include "ui/grid_commands.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+using windowparts::named;
+
+ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+{
+    setObjectName(QStringLiteral("ReorderWindow"));
+    setWindowTitle(featuretexts::ReorderTitle);
+    setFixedSize(1000, 488);
+
+    TreeView1 = named(new QTreeWidget(this), "TreeView1");
+    TreeView1->setGeometry(8, 8, 161, 472);
+    categorytree::setUp(*TreeView1);
+
+    RadioButton2 = named(new QRadioButton(featuretexts::SelectedGroup, this), "RadioButton2");
+    RadioButton2->setGeometry(176, 8, 200, 21);
+    RadioButton2->setChecked(true);
+    RadioButton1 = named(new QRadioButton(featuretexts::AllGroups, this), "RadioButton1");
+    RadioButton1->setGeometry(176, 30, 200, 21);
+
+    reorderModel = new StringGridModel(reorder::headers(), this);
+    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1->setGeometry(176, 56, 816, 369);
+    StringGrid1->setModel(reorderModel);
+    setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
+    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+        const QString group = RadioButton1->isChecked()
+                                  ? featuretexts::AllGroupsLine
+                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+        return gridcommands::Heading{
+            windowTitle(), {group}, {featuretexts::ReorderTotal + u' ' + Label1->text()}};
+    });
+
+    windowparts::label(this, featuretexts::ReorderTotal, {176, 438, 140, 22}, "Label2");
+    Label1 = windowparts::label(this, QString(), {320, 436, 300, 24}, "Label1");
+    QFont bold = Label1->font();
+    bold.setPixelSize(16);
+    bold.setBold(true);
+    Label1->setFont(bold);
+
+    BitBtn1 = windowparts::button(this, featuretexts::Close, {904, 450, 88, 30}, "BitBtn1",
+                                  windowparts::EnterPresses::Nothing);
+
+    connectGuarded(this, m_ctx.ui, TreeView1, &QTreeWidget::currentItemChanged,
+                   &ReorderWindow::TreeView1Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool all) {
+        TreeView1->setEnabled(!all);
+        guarded(m_ctx.ui, [&] { load(); });
+    });
+}
+
+void ReorderWindow::prepareOpening()
+{
+    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    load();
+    StringGrid1->setFocus();
+}
+
+void ReorderWindow::load()
+{
+    const AppState& s = m_ctx.state;
+    const reorder::Report report =
+        reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), s.CurrentCategory, s.Currency);
+    reorderModel->setRows(report.rows());
+    Label1->setText(report.totalText);
+}
+
+void ReorderWindow::TreeView1Change()
+{
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node)
+        return;
+    // As in the stock report, the choice is the program's.
+    m_ctx.state.CurrentCategory = node->text(0);
+    load();
+}

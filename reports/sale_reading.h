@@ -1,0 +1,53 @@
+#pragma once
+
+#include "store/sales_journal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// How the sales reports read the journal: which records count, for which day, with what revenue and
+// profit. The sales report and the sales chart share it, so that they always agree.
+namespace salereading {
+
+using namespace salesjournal;
+constexpr int SaleDateAt = 0;
+constexpr int CategoryAt = SaleDateAt + SaleDateWidth;
+constexpr int NameAt = CategoryAt + CategoryWidth;
+constexpr int QtyAt = NameAt + NameWidth;
+constexpr int PriceAt = QtyAt + QtyWidth;
+constexpr int SumAt = PriceAt + PriceWidth;
+constexpr int CodeAt = SumAt + SumWidth;
+constexpr int PurchasePriceAt = CodeAt + CodeWidth;
+
+struct Filter
+{
+    QDate start;
+    QDate end;
+    bool selectedGroupOnly = false;
+    QString group;
+};
+
+// A sale of the range that adds to the revenue.
+struct Sale
+{
+    qsizetype position;
+    int year, month, day; // as the record's date text reads; not always a calendar day
+    double sum;
+    // Only for a sale the report lists: its purchase cost, profit and profitability, and what it adds
+    // to the profit total.
+    bool listed = false;
+    double purchase = 0;
+    double profit = 0;
+    double profitability = 0;
+    double profitShare = 0;
+};
+
+// Calls onSale for each counted sale in journal order. Returns the number of records read when reading
+// stopped at a record whose date is no date, or nothing when every record was read.
+std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
+                              const std::function<void(const Sale&)>& onSale);
+
+} // namespace salereading

@@ -1,0 +1,21 @@
+# Installs the build into a fresh prefix and checks that the desktop entry and the icon are where the
+# desktop looks for them, the entry starting the installed program.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" RESULT_VARIABLE rc
+                OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+foreach(f skladix share/icons/hicolor/scalable/apps/skladix.svg share/applications/skladix.desktop)
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/applications/skladix.desktop" entry)
+foreach(line "Name=Skladix" "Exec=\"${PREFIX}/skladix\"" "Icon=skladix" "Type=Application")
+  string(FIND "${entry}" "${line}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the desktop entry lacks: ${line}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
