@@ -27,6 +27,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
+    TreeView1->setAccessibleName(QStringLiteral("Категории"));
 
     RadioButton2 = named(new QRadioButton(featuretexts::SelectedGroup, this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);
@@ -38,6 +39,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     StringGrid1 = named(new QTableView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 816, 369);
     StringGrid1->setModel(reorderModel);
+    StringGrid1->setAccessibleName(featuretexts::ReorderMenu);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
         const QString group = RadioButton1->isChecked()

@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QLabel>
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPushButton>
@@ -24,7 +25,7 @@ SalesChartWindow::SalesChartWindow(Context& context, QWidget* parent) : QDialog(
     setWindowTitle(featuretexts::ChartTitle);
     setFixedSize(900, 560);
 
-    windowparts::label(this, featuretexts::ChartFrom, {8, 12, 16, 20});
+    QLabel* from = windowparts::label(this, featuretexts::ChartFrom, {8, 12, 16, 20});
     const auto picker = [this](const QRect& geometry, const char* name) {
         auto* d = named(new QDateEdit(this), name);
         d->setGeometry(geometry);
@@ -33,8 +34,10 @@ SalesChartWindow::SalesChartWindow(Context& context, QWidget* parent) : QDialog(
         return d;
     };
     DateTimePicker1 = picker({28, 8, 110, 24}, "DateTimePicker1");
-    windowparts::label(this, featuretexts::ChartTo, {146, 12, 24, 20});
+    QLabel* to = windowparts::label(this, featuretexts::ChartTo, {146, 12, 24, 20});
     DateTimePicker2 = picker({172, 8, 110, 24}, "DateTimePicker2");
+    from->setBuddy(DateTimePicker1);
+    to->setBuddy(DateTimePicker2);
     BitBtn1 = windowparts::button(this, featuretexts::ChartBuild, {296, 6, 100, 28}, "BitBtn1");
 
     chartView = named(new QChartView(this), "chartView");

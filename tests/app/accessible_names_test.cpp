@@ -120,7 +120,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
         {"Form6.StringGrid1", "Чек"},      {"Form8.TreeView1", "Категории"},
         {"Form8.StringGrid1", "Продажи"},  {"Form10.StringGrid1", "Цены"},
         {"Form12.TreeView1", "Категории"}, {"Form12.StringGrid1", "Остаток товара"},
-        {"Form13.StringGrid1", "Чеки"}};
+        {"Form13.StringGrid1", "Чеки"},    {"ReorderWindow.TreeView1", "Категории"},
+        {"ReorderWindow.StringGrid1", "Товары к заказу"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
