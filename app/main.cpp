@@ -1,7 +1,7 @@
 #include "app/application_setup.h"
 #include "app/build_settings.h"
 #include "app/main_window.h"
-#include "app/qt_interaction.h"
+#include "ui/qt_interaction.h"
 #include "app/windows.h"
 #include "store/app_state.h"
 #include "store/clock.h"

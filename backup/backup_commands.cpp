@@ -1,7 +1,7 @@
 // The main window's backup and restore commands.
 
-#include "app/category_tree.h"
-#include "app/interaction.h"
+#include "ui/category_tree.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sales/receipt_window.h"

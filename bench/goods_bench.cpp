@@ -1,4 +1,4 @@
-#include "app/context.h"
+#include "ui/context.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "bench/bench_support.h"

@@ -1,7 +1,7 @@
 // The reports over large data: the sales report and the sales chart over a journal of a million records,
 // the stock report over 100,000 goods, each beside a plain read of the same data, with the memory they take.
 
-#include "app/context.h"
+#include "ui/context.h"
 #include "bench/bench_support.h"
 #include "catalog/grid_sort.h"
 #include "reports/sales_chart_window.h"

@@ -1,8 +1,8 @@
 // The main window's catalog commands: categories, new goods, editing, deletion and the price list.
 
-#include "app/interaction.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "app/windows.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"

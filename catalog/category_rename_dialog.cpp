@@ -1,9 +1,9 @@
 #include "catalog/category_rename_dialog.h"
 
-#include "app/guard.h"
+#include "ui/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
 

@@ -1,9 +1,9 @@
 #include "catalog/goods_edit_dialog.h"
 
-#include "app/guard.h"
+#include "ui/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "catalog/goods_fields.h"
 #include "catalog/key_filters.h"
 #include "store/app_state.h"

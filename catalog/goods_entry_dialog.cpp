@@ -1,6 +1,6 @@
 #include "catalog/goods_entry_dialog.h"
 
-#include "app/guard.h"
+#include "ui/guard.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "catalog/goods_fields.h"

@@ -1,6 +1,6 @@
 #include "catalog/goods_fields.h"
 
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_item.h"
 

@@ -1,8 +1,8 @@
 // The goods list of the main window: filling, row selection, search and the price text.
 
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 #include "app/main_window.h"
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/numbers.h"

@@ -1,6 +1,6 @@
 #include "catalog/price_list_dialog.h"
 
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "store/goods_item.h"
 #include "ui/grid_commands.h"
 

@@ -1,9 +1,9 @@
 #include "reports/reorder_window.h"
 
-#include "app/category_tree.h"
-#include "app/guard.h"
-#include "app/string_grid.h"
-#include "app/window_parts.h"
+#include "ui/category_tree.h"
+#include "ui/guard.h"
+#include "ui/string_grid.h"
+#include "ui/window_parts.h"
 #include "reports/reorder_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"

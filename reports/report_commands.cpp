@@ -1,7 +1,7 @@
 // The main window's report commands.
 
-#include "app/grid_view.h"
-#include "app/interaction.h"
+#include "ui/grid_view.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "reports/reorder_window.h"

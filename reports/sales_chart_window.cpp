@@ -1,8 +1,8 @@
 #include "reports/sales_chart_window.h"
 
-#include "app/guard.h"
-#include "app/interaction.h"
-#include "app/window_parts.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+#include "ui/window_parts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "ui/feature_texts.h"

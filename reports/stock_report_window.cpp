@@ -1,9 +1,9 @@
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "reports/stock_report_window.h"
 
-#include "app/category_tree.h"
-#include "app/guard.h"
-#include "app/string_grid.h"
+#include "ui/category_tree.h"
+#include "ui/guard.h"
+#include "ui/string_grid.h"
 #include "reports/stock_report_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"

@@ -1,10 +1,10 @@
 #include "sales/receipt_window.h"
 
-#include "app/grid_view.h"
-#include "app/guard.h"
-#include "app/interaction.h"
+#include "ui/grid_view.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "app/windows.h"
 #include "sales/receipt_commit.h"
 #include "sales/receipt_totals.h"
@@ -14,7 +14,7 @@
 #include "ui/grid_commands.h"
 
 #include <QLabel>
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "sales/receipts_window.h"
 
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 
 #include <QTableView>
 

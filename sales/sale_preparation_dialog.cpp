@@ -1,9 +1,9 @@
 #include "sales/sale_preparation_dialog.h"
 
-#include "app/guard.h"
-#include "app/interaction.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "app/windows.h"
 #include "catalog/key_filters.h"
 #include "sales/receipt_window.h"
@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

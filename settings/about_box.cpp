@@ -1,8 +1,8 @@
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 #include "settings/about_box.h"
 
-#include "app/click_label.h"
-#include "app/guard.h"
+#include "ui/click_label.h"
+#include "ui/guard.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "settings/currency_dialog.h"
 
-#include "app/guard.h"
+#include "ui/guard.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"

@@ -1,6 +1,6 @@
 // The main window's settings and about commands.
 
-#include "app/interaction.h"
+#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "settings/about_box.h"

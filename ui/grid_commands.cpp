@@ -1,6 +1,6 @@
 #include "ui/grid_commands.h"
 
-#include "app/interaction.h"
+#include "ui/interaction.h"
 #include "store/clock.h"
 #include "ui/feature_texts.h"
 

@@ -1,5 +1,5 @@
-#include "app/grid_view.h"
-#include "app/string_grid.h"
+#include "ui/grid_view.h"
+#include "ui/string_grid.h"
 #include "catalog/grid_sort.h"
 #include "support/app_test.h"
 

@@ -2,7 +2,7 @@
 // the two reports, a backup, a price change and the restore that undoes it, with the files checked
 // byte for byte after every step.
 
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "catalog/goods_edit_dialog.h"
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/goods_fields.h"

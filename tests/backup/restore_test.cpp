@@ -1,4 +1,4 @@
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 #include "backup/backup_copy.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"

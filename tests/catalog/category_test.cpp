@@ -1,4 +1,4 @@
-#include "app/category_tree.h"
+#include "ui/category_tree.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/subcategory_add_dialog.h"

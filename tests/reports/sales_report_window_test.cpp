@@ -1,4 +1,4 @@
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 #include "qt_print.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_model.h"

@@ -1,4 +1,4 @@
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "qt_print.h"
 #include "reports/stock_report_window.h"
 #include "support/app_test.h"

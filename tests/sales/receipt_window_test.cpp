@@ -1,4 +1,4 @@
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 #include "file_size_limit.h"
 #include "sales_app_test.h"
 

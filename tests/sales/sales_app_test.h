@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "sales/receipt_window.h"
 #include "sales/sale_preparation_dialog.h"
 #include "store/goods_file.h"

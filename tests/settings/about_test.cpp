@@ -1,4 +1,4 @@
-#include "app/click_label.h"
+#include "ui/click_label.h"
 #include "settings/about_box.h"
 #include "support/app_test.h"
 

@@ -1,7 +1,7 @@
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 #include "support/app_test.h"
 
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 #include "catalog/goods_fields.h"
 #include "store/goods_file.h"
 

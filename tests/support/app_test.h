@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/context.h"
+#include "ui/context.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "store/app_state.h"

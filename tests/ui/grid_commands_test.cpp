@@ -1,5 +1,5 @@
-#include "app/grid_view.h"
-#include "app/string_grid.h"
+#include "ui/grid_view.h"
+#include "ui/string_grid.h"
 #include "catalog/price_list_dialog.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_report_window.h"

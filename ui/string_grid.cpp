@@ -1,4 +1,4 @@
-#include "app/string_grid.h"
+#include "ui/string_grid.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

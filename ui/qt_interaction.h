@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interaction.h"
+#include "ui/interaction.h"
 
 // The real boxes and dialogs, owned by the application.
 class QtInteraction : public Interaction

@@ -1,4 +1,4 @@
-#include "app/grid_view.h"
+#include "ui/grid_view.h"
 
 #include <QItemSelectionModel>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/category_tree.h"
+#include "ui/category_tree.h"
 
 #include <QTreeWidget>
 #include <vector>

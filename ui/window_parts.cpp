@@ -1,4 +1,4 @@
-#include "app/window_parts.h"
+#include "ui/window_parts.h"
 
 #include <QDialog>
 #include <QLabel>
