@@ -27,13 +27,12 @@ std::optional<Lines> read(QIODevice& file, const Limits& limits)
             result.cut = true;
             break;
         }
-        // One byte more than the limit tells a line of exactly the limit from a longer one.
-        QByteArray line = file.readLine(limits.maxLineBytes + 1);
+        QByteArray line = file.readLine(limits.maxLineBytes);
         if (line.isEmpty())
             return std::nullopt; // not at the end, yet nothing came: the read failed
-        if (line.size() > limits.maxLineBytes && !line.endsWith('\n')) {
+        // A line that stops short of its end and of the file's was cut at the limit.
+        if (!line.endsWith('\n') && !file.atEnd()) {
             result.cut = true;
-            line.truncate(limits.maxLineBytes);
             char c = 0;
             while (file.getChar(&c) && c != '\n') {
             }

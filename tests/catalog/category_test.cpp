@@ -5,7 +5,9 @@
 #include "store/goods_file.h"
 #include "support/app_test.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -324,3 +326,66 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
 }
 
 } // namespace
+
+TEST_F(CategoryTest, ATreeFileNotReadWholeIsKeptBesideItBeforeTheNextSave)
+{
+    writeTree({{0, A}, {1, QStringLiteral("A1")}});
+    const QByteArray damaged = readFile(categoryfile::FileName) + "\x07\x00\x02zz";
+    writeFile(categoryfile::FileName, damaged);
+    writeGoods({goods(A, "a")});
+    start();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Ошибка при загрузке списка категорий: файл List.db "
+                                                        "повреждён или не прочитан полностью")});
+    EXPECT_EQ(treeForest(), (Forest{{0, A}, {1, QStringLiteral("A1")}}));
+    EXPECT_EQ(readFile(categoryfile::FileName), damaged);
+    ui.clearShown();
+    main().show();
+
+    add("BitBtn1", B);
+    const QString copy = path("List.db.damaged-21.12.2024_09.05.07");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Повреждённый файл списка категорий сохранён как ") +
+                                         QDir::toNativeSeparators(copy)});
+    EXPECT_EQ(readFile("List.db.damaged-21.12.2024_09.05.07"), damaged);
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {1, QStringLiteral("A1")}, {0, B}}));
+
+    // The file is whole again: later saves replace it without a word.
+    ui.clearShown();
+    add("BitBtn1", QStringLiteral("C"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(fileForest().size(), 4u);
+    EXPECT_EQ(readFile("List.db.damaged-21.12.2024_09.05.07"), damaged);
+}
+
+TEST_F(CategoryTest, AFifoInPlaceOfTheTreeFileIsNeverWrittenOver)
+{
+    makeFifo(categoryfile::FileName);
+    start();
+    ui.clearShown();
+    main().show();
+    add("BitBtn1", B);
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
+                                          "файла List.db"),
+                           QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
+                                          "прочитан полностью")}));
+    EXPECT_FALSE(QFileInfo(path(categoryfile::FileName)).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path(categoryfile::FileName)));
+}
+
+TEST_F(CategoryTest, ADeepTreeIsWalkedWithoutRecursion)
+{
+    QTreeWidget tree;
+    QTreeWidgetItem* item = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("0")});
+    constexpr int Levels = 60000;
+    for (int depth = 1; depth < Levels; ++depth)
+        item = new QTreeWidgetItem(item, QStringList{QString::number(depth)});
+    const Forest forest = categorytree::forestOf(tree);
+    ASSERT_EQ(forest.size(), size_t(Levels));
+    EXPECT_EQ(forest.back(), (categoryfile::Node{Levels - 1, QString::number(Levels - 1)}));
+    // Taken apart from the deepest node up, since an item deletes its children recursively.
+    while (item) {
+        QTreeWidgetItem* parent = item->parent();
+        delete item;
+        item = parent;
+    }
+}
