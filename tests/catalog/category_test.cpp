@@ -389,3 +389,29 @@ TEST_F(CategoryTest, ADeepTreeIsWalkedWithoutRecursion)
         item = parent;
     }
 }
+
+TEST_F(CategoryTest, NoSubcategoryBeyondTheDeepestLevelThatIsReadBack)
+{
+    Forest chain;
+    for (int depth = 0; depth < 1000; ++depth)
+        chain.push_back({depth, QString::number(depth)});
+    startWith(chain);
+    const QByteArray file = readFile(categoryfile::FileName);
+    main().TreeView1->setCurrentItem(node("999"));
+    ui.whileModal([](QDialog& d) {
+        type(*find<QLineEdit>(d, "Edit1"), "deeper");
+        click(d, "BitBtn1");
+    });
+    click(main(), "BitBtn2");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Подкатегория не добавлена: вложенность категорий не "
+                                                        "может быть больше 1000 уровней")});
+    EXPECT_EQ(readFile(categoryfile::FileName), file);
+    EXPECT_EQ(treeForest(), chain);
+
+    // One level up there is room.
+    ui.clearShown();
+    main().TreeView1->setCurrentItem(node("998"));
+    add("BitBtn2", "sibling");
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(fileForest().back(), (categoryfile::Node{999, "sibling"}));
+}
