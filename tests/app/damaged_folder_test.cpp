@@ -32,6 +32,11 @@ struct DamagedFolder
     int goodsCount = 3;
 };
 
+void PrintTo(const DamagedFolder& folder, std::ostream* os)
+{
+    *os << folder.name;
+}
+
 QByteArray treeBytes(const categoryfile::Forest& forest)
 {
     QTemporaryDir dir;
