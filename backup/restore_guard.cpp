@@ -50,7 +50,8 @@ std::optional<QString> problemOf(const QString& backupDir)
     return std::nullopt;
 }
 
-std::optional<QString> saveCurrentData(const QString& dataDir, const QString& dateText, const QString& timeText)
+std::optional<QString> saveCurrentData(const QString& dataDir, const QString& dateText,
+                                       const QString& timeText)
 {
     const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
     const QString name = folderName(dateText, timeText);
@@ -70,8 +71,8 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     const bool copied =
         copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
         copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
-        (!present(categoryfile::FileName) ||
-         filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName), inFolder(folder, categoryfile::FileName)));
+        (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
+                                                                 inFolder(folder, categoryfile::FileName)));
     if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}))
         return std::nullopt;
     return folder;

@@ -11,7 +11,13 @@ enum class Kind { Missing, Regular, Other };
 // Follows symbolic links, so a link to a regular file counts as one.
 Kind of(const QString& path);
 
-inline bool isRegular(const QString& path) { return of(path) == Kind::Regular; }
-inline bool isRegularOrMissing(const QString& path) { return of(path) != Kind::Other; }
+inline bool isRegular(const QString& path)
+{
+    return of(path) == Kind::Regular;
+}
+inline bool isRegularOrMissing(const QString& path)
+{
+    return of(path) != Kind::Other;
+}
 
 } // namespace filekind

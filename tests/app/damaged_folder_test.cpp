@@ -21,8 +21,8 @@ namespace {
 const QString BaseFailed = QStringLiteral("Ошибка при загрузке базы");
 const QString ListDamaged =
     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не прочитан полностью");
-const QString ListTooDeep =
-    QStringLiteral("Ошибка при загрузке списка категорий: в файле List.db вложенность категорий больше 1000 уровней");
+const QString ListTooDeep = QStringLiteral(
+    "Ошибка при загрузке списка категорий: в файле List.db вложенность категорий больше 1000 уровней");
 
 struct DamagedFolder
 {
@@ -92,7 +92,8 @@ protected:
         while (it.hasNext()) {
             const QString entry = it.next();
             const QFileInfo info(entry);
-            entries[entry] = info.isFile() ? "file:" + readFile(QDir(dir.path()).relativeFilePath(entry)) : QByteArray("other");
+            entries[entry] = info.isFile() ? "file:" + readFile(QDir(dir.path()).relativeFilePath(entry))
+                                           : QByteArray("other");
         }
         return entries;
     }
@@ -118,40 +119,53 @@ TEST_P(DamagedFolderTest, StartsWithAMessageAndChangesNoFile)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFolderTest,
     testing::Values(
-        DamagedFolder{"ListBadHeader", [](const QDir& t) { put(t, "List.db", "TPF0 not a tree at all"); },
+        DamagedFolder{"ListBadHeader",
+                      [](const QDir& t) { put(t, "List.db", "TPF0 not a tree at all"); },
                       {ListDamaged}},
         DamagedFolder{"ListEmpty", [](const QDir& t) { put(t, "List.db", {}); }, {ListDamaged}},
         DamagedFolder{"ListWrongVersion",
-                      [](const QDir& t) { put(t, "List.db", treeBytes({{0, "a"}}).replace(8, 1, "\x02")); },
+                      [](const QDir& t) {
+                          put(t, "List.db", treeBytes({{0, "a"}}).replace(8, 1, "\x02"));
+                      },
                       {ListDamaged}},
-        DamagedFolder{"ListBadNode", [](const QDir& t) { put(t, "List.db", Header + "\x03\x00\x01x"); },
-                      {ListDamaged}},
+        DamagedFolder{
+            "ListBadNode", [](const QDir& t) { put(t, "List.db", Header + "\x03\x00\x01x"); }, {ListDamaged}},
         DamagedFolder{"ListBreaksOff",
-                      [](const QDir& t) { put(t, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2)); },
+                      [](const QDir& t) {
+                          put(t, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2));
+                      },
                       {ListDamaged}},
-        DamagedFolder{"ListDeep60000", [](const QDir& t) { put(t, "List.db", treeBytes(chain(60000))); },
+        DamagedFolder{"ListDeep60000",
+                      [](const QDir& t) { put(t, "List.db", treeBytes(chain(60000))); },
                       {ListTooDeep}},
         DamagedFolder{"ListFifo", [](const QDir& t) { fifo(t, "List.db"); }, {ListDamaged}},
         DamagedFolder{"BaseFifo", [](const QDir& t) { fifo(t, "Base.db"); }, {BaseFailed}, 1},
-        DamagedFolder{"BaseNoWholeRecord", [](const QDir& t) { put(t, "Base.db", QByteArray(151, 'x')); }, {}, 1},
-        DamagedFolder{"BaseRandomBytes", [](const QDir& t) { put(t, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); },
-                      {}},
-        DamagedFolder{"BaseFolder", [](const QDir& t) {
+        DamagedFolder{
+            "BaseNoWholeRecord", [](const QDir& t) { put(t, "Base.db", QByteArray(151, 'x')); }, {}, 1},
+        DamagedFolder{
+            "BaseRandomBytes", [](const QDir& t) { put(t, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); }, {}},
+        DamagedFolder{"BaseFolder",
+                      [](const QDir& t) {
                           QFile::remove(t.filePath("Base.db"));
                           t.mkdir("Base.db");
                       },
-                      {BaseFailed}, 1},
+                      {BaseFailed},
+                      1},
         DamagedFolder{"SettingsFifo", [](const QDir& t) { fifo(t, "settings.ini"); }, {}},
-        DamagedFolder{"SettingsHuge",
-                      [](const QDir& t) { put(t, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x"); },
-                      {}},
-        DamagedFolder{"SettingsRandomBytes",
-                      [](const QDir& t) { put(t, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n"); }, {}},
+        DamagedFolder{
+            "SettingsHuge",
+            [](const QDir& t) { put(t, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x"); },
+            {}},
+        DamagedFolder{
+            "SettingsRandomBytes",
+            [](const QDir& t) { put(t, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n"); },
+            {}},
         DamagedFolder{"SaleFifo", [](const QDir& t) { fifo(t, "Sale.db"); }, {}},
         DamagedFolder{"EveryFileAFifo",
                       [](const QDir& t) {
                           for (const char* name : {"Base.db", "List.db", "Sale.db", "settings.ini"})
                               fifo(t, name);
                       },
-                      {ListDamaged, BaseFailed}, 1}),
+                      {ListDamaged, BaseFailed},
+                      1}),
     [](const testing::TestParamInfo<DamagedFolder>& info) { return std::string(info.param.name); });
