@@ -61,8 +61,9 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     if (!QDir().mkpath(folder))
         return std::nullopt;
 
+    // A data file that is no regular file holds nothing to keep, and the restore will not replace it.
     const auto present = [&](const QString& fileName) {
-        return filekind::of(inFolder(dataDir, fileName)) != filekind::Kind::Missing;
+        return filekind::isRegular(inFolder(dataDir, fileName));
     };
     const auto copyRecordsOf = [&](const QString& fileName, int recordSize) {
         return !present(fileName) ||

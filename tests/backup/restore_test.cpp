@@ -356,3 +356,19 @@ TEST_F(RestoreTest, DamagedBackupIsRefusedBeforeAnythingChanges)
         EXPECT_EQ(main().ComboBox1->currentIndex(), 2);
     }
 }
+
+TEST_F(RestoreTest, AFifoInPlaceOfADataFileIsLeftAloneAndTheRestGoesOn)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    makeFifo("Base.db");
+    start();
+    restoreFrom(marker);
+    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, QStringLiteral("Ошибка при загрузке базы"),
+                                          restored("21.12.2024 09:05:07")}));
+    EXPECT_FALSE(QFileInfo(path("Base.db")).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path("Base.db")));
+    EXPECT_FALSE(QFileInfo::exists(path("Back_UP/21.12.2024_09.05.07/Base.db")));
+    EXPECT_EQ(readFile("Sale.db"), readAt(elsewhere.filePath("b/Sale.db")));
+    EXPECT_EQ(categoryfile::read(path("List.db"))->nodes, BackupTree);
+}
