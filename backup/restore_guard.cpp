@@ -74,8 +74,11 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
         (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
                                                                  inFolder(folder, categoryfile::FileName)));
-    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}))
+    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText})) {
+        // A backup without its marker is no backup: the folder made here goes again.
+        QDir(folder).removeRecursively();
         return std::nullopt;
+    }
     return folder;
 }
 

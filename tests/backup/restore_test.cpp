@@ -372,3 +372,21 @@ TEST_F(RestoreTest, AFifoInPlaceOfADataFileIsLeftAloneAndTheRestGoesOn)
     EXPECT_EQ(readFile("Sale.db"), readAt(elsewhere.filePath("b/Sale.db")));
     EXPECT_EQ(categoryfile::read(path("List.db"))->nodes, BackupTree);
 }
+
+TEST_F(RestoreTest, NoRestoreWhenTheCurrentDataCannotBeKept)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    // A file where the backup root should be: no folder can be made in it.
+    writeFile("Back_UP", "not a folder");
+    const QList<QByteArray> before = dataFiles();
+    start();
+    dirtyState();
+    restoreFrom(marker);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                 "Восстановление отменено: не удалось сохранить текущую базу в резервную копию")});
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(readFile("Back_UP"), "not a folder");
+    EXPECT_EQ(state->GoodsCount, 5);
+    EXPECT_EQ(state->ReceiptLines(), 2);
+}
