@@ -1,5 +1,5 @@
-// Start-up over damaged data folders: no hang, no crash, a message where a file is damaged, and no
-// file of the folder changed.
+// Start-up over damaged data folders, and restores from damaged backups: no hang, no crash, a message
+// where a file is damaged, and no file changed that should not.
 
 #include "store/category_file.h"
 #include "store/goods_file.h"
@@ -169,3 +169,118 @@ INSTANTIATE_TEST_SUITE_P(
                       {ListDamaged, BaseFailed},
                       1}),
     [](const testing::TestParamInfo<DamagedFolder>& info) { return std::string(info.param.name); });
+
+namespace {
+
+const QString Kept =
+    QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: <dir>/Back_UP/"
+                   "21.12.2024_09.05.07");
+const QString Restored = QStringLiteral("База данных успешно восстановлена состоянием на ");
+const QString BaseNotRestored = QStringLiteral("Ошибка при восстановлении с резервной копии базы товаров");
+const QString SaleNotRestored = QStringLiteral("Ошибка при восстановлении с резервной копии базы продаж");
+
+QString refused(const char* file, const char* why)
+{
+    return QStringLiteral("Восстановление отменено: файл <dir>/Back_UP/old/") + QLatin1String(file) +
+           QStringLiteral(" резервной копии ") + QString::fromUtf8(why);
+}
+
+struct DamagedBackup
+{
+    const char* name;
+    std::function<void(const QDir& backup)> damage;
+    QStringList messages; // <dir> stands for the data folder
+    bool dataChanged = false;
+};
+
+void PrintTo(const DamagedBackup& backup, std::ostream* os)
+{
+    *os << backup.name;
+}
+
+class DamagedBackupRestoreTest : public AppTest, public testing::WithParamInterface<DamagedBackup>
+{
+protected:
+    void SetUp() override { ::alarm(120); }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        ::alarm(0);
+    }
+
+    std::map<QString, QByteArray> files(const QString& folder) const
+    {
+        std::map<QString, QByteArray> entries;
+        for (const QFileInfo& info :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            entries[info.fileName()] =
+                info.isFile() ? "file:" + readFile(QDir(dir.path()).relativeFilePath(info.filePath()))
+                              : QByteArray("other");
+        return entries;
+    }
+};
+
+} // namespace
+
+TEST_P(DamagedBackupRestoreTest, RefusesOrRestoresWithoutHangingAndKeepsTheBackup)
+{
+    writeTree({{0, QStringLiteral("Молоко")}});
+    writeGoods({goods(QStringLiteral("Молоко"), "a"), goods(QStringLiteral("Молоко"), "b")});
+    writeFile("Sale.db", QByteArray(97 * 2, 'x'));
+    const QDir backup(path("Back_UP/old"));
+    ASSERT_TRUE(QDir().mkpath(backup.path()));
+    put(backup, "Base.db", goodsfile::encodeRecord(goods(QStringLiteral("Хлеб"), "c"), 2));
+    put(backup, "List.db", treeBytes({{0, QStringLiteral("Хлеб")}}));
+    put(backup, "Sale.db", QByteArray(97, 'y'));
+    put(backup, "restore.sys", "/old\r\n21.12.2024 08:00:00\r\n");
+    GetParam().damage(backup);
+    const auto backupBefore = files(backup.path());
+    const auto dataBefore = files(dir.path());
+
+    start();
+    ui.clearShown();
+    ui.chooseFile(backup.filePath("restore.sys"));
+    ui.answer(true);
+    main().N13->trigger();
+
+    QStringList messages = ui.messages();
+    messages.replaceInStrings(QDir::toNativeSeparators(dir.path()), QStringLiteral("<dir>"));
+    EXPECT_EQ(messages, GetParam().messages);
+    EXPECT_EQ(files(backup.path()), backupBefore);
+    if (!GetParam().dataChanged) {
+        auto dataAfter = files(dir.path());
+        EXPECT_EQ(dataAfter.at("Base.db"), dataBefore.at("Base.db"));
+        EXPECT_EQ(dataAfter.at("List.db"), dataBefore.at("List.db"));
+        EXPECT_EQ(dataAfter.at("Sale.db"), dataBefore.at("Sale.db"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedBackupRestoreTest,
+    testing::Values(DamagedBackup{"MarkerFifo", [](const QDir& b) { fifo(b, "restore.sys"); }, {}},
+                    DamagedBackup{"MarkerLongLine",
+                                  [](const QDir& b) {
+                                      put(b, "restore.sys", "/old\r\n" + QByteArray(5 << 20, '1') + "\r\n");
+                                  },
+                                  {Restored + QString(256, u'1') + Kept},
+                                  true},
+                    DamagedBackup{"BaseNoWholeRecord",
+                                  [](const QDir& b) { put(b, "Base.db", QByteArray(151, 'z')); },
+                                  {refused("Base.db", "не содержит ни одной целой записи")}},
+                    DamagedBackup{"SaleEmpty",
+                                  [](const QDir& b) { put(b, "Sale.db", {}); },
+                                  {refused("Sale.db", "не содержит ни одной целой записи")}},
+                    DamagedBackup{"TreeDeep",
+                                  [](const QDir& b) { put(b, "List.db", treeBytes(chain(60000))); },
+                                  {refused("List.db", "повреждён или не прочитан полностью")}},
+                    DamagedBackup{"TreeBadNode",
+                                  [](const QDir& b) { put(b, "List.db", Header + "\x02\x00\x01x"); },
+                                  {refused("List.db", "повреждён или не прочитан полностью")}},
+                    DamagedBackup{
+                        "EveryFileAFifo",
+                        [](const QDir& b) {
+                            for (const char* name : {"Base.db", "List.db", "Sale.db"})
+                                fifo(b, name);
+                        },
+                        {BaseNotRestored, SaleNotRestored, Restored + "21.12.2024 08:00:00" + Kept}}),
+    [](const testing::TestParamInfo<DamagedBackup>& info) { return std::string(info.param.name); });
