@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "backup/backup_copy.h"
 #include "ui/category_tree.h"
 #include "ui/click_label.h"
 #include "ui/grid_view.h"
@@ -11,6 +12,8 @@
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
+#include "store/file_copy.h"
+#include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
 #include "ui/feature_texts.h"
@@ -18,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -346,15 +350,46 @@ void TForm1::Reg()
 
 void TForm1::OpenList()
 {
-    if (categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
+    AppState& s = m_ctx.state;
+    const QString path = s.dataPath(categoryfile::FileName);
+    const auto result = categoryfile::read(path);
+    if (result)
+        categorytree::fill(*TreeView1, result->nodes);
+    if (result && result->complete) {
+        s.treeFileUnread = false;
         BitBtn4->setEnabled(true);
+        return;
+    }
+    if (filekind::of(path) == filekind::Kind::Missing)
+        return;
+    // Like an unloadable goods file, a tree file not read whole is reported and never written over.
+    s.treeFileUnread = true;
+    m_ctx.ui.message(result && result->tooDeep
+                         ? QStringLiteral("Ошибка при загрузке списка категорий: в файле List.db "
+                                          "вложенность категорий больше %1 уровней")
+                               .arg(categoryfile::MaxLevels)
+                         : QStringLiteral("Ошибка при загрузке списка категорий: файл List.db "
+                                          "повреждён или не прочитан полностью"));
 }
 
 void TForm1::SaveList()
 {
+    AppState& s = m_ctx.state;
+    const QString path = s.dataPath(categoryfile::FileName);
+    if (s.treeFileUnread) {
+        const QString copy = filecopy::damagedPath(path, backup::folderName(dateText(), timeText()));
+        if (!filecopy::copyWhole(path, copy)) {
+            m_ctx.ui.message(QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
+                                            "повреждённого файла List.db"));
+            return;
+        }
+        s.treeFileUnread = false;
+        m_ctx.ui.message(QStringLiteral("Повреждённый файл списка категорий сохранён как ") +
+                         QDir::toNativeSeparators(copy));
+    }
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
-    if (!categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
+    if (!categorytree::write(*TreeView1, path))
         m_ctx.ui.error(
             QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
 }

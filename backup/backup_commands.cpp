@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "sales/receipt_window.h"
 #include "backup/backup_copy.h"
+#include "backup/restore_guard.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/goods_file.h"
@@ -64,6 +65,17 @@ void TForm1::N13Click()
     if (!marker)
         return;
     const QString backupDir = QFileInfo(chosen).absolutePath();
+    // Nothing is replaced by a backup that would lose data, nor before the current data are kept.
+    if (const auto problem = backup::problemOf(backupDir)) {
+        m_ctx.ui.message(*problem);
+        return;
+    }
+    const auto keptIn = backup::saveCurrentData(s.dataDir, dateText(), timeText());
+    if (!keptIn) {
+        m_ctx.ui.message(QStringLiteral("Восстановление отменено: не удалось сохранить текущую базу "
+                                        "в резервную копию"));
+        return;
+    }
 
     s.clearGoods();
     s.Receipt.clear();
@@ -87,7 +99,9 @@ void TForm1::N13Click()
     SaveList();
     OpenList();
     Load();
-    m_ctx.ui.message(QStringLiteral("База данных успешно восстановлена состоянием на ") + marker->stamp);
+    m_ctx.ui.message(QStringLiteral("База данных успешно восстановлена состоянием на ") + marker->stamp +
+                     QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
+                     QDir::toNativeSeparators(*keptIn));
 }
 
 void TForm1::Save_base_back(const QString& backupDir)

@@ -1,6 +1,8 @@
 #include "backup/backup_copy.h"
 
 #include "store/cp1251.h"
+#include "store/file_kind.h"
+#include "store/line_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +15,6 @@ namespace {
 // Records are moved in batches so that a journal of millions of sales needs little memory.
 constexpr qint64 RecordsPerBatch = 4096;
 
-QByteArray lineOf(const QByteArray& bytes, qsizetype& start)
-{
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0)
-        end = bytes.size();
-    QByteArray line = bytes.mid(start, end - start);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    start = end + 1;
-    return line;
-}
-
 } // namespace
 
 QString folderName(const QString& dateText, const QString& timeText)
@@ -34,6 +24,8 @@ QString folderName(const QString& dateText, const QString& timeText)
 
 bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap)
 {
+    if (!filekind::isRegular(source) || !filekind::isRegularOrMissing(target))
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return false;
@@ -64,17 +56,32 @@ bool writeMarker(const QString& path, const Marker& marker)
 
 std::optional<Marker> readMarker(const QString& path)
 {
+    if (!filekind::isRegular(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    return readMarker(file);
+}
+
+std::optional<Marker> readMarker(QIODevice& in)
+{
+    const auto lines = linereader::read(in, {2, MaxMarkerLineChars + 2});
+    if (!lines)
         return std::nullopt;
-    qsizetype start = 0;
     Marker marker;
-    marker.folder = cp1251::decode(lineOf(bytes, start));
-    if (start < bytes.size())
-        marker.stamp = cp1251::decode(lineOf(bytes, start));
+    const auto text = [&](size_t i) {
+        QByteArray line = lines->lines.at(i);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return cp1251::decode(line.left(MaxMarkerLineChars));
+    };
+    if (lines->lines.size() > 0)
+        marker.folder = text(0);
+    if (lines->lines.size() > 1)
+        marker.stamp = text(1);
     return marker;
 }
 

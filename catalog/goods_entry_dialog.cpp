@@ -6,6 +6,7 @@
 #include "catalog/goods_fields.h"
 #include "catalog/key_filters.h"
 #include "store/app_state.h"
+#include "store/goods_file.h"
 #include "store/cp1251.h"
 
 #include <QComboBox>
@@ -30,6 +31,11 @@ TForm4::TForm4(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 void TForm4::BitBtn1Click()
 {
     const GoodsFields& f = *m_fields;
+    if (m_ctx.state.GoodsCount >= goodsfile::GoodsCountLimit) {
+        m_ctx.ui.message(QStringLiteral("Новый товар не добавлен: в базе уже 999999 товаров, "
+                                        "а код товара не может быть длиннее шести цифр"));
+        return;
+    }
     if (f.Edit3->text().isEmpty() || f.Edit4->text().isEmpty() || f.Edit5->text().isEmpty()) {
         m_ctx.ui.message(QStringLiteral("Введите цены"));
         return;

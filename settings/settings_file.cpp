@@ -3,6 +3,8 @@
 #include "store/app_state.h"
 #include "store/cp1251.h"
 #include "store/file_io.h"
+#include "store/file_kind.h"
+#include "store/line_reader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,9 @@
 namespace settingsfile {
 
 namespace {
+
+// Far more than any settings file of the program holds.
+constexpr linereader::Limits Limits{4096, 4096};
 
 struct Line
 {
@@ -126,25 +131,32 @@ QByteArray withValue(const QByteArray& ini, const QString& section, const QStrin
 
 QString readCurrency(const QString& dataDir)
 {
-    QFile file(dataDir + u'/' + FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto lines = linereader::read(dataDir + u'/' + FileName, Limits);
+    if (!lines)
         return AppState::DefaultCurrency;
-    return value(file.readAll(), Section, CurrencyKey).value_or(AppState::DefaultCurrency);
+    return value(linereader::joined(*lines), Section, CurrencyKey).value_or(AppState::DefaultCurrency);
 }
 
 bool writeCurrency(const QString& dataDir, const QString& currency)
 {
     const QString path = dataDir + u'/' + FileName;
     QByteArray ini;
-    QFile file(path);
-    // A write-protected file stays as the user protected it, although its folder would let us replace it.
-    if (file.exists() && !QFileInfo(path).isWritable())
+    switch (filekind::of(path)) {
+    case filekind::Kind::Missing:
+        break;
+    case filekind::Kind::Other:
         return false;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
+    case filekind::Kind::Regular: {
+        // A write-protected file stays as the user protected it, although its folder would let us replace it.
+        if (!QFileInfo(path).isWritable())
             return false;
-        ini = file.readAll();
-        file.close();
+        // The rest of the file must be kept: a file not read whole is not replaced.
+        const auto lines = linereader::read(path, Limits);
+        if (!lines || lines->cut)
+            return false;
+        ini = linereader::joined(*lines);
+        break;
+    }
     }
     return fileio::replace(path, withValue(ini, Section, CurrencyKey, currency));
 }

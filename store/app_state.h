@@ -40,6 +40,8 @@ struct AppState
 
     // Set when Base.db exists but could not be loaded: such a file is never written over.
     bool goodsFileUnloaded = false;
+    // Set when List.db exists but was not read whole: it is kept as a copy before it is replaced.
+    bool treeFileUnread = false;
 
     qint32 ReceiptLines() const { return qint32(Receipt.size()); }
 

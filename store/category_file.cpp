@@ -2,6 +2,7 @@
 
 #include "store/cp1251.h"
 #include "store/file_io.h"
+#include "store/file_kind.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -16,11 +17,21 @@ constexpr qsizetype HeaderSize = 10;
 
 std::optional<ReadResult> read(const QString& path)
 {
+    if (!filekind::isRegular(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     const bool readFailed = file.error() != QFileDevice::NoError;
+    auto result = parse(bytes);
+    if (result && readFailed)
+        result->complete = false;
+    return result;
+}
+
+std::optional<ReadResult> parse(const QByteArray& bytes)
+{
     if (bytes.size() < HeaderSize || !bytes.startsWith(Magic) ||
         qFromLittleEndian<quint16>(bytes.constData() + Magic.size()) != Version)
         return std::nullopt;
@@ -34,11 +45,15 @@ std::optional<ReadResult> read(const QString& path)
         const int length = static_cast<unsigned char>(p[2]);
         if (depth > previousDepth + 1 || end - p - 3 < length)
             return result;
+        if (depth >= MaxLevels) {
+            result.tooDeep = true;
+            return result;
+        }
         result.nodes.push_back({depth, cp1251::decode(p + 3, length)});
         previousDepth = depth;
         p += 3 + length;
     }
-    result.complete = p == end && !readFailed;
+    result.complete = p == end;
     return result;
 }
 

@@ -10,6 +10,8 @@ namespace categoryfile {
 
 inline const QString FileName = QStringLiteral("List.db");
 constexpr qsizetype MaxTextChars = 255;
+// Levels of nesting read at most: no user nests categories so deep, and a deeper file is damaged.
+constexpr int MaxLevels = 1000;
 
 struct Node
 {
@@ -23,10 +25,13 @@ struct ReadResult
 {
     Forest nodes;  // the nodes read, up to a break in the file
     bool complete; // false when the file broke off or was damaged part-way
+    bool tooDeep = false; // reading stopped at a node nested deeper than MaxLevels
 };
 
-// Nothing when the file is missing, cannot be opened or is no tree file at all.
+// Nothing when the file is missing, is no regular file, cannot be opened or is no tree file at all.
 std::optional<ReadResult> read(const QString& path);
+// The same for the bytes of a file.
+std::optional<ReadResult> parse(const QByteArray& bytes);
 
 // Replaces the file whole; on failure the former file stays as it was.
 bool write(const QString& path, const Forest& nodes);

@@ -3,6 +3,7 @@
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/file_kind.h"
 #include "store/text_field.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ bool Open(AppState& state)
         return false;
     }
     state.goodsFileUnloaded = true;
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!filekind::isRegular(path(state)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -11,6 +11,8 @@ namespace goodsfile {
 
 constexpr int RecordSize = 152;
 inline const QString FileName = QStringLiteral("Base.db");
+// The Code field holds six digits: no new item once the next code would have seven.
+constexpr qint32 GoodsCountLimit = 1000000;
 
 QByteArray encodeRecord(const GoodsItem& item, qint32 storedCount);
 GoodsItem decodeRecord(const char* record);

@@ -2,6 +2,7 @@
 
 #include "store/error.h"
 #include "store/file_io.h"
+#include "store/file_kind.h"
 #include "store/text_field.h"
 
 #include <QFile>
@@ -69,6 +70,8 @@ bool isStruckOut(const QString& saleDate)
 
 void AppendSale(const QString& dataDir, const SaleRecord& record)
 {
+    if (!filekind::isRegularOrMissing(path(dataDir)))
+        throw writeError();
     QFile file(path(dataDir));
     const bool created = !file.exists();
     if (!file.open(QIODevice::ReadWrite))
@@ -82,6 +85,8 @@ void AppendSale(const QString& dataDir, const SaleRecord& record)
 
 std::optional<QByteArray> readRecords(const QString& dataDir)
 {
+    if (!filekind::isRegular(path(dataDir)))
+        return std::nullopt;
     QFile file(path(dataDir));
     if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
@@ -107,6 +112,8 @@ std::optional<std::vector<PositionedSale>> ReadSales(const QString& dataDir)
 
 void regsale(const QString& dataDir, qint32 position, const SaleRecord& record)
 {
+    if (!filekind::isRegular(path(dataDir)))
+        throw writeError();
     QFile file(path(dataDir));
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw writeError();

@@ -221,8 +221,12 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     ui.chooseFile(folder + "/restore.sys");
     ui.answer(true);
     main().N13->trigger();
+    // The backup was made within the same second, so the data before the restore go to a folder of
+    // the same name with a number added.
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-                                 "База данных успешно восстановлена состоянием на 21.12.2024 09:05:07")});
+                                 "База данных успешно восстановлена состоянием на 21.12.2024 09:05:07\n"
+                                 "Текущая база перед восстановлением сохранена в каталоге: ") +
+                             QDir::toNativeSeparators(folder + "_2")});
     EXPECT_TRUE(ui.errors().isEmpty());
     EXPECT_EQ(dataFiles(), backupFiles());
     EXPECT_EQ(dataFiles(), afterSale);

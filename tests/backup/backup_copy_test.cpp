@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -183,4 +184,27 @@ TEST_F(BackupCopyTest, SameFolderHoweverSpelt)
     EXPECT_TRUE(backup::sameFolder(path("link"), path("sub")));
     EXPECT_FALSE(backup::sameFolder(path("sub"), dir.path()));
     EXPECT_FALSE(backup::sameFolder(path("sub/inner"), path("sub")));
+}
+
+TEST_F(BackupCopyTest, MarkerLinesAreCutAt256Characters)
+{
+    writeFile("restore.sys", QByteArray(300, 'p') + "\r\n" + QByteArray(5 << 20, '1') + "\r\n");
+    const auto marker = backup::readMarker(path("restore.sys"));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->folder, QString(256, u'p'));
+    EXPECT_EQ(marker->stamp, QString(256, u'1'));
+}
+
+TEST_F(BackupCopyTest, FifosAreNeitherReadNorWrittenOver)
+{
+    makeFifo("restore.sys");
+    EXPECT_FALSE(backup::readMarker(path("restore.sys")));
+
+    makeFifo("Base.db");
+    EXPECT_FALSE(backup::copyRecords(path("Base.db"), path("copy.db"), 152));
+    EXPECT_FALSE(QFileInfo::exists(path("copy.db")));
+
+    writeFile("source.db", pattern(304));
+    EXPECT_FALSE(backup::copyRecords(path("source.db"), path("Base.db"), 152));
+    EXPECT_FALSE(QFileInfo(path("Base.db")).isFile());
 }

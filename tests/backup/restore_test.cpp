@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -83,6 +84,13 @@ protected:
         return {readFile("Base.db"), readFile("List.db"), readFile("Sale.db")};
     }
 
+    // The success message, which names the folder the former data were kept in.
+    QString restored(const QString& stamp, const QString& kept = QStringLiteral("21.12.2024_09.05.07")) const
+    {
+        return Restored + stamp + QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
+               QDir::toNativeSeparators(path("Back_UP/" + kept));
+    }
+
     void restoreFrom(const QString& marker)
     {
         ui.clearShown();
@@ -115,7 +123,7 @@ TEST_F(RestoreTest, BringsTheBackupBackAndReloads)
 
     restoreFrom(marker);
     EXPECT_EQ(ui.texts(FakeInteraction::Warning), QStringList{Warning});
-    EXPECT_EQ(ui.messages(), QStringList{Restored + "21.12.2024 09:05:07"});
+    EXPECT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07")});
     const QString folder = QFileInfo(marker).absolutePath();
     EXPECT_EQ(readFile("Base.db"), readAt(folder + "/Base.db"));
     EXPECT_EQ(readFile("Sale.db"), readAt(folder + "/Sale.db"));
@@ -213,7 +221,7 @@ TEST_F(RestoreTest, OneLineMarkerEndsTheMessageAfterNa)
     writeAt(marker, "/only/the/folder\r\n");
     start();
     restoreFrom(marker);
-    EXPECT_EQ(ui.messages(), QStringList{Restored});
+    EXPECT_EQ(ui.messages(), QStringList{restored("")});
     EXPECT_EQ(readFile("Base.db"), readAt(elsewhere.filePath("b/Base.db")));
 }
 
@@ -224,7 +232,7 @@ TEST_F(RestoreTest, BackupMadeBeforeAnySaleKeepsTheCurrentJournal)
     const QByteArray journal = readFile("Sale.db");
     start();
     restoreFrom(marker);
-    EXPECT_EQ(ui.messages(), (QStringList{SaleFailed, Restored + "21.12.2024 09:05:07"}));
+    EXPECT_EQ(ui.messages(), (QStringList{SaleFailed, restored("21.12.2024 09:05:07")}));
     EXPECT_EQ(readFile("Sale.db"), journal);
     EXPECT_EQ(readFile("Base.db"), readAt(elsewhere.filePath("b/Base.db")));
 }
@@ -240,7 +248,7 @@ TEST_F(RestoreTest, BackupWithoutGoodsOrTreeKeepsAndReloadsTheCurrentOnes)
     start();
     dirtyState();
     restoreFrom(marker);
-    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, Restored + "21.12.2024 09:05:07"}));
+    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, restored("21.12.2024 09:05:07")}));
     EXPECT_EQ(readFile("Base.db"), base);
     EXPECT_EQ(readFile("List.db"), list);
     EXPECT_EQ(state->GoodsCount, 5);
@@ -257,7 +265,7 @@ TEST_F(RestoreTest, CopyThatCannotBeReadLeavesTheDataFileAsItWas)
     const QByteArray base = readFile("Base.db");
     start();
     restoreFrom(marker);
-    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, Restored + "21.12.2024 09:05:07"}));
+    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, restored("21.12.2024 09:05:07")}));
     EXPECT_EQ(readFile("Base.db"), base);
     EXPECT_EQ(readFile("Sale.db"), readAt(elsewhere.filePath("b/Sale.db")));
 }
@@ -270,7 +278,7 @@ TEST_F(RestoreTest, MarkerInTheDataFolderTouchesNoDataFile)
     start();
     dirtyState();
     restoreFrom(path("restore.sys"));
-    EXPECT_EQ(ui.messages(), QStringList{Restored + "20.12.2024 18:00:00"});
+    EXPECT_EQ(ui.messages(), QStringList{restored("20.12.2024 18:00:00")});
     EXPECT_EQ(dataFiles(), before);
     EXPECT_EQ(state->GoodsCount, 5);
     EXPECT_EQ(state->ReceiptLines(), 0);
@@ -289,7 +297,97 @@ TEST_F(RestoreTest, BackupMadeByTheProgramComesBack)
     writeFile("Sale.db", QByteArray());
     restart();
     restoreFrom(path("Back_UP/21.12.2024_09.05.07/restore.sys"));
-    EXPECT_EQ(ui.messages(), QStringList{Restored + "21.12.2024 09:05:07"});
+    EXPECT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07", "21.12.2024_09.05.07_2")});
     EXPECT_EQ(dataFiles(), atBackup);
     EXPECT_EQ(state->GoodsCount, 5);
+}
+
+TEST_F(RestoreTest, KeepsTheFormerDataInABackupOfTheirOwnThatRestoresThem)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    const QList<QByteArray> before = dataFiles();
+    start();
+    restoreFrom(marker);
+    const QString kept = path("Back_UP/21.12.2024_09.05.07");
+    EXPECT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07")});
+    EXPECT_EQ((QList<QByteArray>{readAt(kept + "/Base.db"), readAt(kept + "/List.db"), readAt(kept + "/Sale.db")}),
+              before);
+    EXPECT_NE(dataFiles(), before);
+
+    // The restore of the kept folder takes the first restore back.
+    clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 8)));
+    main().Timer1Timer();
+    restoreFrom(kept + "/restore.sys");
+    EXPECT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07", "21.12.2024_09.05.08")});
+    EXPECT_EQ(dataFiles(), before);
+}
+
+TEST_F(RestoreTest, DamagedBackupIsRefusedBeforeAnythingChanges)
+{
+    const struct
+    {
+        const char* file;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"Base.db", QByteArray(151, 'x'), "не содержит ни одной целой записи"},
+        {"Base.db", QByteArray(), "не содержит ни одной целой записи"},
+        {"Sale.db", QByteArray(96, 'x'), "не содержит ни одной целой записи"},
+        {"List.db", "SKLXLIST\x01\x00\x05\x00\x01x", "повреждён или не прочитан полностью"},
+        {"List.db", "not a tree", "повреждён или не прочитан полностью"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir backups;
+        const QString marker = makeBackup(backups.filePath("b"));
+        writeAt(backups.filePath(QStringLiteral("b/") + c.file), c.bytes);
+        writeCurrentData();
+        const QList<QByteArray> before = dataFiles();
+        start();
+        dirtyState();
+        restoreFrom(marker);
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Восстановление отменено: файл ") +
+                                             QDir::toNativeSeparators(backups.filePath(QStringLiteral("b/") + c.file)) +
+                                             QStringLiteral(" резервной копии ") + QString::fromUtf8(c.why)});
+        EXPECT_EQ(dataFiles(), before);
+        EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
+        EXPECT_EQ(state->GoodsCount, 5);
+        EXPECT_EQ(state->ReceiptLines(), 2);
+        EXPECT_EQ(main().ComboBox1->currentIndex(), 2);
+    }
+}
+
+TEST_F(RestoreTest, AFifoInPlaceOfADataFileIsLeftAloneAndTheRestGoesOn)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    makeFifo("Base.db");
+    start();
+    restoreFrom(marker);
+    EXPECT_EQ(ui.messages(), (QStringList{BaseFailed, QStringLiteral("Ошибка при загрузке базы"),
+                                          restored("21.12.2024 09:05:07")}));
+    EXPECT_FALSE(QFileInfo(path("Base.db")).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path("Base.db")));
+    EXPECT_FALSE(QFileInfo::exists(path("Back_UP/21.12.2024_09.05.07/Base.db")));
+    EXPECT_EQ(readFile("Sale.db"), readAt(elsewhere.filePath("b/Sale.db")));
+    EXPECT_EQ(categoryfile::read(path("List.db"))->nodes, BackupTree);
+}
+
+TEST_F(RestoreTest, NoRestoreWhenTheCurrentDataCannotBeKept)
+{
+    const QString marker = makeBackup(elsewhere.filePath("b"));
+    writeCurrentData();
+    // A file where the backup root should be: no folder can be made in it.
+    writeFile("Back_UP", "not a folder");
+    const QList<QByteArray> before = dataFiles();
+    start();
+    dirtyState();
+    restoreFrom(marker);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                 "Восстановление отменено: не удалось сохранить текущую базу в резервную копию")});
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(readFile("Back_UP"), "not a folder");
+    EXPECT_EQ(state->GoodsCount, 5);
+    EXPECT_EQ(state->ReceiptLines(), 2);
 }

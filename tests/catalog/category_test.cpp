@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -345,3 +346,92 @@ TEST_P(TreeWriteFailureTest, AFailedTreeWriteShowsTheErrorBoxNamingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TreeWriteFailureTest, testing::Values("BitBtn1", "BitBtn2", "rename"));
+
+TEST_F(CategoryTest, ATreeFileNotReadWholeIsKeptBesideItBeforeTheNextSave)
+{
+    writeTree({{0, A}, {1, QStringLiteral("A1")}});
+    const QByteArray damaged = readFile(categoryfile::FileName) + "\x07\x00\x02zz";
+    writeFile(categoryfile::FileName, damaged);
+    writeGoods({goods(A, "a")});
+    start();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Ошибка при загрузке списка категорий: файл List.db "
+                                                        "повреждён или не прочитан полностью")});
+    EXPECT_EQ(treeForest(), (Forest{{0, A}, {1, QStringLiteral("A1")}}));
+    EXPECT_EQ(readFile(categoryfile::FileName), damaged);
+    ui.clearShown();
+    main().show();
+
+    add("BitBtn1", B);
+    const QString copy = path("List.db.damaged-21.12.2024_09.05.07");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Повреждённый файл списка категорий сохранён как ") +
+                                         QDir::toNativeSeparators(copy)});
+    EXPECT_EQ(readFile("List.db.damaged-21.12.2024_09.05.07"), damaged);
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {1, QStringLiteral("A1")}, {0, B}}));
+
+    // The file is whole again: later saves replace it without a word.
+    ui.clearShown();
+    add("BitBtn1", QStringLiteral("C"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(fileForest().size(), 4u);
+    EXPECT_EQ(readFile("List.db.damaged-21.12.2024_09.05.07"), damaged);
+}
+
+TEST_F(CategoryTest, AFifoInPlaceOfTheTreeFileIsNeverWrittenOver)
+{
+    makeFifo(categoryfile::FileName);
+    start();
+    ui.clearShown();
+    main().show();
+    add("BitBtn1", B);
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
+                                          "файла List.db"),
+                           QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
+                                          "прочитан полностью")}));
+    EXPECT_FALSE(QFileInfo(path(categoryfile::FileName)).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path(categoryfile::FileName)));
+}
+
+TEST_F(CategoryTest, ADeepTreeIsWalkedWithoutRecursion)
+{
+    QTreeWidget tree;
+    QTreeWidgetItem* item = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("0")});
+    constexpr int Levels = 60000;
+    for (int depth = 1; depth < Levels; ++depth)
+        item = new QTreeWidgetItem(item, QStringList{QString::number(depth)});
+    const Forest forest = categorytree::forestOf(tree);
+    ASSERT_EQ(forest.size(), size_t(Levels));
+    EXPECT_EQ(forest.back(), (categoryfile::Node{Levels - 1, QString::number(Levels - 1)}));
+    // Taken apart from the deepest node up, since an item deletes its children recursively.
+    while (item) {
+        QTreeWidgetItem* parent = item->parent();
+        delete item;
+        item = parent;
+    }
+}
+
+TEST_F(CategoryTest, NoSubcategoryBeyondTheDeepestLevelThatIsReadBack)
+{
+    Forest chain;
+    for (int depth = 0; depth < 1000; ++depth)
+        chain.push_back({depth, QString::number(depth)});
+    startWith(chain);
+    const QByteArray file = readFile(categoryfile::FileName);
+    main().TreeView1->setCurrentItem(node("999"));
+    ui.whileModal([](QDialog& d) {
+        type(*find<QLineEdit>(d, "Edit1"), "deeper");
+        click(d, "BitBtn1");
+    });
+    click(main(), "BitBtn2");
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Подкатегория не добавлена: вложенность категорий не "
+                                                        "может быть больше 1000 уровней")});
+    EXPECT_EQ(readFile(categoryfile::FileName), file);
+    EXPECT_EQ(treeForest(), chain);
+
+    // One level up there is room.
+    ui.clearShown();
+    main().TreeView1->setCurrentItem(node("998"));
+    add("BitBtn2", "sibling");
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(fileForest().back(), (categoryfile::Node{999, "sibling"}));
+}

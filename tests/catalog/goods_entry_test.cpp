@@ -255,3 +255,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoodsEntryLimitTest,
                                          LimitCase{"Edit5", "9999,99", "9999,9"}));
 
 } // namespace
+
+TEST_F(GoodsEntryTest, NoNewItemOnceSixDigitCodesRunOut)
+{
+    writeGoods({goods(Milk, "a")});
+    startShown();
+    const QByteArray base = readFile(goodsfile::FileName);
+    chooseCategory(Milk);
+    // As if 999,999 goods were loaded: the next code would need seven digits.
+    state->GoodsCount = 1000000;
+    const size_t entries = state->GoodsTable.size();
+    enter([](TForm4& d) {
+        typeGoods(d.fields(), sample());
+        click(d, "BitBtn1");
+    });
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Новый товар не добавлен: в базе уже 999999 товаров, а код "
+                                                        "товара не может быть длиннее шести цифр")});
+    EXPECT_EQ(state->GoodsCount, 1000000);
+    EXPECT_EQ(state->GoodsTable.size(), entries);
+    EXPECT_EQ(readFile(goodsfile::FileName), base);
+
+    state->GoodsCount = 999999;
+    enter([](TForm4& d) {
+        typeGoods(d.fields(), sample());
+        click(d, "BitBtn1");
+    });
+    EXPECT_EQ(ui.messages().size(), 2);
+    EXPECT_NE(ui.messages().last(), ui.messages().first());
+}

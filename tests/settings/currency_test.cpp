@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,4 +154,22 @@ TEST_F(CurrencyTest, WriteProtectedFileStaysAsItWas)
     EXPECT_EQ(ui.errors().size(), 1);
     EXPECT_EQ(state->Currency, QStringLiteral("грн."));
     EXPECT_EQ(readFile("settings.ini"), Hryvnia);
+}
+
+TEST_F(CurrencyTest, AFileThatCannotBeReadWholeIsAFailedWrite)
+{
+    const QByteArray huge = QByteArray(100000, '\n') + Hryvnia;
+    writeFile("settings.ini", huge);
+    start();
+    EXPECT_FALSE(setCurrency(QStringLiteral("$")));
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл ") +
+                                       QDir::toNativeSeparators(path("settings.ini"))});
+    EXPECT_EQ(state->Currency, QStringLiteral("грн."));
+    EXPECT_EQ(readFile("settings.ini"), huge);
+
+    makeFifo("settings.ini");
+    ui.clearShown();
+    EXPECT_FALSE(setCurrency(QStringLiteral("$")));
+    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_FALSE(QFileInfo(path("settings.ini")).isFile());
 }

@@ -87,3 +87,34 @@ TEST_F(CategoryFileTest, AFailedWriteLeavesTheFormerFileWhole)
     ASSERT_FALSE(categoryfile::write(dir.filePath("missing/List.db"), Nested));
     EXPECT_EQ(readFile("List.db"), before);
 }
+
+TEST_F(CategoryFileTest, NestingBeyondTheLimitStopsTheReading)
+{
+    // Each node a child of the one before it.
+    const auto chain = [](int levels) {
+        Forest forest;
+        for (int depth = 0; depth < levels; ++depth)
+            forest.push_back({depth, QStringLiteral("к")});
+        return forest;
+    };
+    const struct
+    {
+        int levels;
+        bool whole;
+    } cases[] = {{1000, true}, {1001, false}, {60000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        ASSERT_TRUE(categoryfile::write(path("List.db"), chain(c.levels)));
+        const auto back = categoryfile::read(path("List.db"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->complete, c.whole);
+        EXPECT_EQ(back->tooDeep, !c.whole);
+        EXPECT_EQ(back->nodes, chain(std::min(c.levels, 1000)));
+    }
+}
+
+TEST_F(CategoryFileTest, AFifoInPlaceOfTheFileReadsAsNothingWithoutWaiting)
+{
+    makeFifo("List.db");
+    EXPECT_FALSE(categoryfile::read(path("List.db")));
+}

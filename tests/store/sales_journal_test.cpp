@@ -3,6 +3,7 @@
 #include "support/app_test.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -120,4 +121,14 @@ TEST_F(SalesJournalTest, DamagedLengthBytesStayInsideTheirFields)
     ASSERT_EQ(sales->size(), 1u);
     EXPECT_EQ((*sales)[0].record.SaleDate.size(), 10);
     EXPECT_EQ((*sales)[0].record.PurchasePrice.size(), 6);
+}
+
+TEST_F(SalesJournalTest, AFifoInPlaceOfTheJournalIsNeitherReadNorWritten)
+{
+    makeFifo(salesjournal::FileName);
+    EXPECT_FALSE(salesjournal::ReadSales(dir.path()));
+    EXPECT_THROW(salesjournal::AppendSale(dir.path(), SaleRecord{}), SkladixError);
+    EXPECT_THROW(salesjournal::regsale(dir.path(), 0, SaleRecord{}), SkladixError);
+    EXPECT_FALSE(QFileInfo(path(salesjournal::FileName)).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path(salesjournal::FileName)));
 }

@@ -2,6 +2,7 @@
 #include "store/cp1251.h"
 #include "support/app_test.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -60,4 +61,36 @@ TEST_F(SettingsFileTest, WritingKeepsEveryOtherLine)
     ASSERT_TRUE(settingsfile::writeCurrency(dir.path(), QStringLiteral("руб.")));
     EXPECT_EQ(settingsfile::readCurrency(dir.path()), QStringLiteral("руб."));
     EXPECT_TRUE(readFile(settingsfile::FileName).contains(cp1251::encode(QStringLiteral("руб."))));
+}
+
+TEST_F(SettingsFileTest, AFileNotReadWholeIsNeverReplaced)
+{
+    const QByteArray tail = "[Main]\r\ncurrency=$\r\n";
+    const struct
+    {
+        const char* what;
+        QByteArray ini;
+        QString currency;
+    } cases[] = {
+        // Reading stops at its limit of lines, before the key.
+        {"many blank lines", QByteArray(100000, '\n') + tail, QStringLiteral("грн.")},
+        // A long line is cut and the reading goes on after it.
+        {"a line of a megabyte", "; " + QByteArray(1 << 20, 'x') + "\r\n" + tail, QStringLiteral("$")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(settingsfile::FileName, c.ini);
+        EXPECT_EQ(settingsfile::readCurrency(dir.path()), c.currency);
+        EXPECT_FALSE(settingsfile::writeCurrency(dir.path(), QStringLiteral("€")));
+        EXPECT_EQ(readFile(settingsfile::FileName), c.ini);
+    }
+}
+
+TEST_F(SettingsFileTest, AFifoIsNeitherReadNorWrittenOver)
+{
+    makeFifo(settingsfile::FileName);
+    EXPECT_EQ(settingsfile::readCurrency(dir.path()), QStringLiteral("грн."));
+    EXPECT_FALSE(settingsfile::writeCurrency(dir.path(), QStringLiteral("$")));
+    EXPECT_FALSE(QFileInfo(path(settingsfile::FileName)).isFile());
+    EXPECT_TRUE(QFileInfo::exists(path(settingsfile::FileName)));
 }

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <sys/stat.h>
+
 void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -61,6 +63,12 @@ void DataFolderTest::writeGoods(std::vector<GoodsItem> items) const
 void DataFolderTest::writeTree(const categoryfile::Forest& nodes) const
 {
     ASSERT_TRUE(categoryfile::write(path(categoryfile::FileName), nodes));
+}
+
+void DataFolderTest::makeFifo(const QString& name) const
+{
+    QFile::remove(path(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
 }
 
 void AppTest::start()

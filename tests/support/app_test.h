@@ -37,6 +37,8 @@ protected:
     // Base.db holding these goods as codes 1, 2, ... in order.
     void writeGoods(std::vector<GoodsItem> items) const;
     void writeTree(const categoryfile::Forest& nodes) const;
+    // A FIFO in place of a file: opening it for reading would wait for a writer for ever.
+    void makeFifo(const QString& name) const;
 };
 
 // The whole program over a test's data folder, its windows created as at start-up, headless.

@@ -1,0 +1,85 @@
+#include "backup/restore_guard.h"
+
+#include "backup/backup_copy.h"
+#include "store/category_file.h"
+#include "store/file_copy.h"
+#include "store/file_kind.h"
+#include "store/goods_file.h"
+#include "store/sales_journal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace backup {
+
+namespace {
+
+QString inFolder(const QString& folder, const QString& fileName)
+{
+    return folder + u'/' + fileName;
+}
+
+QString cancelled(const QString& path, const QString& why)
+{
+    return QStringLiteral("Восстановление отменено: файл %1 резервной копии %2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+// Files that are missing or no regular file are left to the copy steps, which report them as missing.
+std::optional<QString> recordsProblem(const QString& path, int recordSize)
+{
+    if (filekind::isRegular(path) && QFileInfo(path).size() < recordSize)
+        return cancelled(path, QStringLiteral("не содержит ни одной целой записи"));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> problemOf(const QString& backupDir)
+{
+    if (auto p = recordsProblem(inFolder(backupDir, goodsfile::FileName), goodsfile::RecordSize))
+        return p;
+    if (auto p = recordsProblem(inFolder(backupDir, salesjournal::FileName), salesjournal::RecordSize))
+        return p;
+    const QString list = inFolder(backupDir, categoryfile::FileName);
+    if (!filekind::isRegular(list))
+        return std::nullopt;
+    const auto tree = categoryfile::read(list);
+    if (!tree || !tree->complete)
+        return cancelled(list, QStringLiteral("повреждён или не прочитан полностью"));
+    return std::nullopt;
+}
+
+std::optional<QString> saveCurrentData(const QString& dataDir, const QString& dateText,
+                                       const QString& timeText)
+{
+    const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
+    const QString name = folderName(dateText, timeText);
+    QString folder = inFolder(root, name);
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = inFolder(root, name + u'_' + QString::number(n));
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+
+    // A data file that is no regular file holds nothing to keep, and the restore will not replace it.
+    const auto present = [&](const QString& fileName) {
+        return filekind::isRegular(inFolder(dataDir, fileName));
+    };
+    const auto copyRecordsOf = [&](const QString& fileName, int recordSize) {
+        return !present(fileName) ||
+               copyRecords(inFolder(dataDir, fileName), inFolder(folder, fileName), recordSize);
+    };
+    const bool copied =
+        copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
+        copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
+        (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
+                                                                 inFolder(folder, categoryfile::FileName)));
+    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText})) {
+        // A backup without its marker is no backup: the folder made here goes again.
+        QDir(folder).removeRecursively();
+        return std::nullopt;
+    }
+    return folder;
+}
+
+} // namespace backup
