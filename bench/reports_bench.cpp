@@ -17,63 +17,14 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr qsizetype JournalRecords = 1'000'000;
 constexpr qint32 GoodsItems = 100'000;
 const QDate FirstDay(2024, 1, 1);
-
-// Resident memory from /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak.
-double statusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ':';
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) * 1024;
-    }
-    return 0;
-}
-
-// Starts a new peak measurement; false where the kernel cannot reset the peak.
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
-}
-
-// Reports the peak resident memory over what was resident before the measurement began.
-class PeakMemory
-{
-public:
-    PeakMemory() : m_exact(resetPeak()), m_before(statusBytes("VmRSS")) {}
-    void report(benchmark::State& state, double dataBytes) const
-    {
-        double peak = statusBytes("VmHWM");
-        if (!m_exact) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            peak = double(usage.ru_maxrss) * 1024;
-        }
-        const double rise = peak - m_before;
-        state.counters["peak_rise_MB"] = rise / 1e6;
-        state.counters["data_MB"] = dataBytes / 1e6;
-        state.counters["rise_per_data"] = rise / dataBytes;
-        state.counters["peak_exact"] = m_exact ? 1 : 0;
-    }
-
-private:
-    bool m_exact;
-    double m_before;
-};
 
 struct Journal
 {
