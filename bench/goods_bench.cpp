@@ -21,8 +21,6 @@
 
 namespace {
 
-void waitForGoodsOrder(AppState&) {}
-
 const QString Category = QStringLiteral("Молочные");
 const QString SmallCategory = QStringLiteral("Чай");
 
