@@ -13,4 +13,5 @@ public:
     QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
+    std::unique_ptr<Progress> progress(const QString& label, int maximum) override;
 };

@@ -170,3 +170,34 @@ void Reg(AppState& state)
 }
 
 } // namespace goodsfile
+
+namespace goodsfile {
+
+RecordWriter::RecordWriter(AppState& state) : m_state(state), m_file(path(state)) {}
+
+void RecordWriter::write(qint32 code)
+{
+    const GoodsItem& item = m_state.item(code);
+    if (m_state.goodsFileUnloaded)
+        throw writeError();
+    // Opened at the first record, as the first Reg of the command would.
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        throw writeError();
+    const QByteArray record = encodeRecord(item, m_state.GoodsCount);
+    const bool written = m_file.seek(qint64(code - 1) * RecordSize) && m_file.write(record) == record.size();
+    if (!written) {
+        if (m_dirty)
+            fileio::sync(m_file);
+        throw writeError();
+    }
+    m_dirty = true;
+}
+
+void RecordWriter::finish()
+{
+    if (m_dirty && !fileio::sync(m_file))
+        throw writeError();
+    m_dirty = false;
+}
+
+} // namespace goodsfile
