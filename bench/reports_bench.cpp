@@ -3,6 +3,8 @@
 
 #include "app/context.h"
 #include "bench/bench_support.h"
+#include "catalog/goods_list_rows.h"
+#include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
@@ -197,6 +199,23 @@ void BM_StockReport(benchmark::State& state)
     addTextBytes(table, state);
 }
 
+// Taken in the goods order of the table, made beforehand as after start-up.
+void BM_StockReportInGoodsOrder(benchmark::State& state)
+{
+    const std::vector<GoodsItem> table = goodsTable();
+    GoodsOrder order;
+    order.codes(table, qint32(table.size()), [](const GoodsItem&) { return true; });
+    order.wait();
+    size_t listed = 0;
+    for (auto _ : state) {
+        const stockreport::Report report =
+            stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн."), &order);
+        listed = report.rows.size();
+        benchmark::DoNotOptimize(report.purchaseText.size());
+    }
+    state.counters["listed"] = double(listed);
+}
+
 // The sort alone, over the rows the report lists: the share of the fill that SortStringGrid takes.
 void BM_StockSortStringGrid(benchmark::State& state)
 {
@@ -220,6 +239,7 @@ void BM_StockReportShown(benchmark::State& state)
     f.state.GoodsCount = qint32(f.state.GoodsTable.size());
     TForm12 window(f.context, nullptr);
     window.RadioButton1->setChecked(true);
+    waitForGoodsOrder(f.state);
     for (auto _ : state) {
         window.load_s();
         benchmark::DoNotOptimize(window.grab().width());
@@ -234,5 +254,6 @@ BENCHMARK(BM_SalesReportOneInHundred)->Unit(benchmark::kMillisecond)->MinTime(2)
 BENCHMARK(BM_SalesReportShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReportInGoodsOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockSortStringGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockReportShown)->Unit(benchmark::kMillisecond);
