@@ -5,7 +5,10 @@
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <tuple>
 
@@ -41,6 +44,30 @@ double shownValue(double v)
     std::from_chars(buf, written.ptr, back);
     return back;
 }
+
+// shownValue of the purchase totals, remembered: the same goods sold again give the same total.
+class ShownValues
+{
+public:
+    double operator()(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = m_slots[(bits ^ (bits >> 29) ^ (bits >> 47)) % m_slots.size()];
+        if (!slot.used || slot.bits != bits)
+            slot = {true, bits, shownValue(v)};
+        return slot.shown;
+    }
+
+private:
+    struct Slot
+    {
+        bool used = false;
+        std::uint64_t bits = 0;
+        double shown = 0;
+    };
+    std::array<Slot, 512> m_slots{};
+};
 
 QString totalText(double value, const QString& currency)
 {
@@ -102,6 +129,7 @@ Report build(std::optional<QByteArray> journal, const Query& query)
 
     double revenue = 0;
     double profitTotal = 0;
+    ShownValues shown;
     if (!journal) {
         report.messages << NoJournalMessage;
     } else {
@@ -151,7 +179,7 @@ Report build(std::optional<QByteArray> journal, const Query& query)
             if (!std::isfinite(row.profit) || !std::isfinite(row.profitability))
                 continue;
             report.rows.push_back(row);
-            profitTotal += *sum - shownValue(purchase);
+            profitTotal += *sum - shown(purchase);
         }
     }
     report.profitText = totalText(profitTotal, query.currency);
