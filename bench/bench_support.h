@@ -4,6 +4,7 @@
 #include "store/goods_item.h"
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <vector>
 
 // Boxes answer nothing and show nothing: benchmarks measure the work, not the windows' questions.
@@ -21,11 +22,32 @@ public:
     void showModal(QDialog&) override {}
 };
 
-// A goods item with a realistic name that does not sort in code order.
+// A goods item with a realistic name, place, supplier and prices, drawn from sets of the kind a shop
+// keeps; the names do not sort in code order.
 GoodsItem benchGoods(int code, const QString& category);
 
-// Writes a Base.db of this many goods into the folder, all in one category.
-void writeBenchGoods(const QString& folder, int count, const QString& category);
+// The category of a code in a table of `count` goods where the first 100,000 (or all, when fewer) lie
+// in `main`, ten in "Чай", and the rest spread over twenty others.
+QString benchCategory(int code, int count, const QString& main);
+
+// Writes a Base.db of this many goods into the folder; with `spread`, over the categories of
+// benchCategory, otherwise all in `category`.
+void writeBenchGoods(const QString& folder, int count, const QString& category, bool spread = false);
 
 // Peak resident memory of the process so far, in bytes.
 double peakMemoryBytes();
+
+// Resident memory from /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak.
+double statusBytes(const char* key);
+
+// Reports the peak resident memory over what was resident before the measurement began.
+class PeakMemory
+{
+public:
+    PeakMemory();
+    void report(benchmark::State& state, double dataBytes) const;
+
+private:
+    bool m_exact;
+    double m_before;
+};

@@ -1,23 +1,35 @@
+// The goods over years of data: reading Base.db, the goods list of a large category and of a small
+// one, start-up and the rename of a large category, each beside a plain pass over the same data.
+
 #include "ui/context.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "bench/bench_support.h"
+#include "catalog/category_rename_dialog.h"
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
+#include "store/numbers.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
 const QString Category = QStringLiteral("Молочные");
+const QString SmallCategory = QStringLiteral("Чай");
 
+// A data folder of `count` goods spread over the categories of benchCategory.
 struct GoodsFolder
 {
     QTemporaryDir dir;
-    explicit GoodsFolder(int count) { writeBenchGoods(dir.path(), count, Category); }
+    explicit GoodsFolder(int count) { writeBenchGoods(dir.path(), count, Category, true); }
+    QString base() const { return dir.filePath(QStringLiteral("Base.db")); }
 };
 
 GoodsFolder& folder(int count)
@@ -29,10 +41,23 @@ GoodsFolder& folder(int count)
     return *f;
 }
 
+struct WindowFixture
+{
+    explicit WindowFixture(const QString& dataDir) : state(dataDir), context{state, ui, clock, {}, {}}, windows(context)
+    {
+        windows.form1().show();
+    }
+    AppState state;
+    SilentInteraction ui;
+    SystemClock clock;
+    Context context;
+    Windows windows;
+};
+
 // The floor: reading the same file in one go, without decoding.
 void PlainRead(benchmark::State& st)
 {
-    const QString path = folder(int(st.range(0))).dir.filePath(QStringLiteral("Base.db"));
+    const QString path = folder(int(st.range(0))).base();
     for (auto _ : st) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -42,31 +67,44 @@ void PlainRead(benchmark::State& st)
 
 void Open(benchmark::State& st)
 {
-    const QString dir = folder(int(st.range(0))).dir.path();
+    const GoodsFolder& f = folder(int(st.range(0)));
+    const PeakMemory memory;
     for (auto _ : st) {
-        AppState state(dir);
+        AppState state(f.dir.path());
         goodsfile::Open(state);
         benchmark::DoNotOptimize(state.GoodsCount);
         st.PauseTiming();
         state.clearGoods();
         st.ResumeTiming();
     }
-    st.counters["peak_MB"] = peakMemoryBytes() / 1e6;
+    memory.report(st, double(QFile(f.base()).size()));
 }
 
-// The goods list of a category of 100,000 goods: filter, sort by name, model filled, view refreshed.
+// The floor of the goods list: one pass over the table copying the listed rows' texts.
+void PlainRows(benchmark::State& st)
+{
+    AppState state(folder(int(st.range(0))).dir.path());
+    goodsfile::Open(state);
+    for (auto _ : st) {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < state.GoodsCount; ++c) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            if (item.Category == Category)
+                rows.push_back({item.Code, item.Name, item.Qty, item.Showcase, item.Supplier});
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+// The goods list of the category of 100,000 goods: filter, order, model filled, view refreshed.
 void Load(benchmark::State& st)
 {
-    const QString dir = folder(int(st.range(0))).dir.path();
-    AppState state(dir);
-    SilentInteraction ui;
-    SystemClock clock;
-    Context context{state, ui, clock, {}, {}};
-    Windows windows(context);
-    windows.form1().show();
-    state.CurrentCategory = Category;
+    WindowFixture f(folder(int(st.range(0))).dir.path());
+    f.state.CurrentCategory = Category;
+    f.windows.form1().Load();
+    waitForGoodsOrder(f.state);
     for (auto _ : st)
-        windows.form1().Load();
+        f.windows.form1().Load();
 }
 
 // Filter and sort alone, without the model and the view.
@@ -75,14 +113,134 @@ void ListRows(benchmark::State& st)
     AppState state(folder(int(st.range(0))).dir.path());
     goodsfile::Open(state);
     state.CurrentCategory = Category;
+    benchmark::DoNotOptimize(goodsListRows(state));
+    waitForGoodsOrder(state);
     for (auto _ : st)
         benchmark::DoNotOptimize(goodsListRows(state));
 }
 
+// A click on a category until the main window is painted again.
+void ClickCategory(benchmark::State& st, const QString& category)
+{
+    WindowFixture f(folder(int(st.range(0))).dir.path());
+    TForm1& form = f.windows.form1();
+    waitForGoodsOrder(f.state);
+    for (auto _ : st) {
+        st.PauseTiming();
+        f.state.CurrentCategory = category == Category ? SmallCategory : Category;
+        form.Load();
+        benchmark::DoNotOptimize(form.grab().width());
+        st.ResumeTiming();
+        f.state.CurrentCategory = category;
+        form.Load();
+        benchmark::DoNotOptimize(form.grab().width());
+    }
+}
+
+void ClickLargeCategory(benchmark::State& st)
+{
+    ClickCategory(st, Category);
+}
+
+void ClickSmallCategory(benchmark::State& st)
+{
+    ClickCategory(st, SmallCategory);
+}
+
+// Painting the main window alone, the floor of a click.
+void PaintMainWindow(benchmark::State& st)
+{
+    WindowFixture f(folder(int(st.range(0))).dir.path());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(f.windows.form1().grab().width());
+}
+
+// From nothing to the main window painted over its goods.
+void StartUp(benchmark::State& st)
+{
+    const QString dir = folder(int(st.range(0))).dir.path();
+    for (auto _ : st) {
+        WindowFixture f(dir);
+        benchmark::DoNotOptimize(f.windows.form1().grab().width());
+    }
+}
+
+// The rename of the category of 100,000 goods, back and forth; every record is rewritten each time.
+void RenameCategory(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    QFile::copy(folder(int(st.range(0))).base(), dir.filePath(QStringLiteral("Base.db")));
+    WindowFixture f(dir.path());
+    TForm9& rename = f.windows.form9();
+    QString from = Category;
+    QString to = QStringLiteral("Молочные продукты");
+    for (auto _ : st) {
+        f.state.CurrentCategory = from;
+        rename.Edit1->setText(to);
+        rename.BitBtn1Click();
+        std::swap(from, to);
+    }
+}
+
+// The floor of a rename: the same records encoded and written, with one sync.
+void RewritePlain(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    QFile::copy(folder(int(st.range(0))).base(), dir.filePath(QStringLiteral("Base.db")));
+    AppState state(dir.path());
+    goodsfile::Open(state);
+    for (auto _ : st) {
+        QFile file(dir.filePath(QStringLiteral("Base.db")));
+        file.open(QIODevice::ReadWrite);
+        for (qint32 c = 1; c < state.GoodsCount; ++c) {
+            if (state.GoodsTable[size_t(c)].Category != Category)
+                continue;
+            file.seek(qint64(c - 1) * goodsfile::RecordSize);
+            file.write(goodsfile::encodeRecord(state.GoodsTable[size_t(c)], state.GoodsCount));
+        }
+        file.flush();
+        fsync(file.handle());
+    }
+}
+
+// The general number form of the purchase amounts of 111,000 goods.
+void GeneralForm(benchmark::State& st)
+{
+    std::vector<double> values;
+    for (int c = 1; c <= 111000; ++c) {
+        const GoodsItem item = benchGoods(c, Category);
+        values.push_back(*numbers::parseNumber(item.PurchasePrice) * *numbers::parseNumber(item.Qty));
+    }
+    for (auto _ : st) {
+        for (double v : values)
+            benchmark::DoNotOptimize(numbers::general(v));
+    }
+}
+
+// The floor of the general form: the plain QString::number of the same values.
+void GeneralFormPlain(benchmark::State& st)
+{
+    std::vector<double> values;
+    for (int c = 1; c <= 111000; ++c)
+        values.push_back(c * 1.25);
+    for (auto _ : st) {
+        for (double v : values)
+            benchmark::DoNotOptimize(QString::number(v, 'g', 15));
+    }
+}
+
 } // namespace
 
-BENCHMARK(PlainRead)->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open)->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainRead)->Name("PlainReadForLoad")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Load)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListRows)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRead)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRows)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListRows)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintMainWindow)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickLargeCategory)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClickSmallCategory)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RewritePlain)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RenameCategory)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(GeneralFormPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneralForm)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 
 #include "ui/context.h"
 #include "bench/bench_support.h"
+#include "catalog/goods_list_rows.h"
+#include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
@@ -19,63 +21,14 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr qsizetype JournalRecords = 1'000'000;
 constexpr qint32 GoodsItems = 100'000;
 const QDate FirstDay(2024, 1, 1);
-
-// Resident memory from /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak.
-double statusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ':';
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) * 1024;
-    }
-    return 0;
-}
-
-// Starts a new peak measurement; false where the kernel cannot reset the peak.
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
-}
-
-// Reports the peak resident memory over what was resident before the measurement began.
-class PeakMemory
-{
-public:
-    PeakMemory() : m_exact(resetPeak()), m_before(statusBytes("VmRSS")) {}
-    void report(benchmark::State& state, double dataBytes) const
-    {
-        double peak = statusBytes("VmHWM");
-        if (!m_exact) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            peak = double(usage.ru_maxrss) * 1024;
-        }
-        const double rise = peak - m_before;
-        state.counters["peak_rise_MB"] = rise / 1e6;
-        state.counters["data_MB"] = dataBytes / 1e6;
-        state.counters["rise_per_data"] = rise / dataBytes;
-        state.counters["peak_exact"] = m_exact ? 1 : 0;
-    }
-
-private:
-    bool m_exact;
-    double m_before;
-};
 
 struct Journal
 {
@@ -274,6 +227,23 @@ void BM_StockReport(benchmark::State& state)
     addTextBytes(table, state);
 }
 
+// Taken in the goods order of the table, made beforehand as after start-up.
+void BM_StockReportInGoodsOrder(benchmark::State& state)
+{
+    const std::vector<GoodsItem> table = goodsTable();
+    GoodsOrder order;
+    order.codes(table, qint32(table.size()), [](const GoodsItem&) { return true; });
+    order.wait();
+    size_t listed = 0;
+    for (auto _ : state) {
+        const stockreport::Report report =
+            stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн."), &order);
+        listed = report.rows.size();
+        benchmark::DoNotOptimize(report.purchaseText.size());
+    }
+    state.counters["listed"] = double(listed);
+}
+
 // The sort alone, over the rows the report lists: the share of the fill that SortStringGrid takes.
 void BM_StockSortStringGrid(benchmark::State& state)
 {
@@ -297,6 +267,7 @@ void BM_StockReportShown(benchmark::State& state)
     f.state.GoodsCount = qint32(f.state.GoodsTable.size());
     TForm12 window(f.context, nullptr);
     window.RadioButton1->setChecked(true);
+    waitForGoodsOrder(f.state);
     for (auto _ : state) {
         window.load_s();
         benchmark::DoNotOptimize(window.grab().width());
@@ -313,5 +284,6 @@ BENCHMARK(BM_SalesSeries)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesChartShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockReportInGoodsOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockSortStringGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockReportShown)->Unit(benchmark::kMillisecond);

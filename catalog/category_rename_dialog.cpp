@@ -6,6 +6,7 @@
 #include "ui/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
+#include "store/goods_file.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,15 +39,24 @@ void TForm9::BitBtn1Click()
     const QString oldName = s.CurrentCategory;
     const QString newName = cp1251::representable(Edit1->text());
     const QString slot = newName.left(GoodsItem::SlotChars);
+    // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
+    goodsfile::RecordWriter writer(s);
+    std::unique_ptr<Progress> progress;
+    if (s.GoodsCount > ProgressGoods)
+        progress = m_ctx.ui.progress(QStringLiteral("Переименование категории..."), s.GoodsCount);
     for (qint32 code = 1; code < s.GoodsCount; ++code) {
+        if (progress && code % 4096 == 0)
+            progress->setValue(code);
         GoodsItem& item = s.item(code);
         if (item.Category != oldName)
             continue;
         item.Category = slot;
         s.EditCode = code;
         // A failed write ends the rename at this item; the dialog stays open.
-        main.Reg();
+        writer.write(code);
     }
+    writer.finish();
+    progress.reset();
     s.CurrentCategory = newName;
     if (m_node)
         m_node->setText(0, newName);

@@ -14,6 +14,7 @@ class TForm9 : public QDialog
     Q_OBJECT
 public:
     static constexpr int NameChars = 20; // as much of a category as Base.db keeps
+    static constexpr int ProgressGoods = 20000; // a rename over more goods shows its progress
 
     TForm9(Context& context, QWidget* parent);
 

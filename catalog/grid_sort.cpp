@@ -6,30 +6,35 @@
 #include <numeric>
 #include <thread>
 
-namespace {
-
-QCollator rowCollator()
+QCollator gridCollator()
 {
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
 
+void makeSortText(QString& text, std::span<const QString> cells, int column)
+{
+    text.clear();
+    if (column >= 0 && size_t(column) < cells.size())
+        text += cells[size_t(column)];
+    text += u'@';
+    for (const QString& cell : cells) {
+        text += cell;
+        text += u"\r\n";
+    }
+}
+
+namespace {
+
 // Collation keys of the rows' sort texts for rows [begin, end).
 void makeKeys(const std::vector<QStringList>& rows, int column, size_t begin, size_t end,
               std::vector<QCollatorSortKey>& keys)
 {
-    const QCollator collator = rowCollator();
+    const QCollator collator = gridCollator();
     QString text;
     for (size_t i = begin; i < end; ++i) {
-        const QStringList& row = rows[i];
-        text.clear();
-        text += row.value(column);
-        text += u'@';
-        for (const QString& cell : row) {
-            text += cell;
-            text += u"\r\n";
-        }
+        makeSortText(text, rows[i], column);
         keys[i] = collator.sortKey(text);
     }
 }
@@ -43,7 +48,7 @@ void SortStringGrid(std::vector<QStringList>& rows, int column)
 
     // One collation key per row, made once; the sort then compares keys only. Making the keys is
     // most of the work, so a long list shares it with a second core.
-    const QCollatorSortKey empty = rowCollator().sortKey(QString());
+    const QCollatorSortKey empty = gridCollator().sortKey(QString());
     std::vector<QCollatorSortKey> keys(rows.size(), empty);
     const size_t half = rows.size() / 2;
     if (rows.size() >= 4096 && std::thread::hardware_concurrency() > 1) {

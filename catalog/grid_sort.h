@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QCollator>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 // Sorts grid rows by the text of a column with the case-insensitive Russian collation of whole texts.
 // Each row is compared by its sort text: the key, "@", then every cell followed by CR LF, so rows of
 // equal keys stand in a fixed order (equal names by their code texts).
 void SortStringGrid(std::vector<QStringList>& rows, int column);
+
+// The collation the grids sort by.
+QCollator gridCollator();
+
+// The sort text of a row of these cells sorted by the cell at `column`; `text` is overwritten.
+void makeSortText(QString& text, std::span<const QString> cells, int column);

@@ -4,8 +4,11 @@
 #include "store/cp1251.h"
 #include "store/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 
 namespace salereading {
@@ -30,6 +33,30 @@ double shownValue(double v)
     return back;
 }
 
+// shownValue of the purchase totals, remembered: the same goods sold again give the same total.
+class ShownValues
+{
+public:
+    double operator()(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Slot& slot = m_slots[(bits ^ (bits >> 29) ^ (bits >> 47)) % m_slots.size()];
+        if (!slot.used || slot.bits != bits)
+            slot = {true, bits, shownValue(v)};
+        return slot.shown;
+    }
+
+private:
+    struct Slot
+    {
+        bool used = false;
+        std::uint64_t bits = 0;
+        double shown = 0;
+    };
+    std::array<Slot, 512> m_slots{};
+};
+
 } // namespace
 
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
@@ -37,6 +64,7 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
 {
     const Date start = dateOf(filter.start);
     const Date end = dateOf(filter.end);
+    ShownValues shown;
     // A group text the journal cannot hold matches no record.
     const bool groupStorable = cp1251::representable(filter.group) == filter.group;
     const QByteArray group = cp1251::encode(filter.group);
@@ -81,7 +109,7 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                     // Each row's difference first, then the running total: adding the sum and then
                     // taking the purchase off would leave rounding residue (0,1 - 0,2 and 100 - 100
                     // would give -0,0999999999999943 instead of -0,1).
-                    sale.profitShare = *sum - shownValue(purchase);
+                    sale.profitShare = *sum - shown(purchase);
                 }
             }
         }

@@ -2,6 +2,8 @@
 
 #include "store/goods_item.h"
 
+class GoodsOrder;
+
 #include <QStringList>
 #include <vector>
 
@@ -18,8 +20,9 @@ struct Report
     QString retailText;
 };
 
-// Goods 1 .. goodsCount - 1 of the table; with selectedGroupOnly only those of `category`.
+// Goods 1 .. goodsCount - 1 of the table; with selectedGroupOnly only those of `category`. With the
+// goods order of the table, the rows are taken in that order where it is ready and gives the sort's.
 Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool selectedGroupOnly,
-             const QString& category, const QString& currency);
+             const QString& category, const QString& currency, GoodsOrder* order = nullptr);
 
 } // namespace stockreport

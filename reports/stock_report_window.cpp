@@ -113,7 +113,7 @@ void TForm12::load_s()
 {
     const AppState& s = m_ctx.state;
     stockreport::Report report = stockreport::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(),
-                                                    s.CurrentCategory, s.Currency);
+                                                    s.CurrentCategory, s.Currency, &s.goodsOrder);
     stockModel->setRows(std::move(report.rows));
     Label1->setText(report.purchaseText);
     Label2->setText(report.retailText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/goods_order.h"
 #include "reports/sale_rows.h"
 #include "sales/receipt_line.h"
 #include "store/goods_item.h"
@@ -20,6 +21,9 @@ struct AppState
     // Index 0 is an empty entry that is never a goods item; the goods are 1 .. GoodsCount - 1.
     std::vector<GoodsItem> GoodsTable{1};
     qint32 GoodsCount = 1;
+
+    // The goods list's order over the whole table; a cache that brings itself up to date when read.
+    mutable GoodsOrder goodsOrder;
 
     QString CurrentCategory;
     qint32 SelectedRow = 0;

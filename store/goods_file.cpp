@@ -10,6 +10,8 @@
 #include <QHash>
 
 #include <array>
+#include <cstring>
+
 #include <QtEndian>
 
 namespace goodsfile {
@@ -104,25 +106,41 @@ bool Open(AppState& state)
     state.goodsFileUnloaded = true;
     if (!filekind::isRegular(path(state)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
-
-    const qsizetype records = bytes.size() / RecordSize;
-    state.GoodsTable.reserve(size_t(records) + 1);
+    // The file is read in pieces, so that it is never held whole beside the table it fills.
+    const size_t before = state.GoodsTable.size();
+    constexpr qint64 PieceRecords = 8192;
+    QByteArray piece(PieceRecords * RecordSize, Qt::Uninitialized);
+    qint64 held = 0; // bytes of the piece not yet decoded: the start of a record cut by the piece's end
+    qsizetype records = 0;
     // Names and codes are the item's own; every other field is shared where it repeats.
     std::vector<SharedTexts> shared(std::size(Fields));
-    for (qsizetype p = 0; p < records; ++p) {
-        const char* record = bytes.constData() + p * RecordSize;
-        GoodsItem& item = state.GoodsTable.emplace_back();
-        for (size_t f = 0; f < std::size(Fields); ++f) {
-            const Field& field = Fields[f];
-            const bool own = field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
-            item.*field.slot = own ? textfield::read(record + field.offset, field.width)
-                                   : shared[f].read(record + field.offset, field.width);
+    state.GoodsTable.reserve(before + size_t(file.size() / RecordSize));
+    for (;;) {
+        const qint64 got = file.read(piece.data() + held, piece.size() - held);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            state.GoodsTable.resize(before);
+            return false;
         }
+        held += got;
+        const qint64 whole = held / RecordSize;
+        for (qint64 p = 0; p < whole; ++p) {
+            const char* record = piece.constData() + p * RecordSize;
+            GoodsItem& item = state.GoodsTable.emplace_back();
+            for (size_t f = 0; f < std::size(Fields); ++f) {
+                const Field& field = Fields[f];
+                const bool own = field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
+                item.*field.slot = own ? textfield::read(record + field.offset, field.width)
+                                       : shared[f].read(record + field.offset, field.width);
+            }
+        }
+        records += qsizetype(whole);
+        std::memmove(piece.data(), piece.constData() + whole * RecordSize, size_t(held - whole * RecordSize));
+        held -= whole * RecordSize;
+        if (got == 0)
+            break;
     }
+    file.close();
+
     // The table's length is the goods count. In every sound file the last record's stored count says
     // the same; a damaged count must not make the table walks leave the table.
     if (records > 0)
@@ -168,6 +186,37 @@ void Reg(AppState& state)
         throw writeError();
     if (!fileio::writeAt(file, qint64(state.EditCode - 1) * RecordSize, encodeRecord(item, state.GoodsCount)))
         throw writeError();
+}
+
+} // namespace goodsfile
+
+namespace goodsfile {
+
+RecordWriter::RecordWriter(AppState& state) : m_state(state), m_file(path(state)) {}
+
+void RecordWriter::write(qint32 code)
+{
+    const GoodsItem& item = m_state.item(code);
+    if (m_state.goodsFileUnloaded)
+        throw writeError();
+    // Opened at the first record, as the first Reg of the command would.
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        throw writeError();
+    const QByteArray record = encodeRecord(item, m_state.GoodsCount);
+    const bool written = m_file.seek(qint64(code - 1) * RecordSize) && m_file.write(record) == record.size();
+    if (!written) {
+        if (m_dirty)
+            fileio::sync(m_file);
+        throw writeError();
+    }
+    m_dirty = true;
+}
+
+void RecordWriter::finish()
+{
+    if (m_dirty && !fileio::sync(m_file))
+        throw writeError();
+    m_dirty = false;
 }
 
 } // namespace goodsfile

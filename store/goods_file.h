@@ -3,6 +3,7 @@
 #include "store/goods_item.h"
 
 #include <QByteArray>
+#include <QFile>
 
 struct AppState;
 
@@ -28,5 +29,24 @@ bool Save(AppState& state);
 
 // Rewrites the record of the item EditCode in place; a failure ends the command with the error box.
 void Reg(AppState& state);
+
+// Rewrites the records of many items in place, with one sync for them all: a command that changes
+// thousands of goods. Each write fails as Reg does; the records written before a failure, and all of
+// them at finish, are on disk when the call returns.
+class RecordWriter
+{
+public:
+    explicit RecordWriter(AppState& state);
+
+    // Rewrites the record of this code.
+    void write(qint32 code);
+    // Puts the written records on disk; a failure ends the command with the error box.
+    void finish();
+
+private:
+    AppState& m_state;
+    QFile m_file;
+    bool m_dirty = false;
+};
 
 } // namespace goodsfile

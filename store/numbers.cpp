@@ -2,7 +2,7 @@
 
 #include "store/error.h"
 
-#include <cfenv>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -118,46 +118,51 @@ QString general(double value)
     if (value == 0)
         return QStringLiteral("0");
 
-    // 15 significant digits, rounded once; then drop trailing zeros and place the comma.
+    // 15 significant digits, rounded once (as "%.14e" would); then drop trailing zeros and place the comma.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string text(buf);
-    const auto ePos = text.find('e');
-    const int exponent = std::stoi(text.substr(ePos + 1));
-    std::string digits;
-    for (size_t k = 0; k < ePos; ++k) {
-        if (text[k] >= '0' && text[k] <= '9')
-            digits.push_back(text[k]);
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
+    const char* ePos = std::find(static_cast<const char*>(buf), end, 'e');
+    int exponent = 0;
+    std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), end, exponent);
+    char digits[20];
+    int count = 0;
+    for (const char* p = buf; p < ePos; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits[count++] = *p;
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const bool negative = value < 0;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    std::string out = negative ? "-" : "";
+    char out[64];
+    int n = 0;
+    const auto put = [&](char c) { out[n++] = c; };
+    if (value < 0)
+        put('-');
     if (exponent >= 15 || exponent < -5) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += ',';
-            out += digits.substr(1);
+        put(digits[0]);
+        if (count > 1) {
+            put(',');
+            for (int k = 1; k < count; ++k)
+                put(digits[k]);
         }
-        out += 'E';
-        out += std::to_string(exponent);
+        put('E');
+        n = int(std::to_chars(out + n, out + sizeof out, exponent).ptr - out);
     } else if (exponent < 0) {
-        out += "0,";
-        out += std::string(size_t(-exponent - 1), '0');
-        out += digits;
+        put('0');
+        put(',');
+        for (int k = 0; k < -exponent - 1; ++k)
+            put('0');
+        for (int k = 0; k < count; ++k)
+            put(digits[k]);
     } else {
-        const size_t intDigits = size_t(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out += std::string(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits);
-            out += ',';
-            out += digits.substr(intDigits);
+        const int intDigits = exponent + 1;
+        for (int k = 0; k < std::max(count, intDigits); ++k) {
+            if (k == intDigits)
+                put(',');
+            put(k < count ? digits[k] : '0');
         }
     }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return QString::fromLatin1(out, n);
 }
 
 QString fixed2(double value)
@@ -189,11 +194,15 @@ QString fixed2(double value)
 
 double roundHalfEven(double value)
 {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return r;
+    // Whatever the rounding mode: the distance to the floor is exact below 2^52, past it all are whole.
+    if (!std::isfinite(value) || std::fabs(value) >= 4503599627370496.0)
+        return value;
+    const double below = std::floor(value);
+    const double rest = value - below;
+    double r = below;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(below, 2) != 0))
+        r = below + 1;
+    return r == 0 ? std::copysign(0.0, value) : r;
 }
 
 } // namespace numbers

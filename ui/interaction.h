@@ -3,10 +3,20 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QPrinter;
 class QWidget;
+
+// The indication of a long piece of work; it goes away when destroyed.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    // How much of the maximum is done.
+    virtual void setValue(int done) = 0;
+};
 
 // Everything modal or outside the program goes through here, so that tests can answer it headless.
 class Interaction
@@ -32,4 +42,7 @@ public:
     virtual void openUrl(const QUrl& url) = 0;
     // Shows a dialog modally and returns when it has closed.
     virtual void showModal(QDialog& dialog) = 0;
+    // An indication for a piece of work of `maximum` steps, shown only when the work takes long;
+    // none by default.
+    virtual std::unique_ptr<Progress> progress(const QString& label, int maximum);
 };

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace {
 
@@ -78,4 +79,30 @@ void QtInteraction::openUrl(const QUrl& url)
 void QtInteraction::showModal(QDialog& dialog)
 {
     dialog.exec();
+}
+
+namespace {
+
+// Qt's progress dialog, which appears only once the work has run for half a second.
+class DialogProgress : public Progress
+{
+public:
+    DialogProgress(const QString& label, int maximum) : m_dialog(label, QString(), 0, maximum, QApplication::activeWindow())
+    {
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.setValue(0);
+    }
+    void setValue(int done) override { m_dialog.setValue(done); }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtInteraction::progress(const QString& label, int maximum)
+{
+    return std::make_unique<DialogProgress>(label, maximum);
 }

@@ -15,4 +15,5 @@ public:
     void printPreview(const std::function<void(QPrinter&)>& paint) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
+    std::unique_ptr<Progress> progress(const QString& label, int maximum) override;
 };

@@ -237,6 +237,26 @@ TEST_F(CategoryTest, RenameMovesEveryGoodsItemOfTheOldName)
     EXPECT_EQ(goodsColumn(1), (QStringList{"x", "y", "z"}));
 }
 
+TEST_F(CategoryTest, ARenameOverManyGoodsShowsItsProgressAndWritesThemAll)
+{
+    std::vector<GoodsItem> items(size_t(TForm9::ProgressGoods) + 10, goods(A, "x"));
+    items[7].Category = B;
+    startWith({{0, A}, {0, B}}, items);
+
+    rename(node(A), QStringLiteral("C"));
+
+    ASSERT_EQ(ui.progressShown.size(), 1u);
+    EXPECT_EQ(ui.progressShown[0].label, QStringLiteral("Переименование категории..."));
+    EXPECT_EQ(ui.progressShown[0].maximum, state->GoodsCount);
+    EXPECT_GT(ui.progressShown[0].last, 0);
+    const QByteArray after = readFile(goodsfile::FileName);
+    ASSERT_EQ(after.size(), qsizetype(items.size()) * goodsfile::RecordSize);
+    for (int code = 1; code <= int(items.size()); ++code) {
+        const QString expected = code == 8 ? B : QStringLiteral("C");
+        ASSERT_EQ(goodsfile::decodeRecord(record(after, code).constData()).Category, expected) << code;
+    }
+}
+
 TEST_F(CategoryTest, RenamingOneOfTwoNodesOfANameMovesTheGoodsOfBoth)
 {
     startWith({{0, A}, {0, A}}, {goods(A, "x"), goods(A, "y")});

@@ -1,4 +1,6 @@
 #include "qt_print.h"
+#include "catalog/goods_order.h"
+#include "catalog/grid_sort.h"
 #include "reports/stock_report_build.h"
 #include "support/app_test.h"
 
@@ -50,11 +52,14 @@ TEST_P(StockReportBuildTest, ListsTheStockAndTotalsIt)
 {
     const StockCase& c = GetParam();
     const auto goodsTable = table(c.goods);
-    const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly, Milk,
-                                           QStringLiteral("грн."));
-    EXPECT_EQ(report.rows, c.rows);
-    EXPECT_EQ(report.purchaseText, c.purchaseText);
-    EXPECT_EQ(report.retailText, c.retailText);
+    GoodsOrder order;
+    for (GoodsOrder* goodsOrder : {static_cast<GoodsOrder*>(nullptr), &order}) {
+        const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly, Milk,
+                                               QStringLiteral("грн."), goodsOrder);
+        EXPECT_EQ(report.rows, c.rows);
+        EXPECT_EQ(report.purchaseText, c.purchaseText);
+        EXPECT_EQ(report.retailText, c.retailText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,4 +127,45 @@ TEST(StockReportGoodsCountTest, OnlyCodesBelowTheGoodsCountAreWalked)
     ASSERT_EQ(report.rows.size(), 1u);
     EXPECT_EQ(report.rows[0][1], QStringLiteral("Сыр"));
     EXPECT_EQ(report.purchaseText, QStringLiteral("      1.00 $"));
+}
+
+// Rows whose texts are equal up to the last cell are ordered by it: the supplier in the goods list, the
+// amount here, so the goods list's order does not hold for them and the rows are sorted themselves.
+TEST(StockReportOrderTest, RowsOrderedByTheirAmountWhereTheGoodsListsOrderDiffers)
+{
+    std::vector<GoodsItem> goodsTable = table({stock(Milk, "Сыр", "1", "20", "30"), stock(Milk, "Сыр", "1", "10", "30"),
+                                               stock(Milk, "Кефир", "2", "5", "6")});
+    goodsTable[1].Supplier = QStringLiteral("А");
+    goodsTable[2].Supplier = QStringLiteral("Б");
+    goodsTable[2].Code = goodsTable[1].Code; // a damaged file may hold a code twice
+    GoodsOrder order;
+    const auto listOrder = order.codes(goodsTable, 4, [](const GoodsItem&) { return true; });
+    ASSERT_TRUE(listOrder);
+    EXPECT_EQ(*listOrder, (std::vector<qint32>{3, 1, 2}));
+
+    const auto report = stockreport::build(goodsTable, 4, false, QString(), QStringLiteral("$"), &order);
+    EXPECT_EQ(report.rows, (std::vector<QStringList>{{"3", "Кефир", "2", "В1", "10"},
+                                                     {"1", "Сыр", "1", "В1", "10"},
+                                                     {"1", "Сыр", "1", "В1", "20"}}));
+}
+
+TEST(StockReportOrderTest, ManyGoodsAreListedAsTheSortListsThem)
+{
+    std::vector<GoodsItem> items;
+    static const char* names[] = {"Сыр", "сыр", "Молоко", "Ёрш", "Ерш", "", "Сыр@"};
+    for (int c = 1; c <= int(GoodsOrder::BackgroundSize) + 500; ++c) {
+        const unsigned h = unsigned(c) * 2654435761u;
+        items.push_back(stock(c % 3 ? Milk : QStringLiteral("Хлеб"), QString::fromUtf8(names[h % 7]),
+                              QString::number(h % 5), QString::number((h >> 8) % 4), "3",
+                              QStringLiteral("В%1").arg((h >> 12) % 3)));
+    }
+    const auto goodsTable = table(items);
+    const qint32 count = qint32(goodsTable.size());
+    GoodsOrder order;
+    const auto sorted = stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"));
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows, sorted.rows);
+    order.wait();
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows, sorted.rows);
+    EXPECT_EQ(stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$"), &order).rows,
+              stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$")).rows);
 }

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 TEST(Numbers, GeneralForm)
 {
     const struct
@@ -102,4 +109,85 @@ TEST(Numbers, ConversionFailureEndsTheCommandWithAMessage)
         EXPECT_EQ(e.text(), QStringLiteral("«Код» не является целым числом"));
     }
     EXPECT_THROW(numbers::toNumber(QString()), SkladixError);
+}
+
+namespace {
+
+// The general form as it was first written, through printf: the reference for the faster one.
+std::string generalByPrintf(double value)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    const std::string text(buf);
+    const auto ePos = text.find('e');
+    const int exponent = std::stoi(text.substr(ePos + 1));
+    std::string digits;
+    for (size_t k = 0; k < ePos; ++k) {
+        if (text[k] >= '0' && text[k] <= '9')
+            digits.push_back(text[k]);
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1)
+            out += ',' + digits.substr(1);
+        out += 'E' + std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0," + std::string(size_t(-exponent - 1), '0') + digits;
+    } else {
+        const size_t intDigits = size_t(exponent) + 1;
+        if (digits.size() <= intDigits)
+            out += digits + std::string(intDigits - digits.size(), '0');
+        else
+            out += digits.substr(0, intDigits) + ',' + digits.substr(intDigits);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Numbers, GeneralFormGivesThePrintfTextsOverManyValues)
+{
+    std::mt19937_64 random(12345);
+    std::vector<double> values = {1e15, 999999999999999.0, 999999999999999.5, 1e-5, 0.0000099999999999999995,
+                                  0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e300, -1e-300, 4.9e-324, 1.7976931348623157e308,
+                                  123456789012345678.0, 0.5, -0.5, 12.5, -3.75};
+    for (int k = -200000; k <= 200000; k += 7) {
+        values.push_back(k * 0.01);
+        values.push_back(k * 1.25);
+        values.push_back(k * 0.3 * 17);
+    }
+    for (int k = 0; k < 200000; ++k) {
+        const double magnitude = std::pow(10.0, double(int(random() % 60) - 30));
+        values.push_back((double(random() % 2000000) / 1000 - 1000) * magnitude);
+        double bits;
+        const quint64 raw = random();
+        std::memcpy(&bits, &raw, sizeof bits);
+        if (std::isfinite(bits) && bits != 0)
+            values.push_back(bits);
+    }
+    for (double v : values) {
+        if (v == 0)
+            continue;
+        ASSERT_EQ(numbers::general(v).toStdString(), generalByPrintf(v)) << std::hexfloat << v;
+    }
+}
+
+TEST(Numbers, RoundHalfEvenGivesWhatRoundingToNearestGives)
+{
+    std::mt19937_64 random(54321);
+    std::vector<double> values = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, -0.4, 0.4, 4503599627370495.5, 1e300, -1e300,
+                                  std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0), -std::nextafter(2.5, 3.0)};
+    for (int k = -100000; k <= 100000; ++k)
+        values.push_back(k * 0.25);
+    for (int k = 0; k < 100000; ++k)
+        values.push_back((double(random() % 20000000) / 1000 - 10000) * std::pow(10.0, double(int(random() % 20) - 5)));
+    for (double v : values) {
+        const double expected = std::nearbyint(v); // the program rounds to nearest throughout
+        const double r = numbers::roundHalfEven(v);
+        ASSERT_EQ(r, expected) << std::hexfloat << v;
+        ASSERT_EQ(std::signbit(r), std::signbit(expected)) << std::hexfloat << v;
+    }
 }

@@ -129,3 +129,23 @@ void FakeInteraction::showModal(QDialog& dialog)
         dialog.hide();
     dialog.setModal(wasModal);
 }
+
+namespace {
+
+class RecordedProgress : public Progress
+{
+public:
+    explicit RecordedProgress(int& last) : m_last(last) {}
+    void setValue(int done) override { m_last = done; }
+
+private:
+    int& m_last;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> FakeInteraction::progress(const QString& label, int maximum)
+{
+    progressShown.push_back({label, maximum, 0});
+    return std::make_unique<RecordedProgress>(progressShown.back().last);
+}

@@ -53,6 +53,16 @@ public:
     void printPreview(const std::function<void(QPrinter&)>& paint) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
+    std::unique_ptr<Progress> progress(const QString& label, int maximum) override;
+
+    // Every progress indication asked for: its label, its maximum and the last value it was set to.
+    struct ProgressShown
+    {
+        QString label;
+        int maximum = 0;
+        int last = 0;
+    };
+    std::vector<ProgressShown> progressShown;
 
 private:
     bool nextAnswer(const QString& text);
