@@ -6,6 +6,7 @@
 #include "app/interaction.h"
 #include "app/string_grid.h"
 #include "app/window_parts.h"
+#include "sales/start_recovery.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -264,6 +265,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormCreate()
 {
     AppState& s = m_ctx.state;
+    if (const auto problem = startrecovery::run(s.dataDir))
+        m_ctx.ui.message(*problem);
     s.Currency = settingsfile::readCurrency(s.dataDir);
     s.GoodsCount = 1;
     s.Receipt.clear();
