@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace numbers {
@@ -122,6 +123,14 @@ QString general(double value)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);
     std::string text(buf);
+    // Next to the largest double, rounding up gives a text beyond every double, which no reader
+    // takes back: such a value keeps its first 15 digits instead.
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        std::snprintf(buf, sizeof buf, "%.20e", value);
+        text = buf;
+        const size_t digitsEnd = (value < 0 ? 1 : 0) + 16; // sign, a digit, the point and 14 digits
+        text.erase(digitsEnd, text.find('e') - digitsEnd);
+    }
     const auto ePos = text.find('e');
     const int exponent = std::stoi(text.substr(ePos + 1));
     std::string digits;

@@ -1,11 +1,13 @@
 #include "sales/file_size_limit.h"
 #include "store/app_state.h"
+#include "store/category_file.h"
 #include "store/error.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
 #include "support/injected_fault.h"
 
+#include <QDir>
 #include <functional>
 
 namespace {
@@ -164,6 +166,39 @@ TEST_F(FailedWriteTest, AFirstSaleThatFailsLeavesNoJournalBehind)
         EXPECT_FALSE(appendSale());
     }
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
+}
+
+} // namespace
+
+namespace {
+
+// A new file, or a file put in place by a rename, is not on disk until its folder is synced.
+TEST_F(FailedWriteTest, AFailedFolderSyncIsAFailedWrite)
+{
+    ASSERT_TRUE(QFile::remove(path(salesjournal::FileName)));
+    ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
+    state.clearGoods();
+    const QString list = path(categoryfile::FileName);
+    writeFile(categoryfile::FileName, "former");
+    {
+        // The second sync of each write is its folder's.
+        InjectedFault fault(2, Eio, fileio::Call::Sync);
+        EXPECT_FALSE(appendSale());
+    }
+    {
+        InjectedFault fault(2, Eio, fileio::Call::Sync);
+        state.GoodsTable.push_back(goods(QStringLiteral("Молоко"), QStringLiteral("Сыр")));
+        state.GoodsCount = 2;
+        EXPECT_FALSE(goodsfile::Save(state));
+    }
+    {
+        InjectedFault fault(2, Eio, fileio::Call::Sync);
+        EXPECT_FALSE(categoryfile::write(list, {{0, QStringLiteral("Молоко")}}));
+    }
+    EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
+    EXPECT_FALSE(QFile::exists(path(goodsfile::FileName)));
+    EXPECT_EQ(readFile(categoryfile::FileName), "former");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{categoryfile::FileName});
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "store/error.h"
 #include "store/numbers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Numbers, GeneralForm)
 {
@@ -102,4 +104,26 @@ TEST(Numbers, ConversionFailureEndsTheCommandWithAMessage)
         EXPECT_EQ(e.text(), QStringLiteral("«Код» не является целым числом"));
     }
     EXPECT_THROW(numbers::toNumber(QString()), SkladixError);
+}
+
+// The general form of any finite value reads back as a number that gives the same text again.
+TEST(Numbers, EveryFiniteValueWrittenReadsBack)
+{
+    const double max = std::numeric_limits<double>::max();
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{max, "1,79769313486231E308"}, Case{-max, "-1,79769313486231E308"},
+                          Case{std::nextafter(max, 0.0), "1,79769313486231E308"},
+                          Case{1.79769313486231e308, "1,79769313486231E308"},
+                          Case{1.7976931348623e308, "1,7976931348623E308"},
+                          Case{std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"}}) {
+        const QString text = numbers::general(c.value);
+        EXPECT_EQ(text.toStdString(), c.text);
+        const auto back = numbers::parseNumber(text);
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(numbers::general(*back), text);
+    }
 }
