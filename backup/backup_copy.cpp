@@ -42,8 +42,8 @@ bool copyRecords(const QString& source, const QString& target, int recordSize, c
     const fileio::ContentWriter copy = [&](QIODevice& out) {
         for (qint64 left = wholeBytes; left > 0;) {
             const qint64 batch = qMin(left, RecordsPerBatch * recordSize);
-            const QByteArray bytes = in.read(batch);
-            if (bytes.size() != batch || out.write(bytes) != batch)
+            const auto bytes = fileio::read(in, batch);
+            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch)
                 return false;
             left -= batch;
         }
@@ -64,12 +64,10 @@ bool writeMarker(const QString& path, const Marker& marker)
 
 std::optional<Marker> readMarker(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    const auto read = fileio::readAll(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QByteArray& bytes = *read;
     qsizetype start = 0;
     Marker marker;
     marker.folder = cp1251::decode(lineOf(bytes, start));

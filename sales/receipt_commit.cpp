@@ -5,6 +5,7 @@
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/goods_file.h"
+#include "store/file_io.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 
@@ -83,6 +84,20 @@ qint64 journalLength(const QString& dataDir)
     return journal.exists() ? journal.size() : -1;
 }
 
+// The stored count of the item's record in Base.db as it is now; 0 when the file does not hold it.
+qint32 storedCountOf(const AppState& state, qint32 code)
+{
+    QFile file(state.dataPath(goodsfile::FileName));
+    const qint64 position = qint64(code - 1) * goodsfile::RecordSize;
+    // A file that cannot be opened holds no record, and the stock's rewrite fails in its turn.
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(position))
+        return 0;
+    const auto record = fileio::read(file, goodsfile::RecordSize);
+    if (!record)
+        throw LineFailure{QStringLiteral("Ошибка ввода-вывода: не удалось прочитать файл %1").arg(goodsfile::FileName)};
+    return record->size() == goodsfile::RecordSize ? goodsfile::storedCount(record->constData()) : 0;
+}
+
 // One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
 // intent removed. When a write fails, both files go back as they were before the line, and so does
 // the stock in memory.
@@ -92,7 +107,7 @@ void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
     GoodsItem& item = state.item(code);
     const QString before = item.Qty;
     const QString after = QString::number(qint64(numbers::toWhole(item.Qty)) - numbers::toWhole(line.Qty));
-    const saleintent::Intent intent{code, before, after, journalLength(state.dataDir)};
+    const saleintent::Intent intent{code, before, after, journalLength(state.dataDir), storedCountOf(state, code)};
     if (!saleintent::write(state.dataDir, intent))
         throw LineFailure{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
 
@@ -132,8 +147,9 @@ void commit(AppState& state, const QString& saleDate)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
-    // Settled only at start-up, where the goods are read again from the files it put right.
-    if (saleintent::pending(state.dataDir))
+    // A line left to take back is settled only at start-up, where the goods are read again from the
+    // files it put right; one whose removal failed after it was sold goes now.
+    if (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir))
         throw SkladixError(QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
                                .arg(saleintent::FileName));
     size_t sold = 0;

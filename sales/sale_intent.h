@@ -16,6 +16,7 @@ struct Intent
     QString stockBefore;
     QString stockAfter;
     qint64 journalLength; // -1 when there was no journal yet
+    qint32 storedCountBefore; // of the item's record in Base.db, which the stock's rewrite changes too
     bool operator==(const Intent&) const = default;
 };
 
@@ -26,8 +27,8 @@ bool pending(const QString& dataDir);
 bool write(const QString& dataDir, const Intent& intent);
 bool remove(const QString& dataDir);
 
-// Both files back as they were before the line: the journal to its former length, the item's stock
-// in Base.db to the stock before; then the intent goes. False when a file could not be put back, and
+// Both files back as they were before the line: the journal to its former length, the item's record
+// in Base.db to the stock and the stored count before; then the intent goes. False when a file could not be put back, and
 // the intent stays for the next start.
 bool takeBack(const QString& dataDir, const Intent& intent);
 
@@ -35,5 +36,8 @@ bool takeBack(const QString& dataDir, const Intent& intent);
 // the record), so only the intent goes; any other line is taken back. The text of what could not be
 // done, or nothing.
 std::optional<QString> settle(const QString& dataDir);
+
+// Removes an intent whose line was sold; false when there is another one, which only a start-up settles.
+bool clearSold(const QString& dataDir);
 
 } // namespace saleintent

@@ -141,10 +141,11 @@ bool writeCurrency(const QString& dataDir, const QString& currency)
     if (file.exists() && !QFileInfo(path).isWritable())
         return false;
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
+        // A file that was not read whole is never written over with what was read of it.
+        const auto read = fileio::readAll(path);
+        if (!read)
             return false;
-        ini = file.readAll();
-        file.close();
+        ini = *read;
     }
     return fileio::replace(path, withValue(ini, Section, CurrencyKey, currency));
 }

@@ -34,15 +34,15 @@ protected:
     }
     void writeIntent(qint64 journalLength) const
     {
-        ASSERT_TRUE(saleintent::write(dir.path(), {1, "10", "8", journalLength}));
+        ASSERT_TRUE(saleintent::write(dir.path(), {1, "10", "8", journalLength, 2}));
     }
 };
 
 TEST_F(SaleIntentTest, EncodesAndDecodesAndRefusesTornText)
 {
-    const saleintent::Intent intent{12, "-3", "-5", 970};
+    const saleintent::Intent intent{12, "-3", "-5", 970, 14};
     const QByteArray bytes = saleintent::encode(intent);
-    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\nend\n");
+    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\n14\nend\n");
     EXPECT_EQ(saleintent::decode(bytes), intent);
     for (qsizetype cut = 0; cut < bytes.size(); ++cut)
         EXPECT_FALSE(saleintent::decode(bytes.left(cut))) << cut;
