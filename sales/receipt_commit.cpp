@@ -122,6 +122,7 @@ void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
         item.Qty = before;
         if (saleintent::takeBack(state.dataDir, intent))
             throw LineFailure{e.text()};
+        state.saleUnsettled = true;
         throw LineFailure{e.text() + QStringLiteral("; строку не удалось отменить в файлах, её продажа будет "
                                                     "завершена или отменена при следующем запуске программы")};
     }
@@ -149,7 +150,8 @@ void commit(AppState& state, const QString& saleDate)
         throw SkladixError(*problem);
     // A line left to take back is settled only at start-up, where the goods are read again from the
     // files it put right; one whose removal failed after it was sold goes now.
-    if (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir))
+    if (state.saleUnsettled ||
+        (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir)))
         throw SkladixError(QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
                                .arg(saleintent::FileName));
     size_t sold = 0;

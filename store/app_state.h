@@ -40,6 +40,9 @@ struct AppState
 
     // Set when Base.db exists but could not be loaded: such a file is never written over.
     bool goodsFileUnloaded = false;
+    // Set when a receipt line that failed could not be taken back in the files: no sale runs until
+    // the next start settles it.
+    bool saleUnsettled = false;
 
     qint32 ReceiptLines() const { return qint32(Receipt.size()); }
 

@@ -171,3 +171,42 @@ TEST_F(SaleIntentTest, NoSaleWhileALineIsLeftUnsettled)
 }
 
 } // namespace
+
+namespace {
+
+// The journal's record reached the file, and neither its cut nor the rest of the take-back can be
+// put on disk: the error says so, and no sale runs until the next start settles the line.
+TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNextStart)
+{
+    AppState state(dir.path());
+    ASSERT_TRUE(goodsfile::Open(state));
+    state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
+    int syncs = 0;
+    fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
+        // From the journal's sync on (the fourth), every sync and cut fails.
+        if ((call == fileio::Call::Sync && ++syncs >= 4) || (call == fileio::Call::Truncate && syncs >= 4))
+            return fileio::Fault{EIO};
+        return std::nullopt;
+    });
+    try {
+        receipt::commit(state, "21.12.2024");
+        ADD_FAILURE() << "sold";
+    } catch (const SkladixError& e) {
+        EXPECT_EQ(e.text(), "Продажа остановлена на строке 1 чека: Ошибка ввода-вывода: не удалось записать файл "
+                            "Sale.db; запись могла остаться в файле: его не удалось вернуть к прежней длине; "
+                            "строку не удалось отменить в файлах, её продажа будет завершена или отменена при "
+                            "следующем запуске программы. Ничего не продано.");
+    }
+    fileio::setFaultHook({});
+    EXPECT_TRUE(QFile::exists(path(saleintent::FileName)));
+    EXPECT_THROW(receipt::commit(state, "21.12.2024"), SkladixError);
+    EXPECT_EQ(readFile(salesjournal::FileName).size(), 2 * salesjournal::RecordSize);
+
+    // The next start finds the record whole: the line was sold, once.
+    EXPECT_EQ(startrecovery::run(dir.path()), std::nullopt);
+    EXPECT_EQ(stock(), "8");
+    EXPECT_EQ(readFile(salesjournal::FileName).size(), 2 * salesjournal::RecordSize);
+    EXPECT_FALSE(QFile::exists(path(saleintent::FileName)));
+}
+
+} // namespace
