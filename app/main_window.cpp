@@ -337,7 +337,8 @@ void TForm1::SaveList()
 {
     // A tree change that did not reach the file is said, as every other failed write is.
     if (!categorytree::write(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName)))
-        m_ctx.ui.error(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+        m_ctx.ui.error(
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
 }
 
 void TForm1::Timer1Timer()

@@ -4,8 +4,8 @@
 
 #include "store/app_state.h"
 #include "store/error.h"
-#include "store/goods_file.h"
 #include "store/file_io.h"
+#include "store/goods_file.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 
@@ -94,7 +94,8 @@ qint32 storedCountOf(const AppState& state, qint32 code)
         return 0;
     const auto record = fileio::read(file, goodsfile::RecordSize);
     if (!record)
-        throw LineFailure{QStringLiteral("Ошибка ввода-вывода: не удалось прочитать файл %1").arg(goodsfile::FileName)};
+        throw LineFailure{
+            QStringLiteral("Ошибка ввода-вывода: не удалось прочитать файл %1").arg(goodsfile::FileName)};
     return record->size() == goodsfile::RecordSize ? goodsfile::storedCount(record->constData()) : 0;
 }
 
@@ -107,9 +108,11 @@ void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
     GoodsItem& item = state.item(code);
     const QString before = item.Qty;
     const QString after = QString::number(qint64(numbers::toWhole(item.Qty)) - numbers::toWhole(line.Qty));
-    const saleintent::Intent intent{code, before, after, journalLength(state.dataDir), storedCountOf(state, code)};
+    const saleintent::Intent intent{code, before, after, journalLength(state.dataDir),
+                                    storedCountOf(state, code)};
     if (!saleintent::write(state.dataDir, intent))
-        throw LineFailure{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
+        throw LineFailure{
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
 
     item.Qty = after;
     state.EditCode = code;
@@ -123,8 +126,9 @@ void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
         if (saleintent::takeBack(state.dataDir, intent))
             throw LineFailure{e.text()};
         state.saleUnsettled = true;
-        throw LineFailure{e.text() + QStringLiteral("; строку не удалось отменить в файлах, её продажа будет "
-                                                    "завершена или отменена при следующем запуске программы")};
+        throw LineFailure{e.text() +
+                          QStringLiteral("; строку не удалось отменить в файлах, её продажа будет "
+                                         "завершена или отменена при следующем запуске программы")};
     }
     // The line is sold. An intent left behind is settled as sold at the next start.
     saleintent::remove(state.dataDir);
@@ -150,10 +154,10 @@ void commit(AppState& state, const QString& saleDate)
         throw SkladixError(*problem);
     // A line left to take back is settled only at start-up, where the goods are read again from the
     // files it put right; one whose removal failed after it was sold goes now.
-    if (state.saleUnsettled ||
-        (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir)))
-        throw SkladixError(QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
-                               .arg(saleintent::FileName));
+    if (state.saleUnsettled || (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir)))
+        throw SkladixError(
+            QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
+                .arg(saleintent::FileName));
     size_t sold = 0;
     try {
         for (; sold < state.Receipt.size(); ++sold)

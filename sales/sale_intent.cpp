@@ -128,7 +128,8 @@ std::optional<QString> settle(const QString& dataDir)
 {
     if (!pending(dataDir))
         return std::nullopt;
-    const QString cannot = QStringLiteral("Не удалось завершить прерванную продажу: файл %1 %2").arg(FileName);
+    const QString cannot =
+        QStringLiteral("Не удалось завершить прерванную продажу: файл %1 %2").arg(FileName);
     if (!fileio::readAll(path(dataDir)))
         return cannot.arg(QStringLiteral("не читается"));
     const auto found = readPending(dataDir);

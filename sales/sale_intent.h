@@ -15,7 +15,7 @@ struct Intent
     qint32 code;
     QString stockBefore;
     QString stockAfter;
-    qint64 journalLength; // -1 when there was no journal yet
+    qint64 journalLength;     // -1 when there was no journal yet
     qint32 storedCountBefore; // of the item's record in Base.db, which the stock's rewrite changes too
     bool operator==(const Intent&) const = default;
 };
@@ -28,8 +28,8 @@ bool write(const QString& dataDir, const Intent& intent);
 bool remove(const QString& dataDir);
 
 // Both files back as they were before the line: the journal to its former length, the item's record
-// in Base.db to the stock and the stored count before; then the intent goes. False when a file could not be put back, and
-// the intent stays for the next start.
+// in Base.db to the stock and the stored count before; then the intent goes. False when a file could not be
+// put back, and the intent stays for the next start.
 bool takeBack(const QString& dataDir, const Intent& intent);
 
 // At start-up: a line whose journal record is whole in Sale.db was sold (its stock was written before

@@ -125,7 +125,9 @@ std::optional<QByteArray> preadAll(int fd, qint64 position, qint64 size)
 
 qint64 fileSize(int fd)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
 }
 
@@ -247,7 +249,9 @@ bool replace(const QString& path, const ContentWriter& writeContent)
     const QString folder = QFileInfo(path).absolutePath();
     const QString temporary = path + NewSuffix;
     const QString kept = path + OldSuffix;
-    struct stat target{};
+    struct stat target
+    {
+    };
     const bool existed = ::stat(native(path).constData(), &target) == 0;
 
     const int fd = ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

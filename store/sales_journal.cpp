@@ -83,8 +83,9 @@ void AppendSale(const QString& dataDir, const SaleRecord& record)
     // A journal made by this call goes again with the failure.
     file.close();
     const bool putBack = created ? fileio::remove(path(dataDir)) : written != fileio::Written::FailedDamaged;
-    throw writeError(putBack ? fileio::Written::Failed : fileio::Written::FailedDamaged, QStringLiteral("; запись могла остаться в файле: его не удалось вернуть к "
-                                             "прежней длине"));
+    throw writeError(putBack ? fileio::Written::Failed : fileio::Written::FailedDamaged,
+                     QStringLiteral("; запись могла остаться в файле: его не удалось вернуть к "
+                                    "прежней длине"));
 }
 
 std::optional<QByteArray> readRecords(const QString& dataDir)

@@ -111,7 +111,7 @@ TEST_F(StartupTest, ADamagedSaleIntentIsShownBeforeTheMainWindow)
     writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "8")});
     writeFile("Sale.intent", "SKLXSALE 1\n1\n");
     start();
-    EXPECT_EQ(ui.messages(),
-              QStringList{QStringLiteral("Не удалось завершить прерванную продажу: файл Sale.intent повреждён")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                 "Не удалось завершить прерванную продажу: файл Sale.intent повреждён")});
     EXPECT_TRUE(QFile::exists(path("Sale.intent")));
 }

@@ -28,8 +28,14 @@ const QString OldBackup = QStringLiteral("Back_UP/20.12.2024_10.00.00");
 
 SaleRecord sale(const QString& name)
 {
-    return {QStringLiteral("21.12.2024"), Milk, name, QStringLiteral("1"), QStringLiteral("12,5"),
-            QStringLiteral("12,5"), QStringLiteral("1"), QStringLiteral("9")};
+    return {QStringLiteral("21.12.2024"),
+            Milk,
+            name,
+            QStringLiteral("1"),
+            QStringLiteral("12,5"),
+            QStringLiteral("12,5"),
+            QStringLiteral("1"),
+            QStringLiteral("9")};
 }
 
 class WriteFaultTest;
@@ -66,9 +72,8 @@ public:
         writeTree({{0, Milk}, {0, Bread}});
         writeGoods({goods(Milk, QStringLiteral("Сыр"), "10"), goods(Milk, QStringLiteral("Кефир"), "4"),
                     goods(Bread, QStringLiteral("Батон"), "3")});
-        writeFile(salesjournal::FileName,
-                  salesjournal::encodeRecord(sale(QStringLiteral("Сыр"))) +
-                      salesjournal::encodeRecord(sale(QStringLiteral("Кефир"))));
+        writeFile(salesjournal::FileName, salesjournal::encodeRecord(sale(QStringLiteral("Сыр"))) +
+                                              salesjournal::encodeRecord(sale(QStringLiteral("Кефир"))));
         writeFile("settings.ini", "[Main]\r\ncurrency=$\r\n[Other]\r\nkey=1\r\n");
         QDir().mkpath(path(OldBackup));
         writeFile(OldBackup + "/Base.db", goodsfile::encodeRecord(goods(Milk, QStringLiteral("Айран")), 2));
@@ -113,7 +118,8 @@ public:
     {
         if (windows)
             TearDown();
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name :
+             QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFileInfo info(path(name));
             if (info.isDir())
                 QDir(info.filePath()).removeRecursively();
@@ -139,12 +145,17 @@ const WritePath Paths[] = {
     {"NewGoods", [](WriteFaultTest& t) { t.chooseCategory(Milk); },
      [](WriteFaultTest& t) {
          t.inDialog("BitBtn4", [](QDialog& d) {
-             typeGoods(static_cast<TForm4&>(d).fields(), goods(Milk, QStringLiteral("Творог"), "5", "20", "18", "15"));
+             typeGoods(static_cast<TForm4&>(d).fields(),
+                       goods(Milk, QStringLiteral("Творог"), "5", "20", "18", "15"));
              click(d, "BitBtn1");
          });
      },
      true},
-    {"Edit", [](WriteFaultTest& t) { t.chooseCategory(Milk); t.clickRow(1); },
+    {"Edit",
+     [](WriteFaultTest& t) {
+         t.chooseCategory(Milk);
+         t.clickRow(1);
+     },
      [](WriteFaultTest& t) {
          t.inDialog("BitBtn5", [](QDialog& d) {
              static_cast<TForm7&>(d).fields().Edit1->setText(QStringLiteral("Ряженка"));
@@ -152,7 +163,11 @@ const WritePath Paths[] = {
          });
      },
      true},
-    {"Delete", [](WriteFaultTest& t) { t.chooseCategory(Milk); t.clickRow(1); },
+    {"Delete",
+     [](WriteFaultTest& t) {
+         t.chooseCategory(Milk);
+         t.clickRow(1);
+     },
      [](WriteFaultTest& t) {
          t.ui.answer(true);
          click(t.main(), "BitBtn9");
@@ -181,12 +196,14 @@ const WritePath Paths[] = {
          });
      },
      true},
-    {"SaleCommit", [](WriteFaultTest& t) {
+    {"SaleCommit",
+     [](WriteFaultTest& t) {
          t.state->Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
          t.main().BitBtn7Click();
      },
      [](WriteFaultTest& t) { click(t.windows->form6(), "BitBtn1"); }, false},
-    {"StrikeOut", [](WriteFaultTest& t) {
+    {"StrikeOut",
+     [](WriteFaultTest& t) {
          t.windows->form8().prepareOpening();
          click(t.windows->form8(), "BitBtn1");
      },
@@ -254,7 +271,8 @@ TEST_P(WritePathTest, EachFailedCallIsShownAndLeavesTheFormerContent)
     const Files before = files();
     p.prepare(*this);
     p.act(*this);
-    ASSERT_FALSE(failureShown()) << ui.errors().join(u'\n').toStdString() << ui.messages().join(u'\n').toStdString();
+    ASSERT_FALSE(failureShown()) << ui.errors().join(u'\n').toStdString()
+                                 << ui.messages().join(u'\n').toStdString();
     const Files after = files();
     ASSERT_NE(differences(after, before), QStringList{});
 
@@ -309,6 +327,8 @@ TEST_P(WritePathTest, EachFailedCallIsShownAndLeavesTheFormerContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WritePathTest, testing::ValuesIn(Paths),
-                         [](const testing::TestParamInfo<WritePath>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WritePath>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

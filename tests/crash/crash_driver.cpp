@@ -52,7 +52,10 @@ struct Options
 class Acks
 {
 public:
-    explicit Acks(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644)) {}
+    explicit Acks(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644))
+    {
+    }
     ~Acks() { ::close(m_fd); }
     void line(const QByteArray& text)
     {
@@ -107,7 +110,9 @@ bool killPending = false;
 // One seeded operation; its description is acknowledged before and after.
 void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks, int kind = -1)
 {
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     const int goodsCount = state.GoodsCount - 1;
     switch (kind >= 0 ? kind : pick(0, 9)) {
     case 0: { // new goods
@@ -253,7 +258,8 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
         problems << QStringLiteral("intent left");
 
     const QByteArray goods = fileio::readAll(dataDir + u'/' + goodsfile::FileName).value_or(QByteArray());
-    const QByteArray journal = fileio::readAll(dataDir + u'/' + salesjournal::FileName).value_or(QByteArray());
+    const QByteArray journal =
+        fileio::readAll(dataDir + u'/' + salesjournal::FileName).value_or(QByteArray());
     if (journal.size() % salesjournal::RecordSize != 0)
         problems << QStringLiteral("Sale.db of %1 bytes").arg(journal.size());
     // A kill in the middle of a new item's record may leave a part of it after the last whole
@@ -265,7 +271,8 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
         if (items.back().Code != QString::number(p + 1))
             problems << QStringLiteral("record %1 holds code %2").arg(p).arg(items.back().Code);
     }
-    if (records > 0 && goodsfile::storedCount(goods.constData() + (records - 1) * goodsfile::RecordSize) != records + 1)
+    if (records > 0 &&
+        goodsfile::storedCount(goods.constData() + (records - 1) * goodsfile::RecordSize) != records + 1)
         problems << QStringLiteral("stored count of the last record");
 
     // The stock of every item is its first stock less everything journaled of it.
@@ -273,7 +280,8 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
     std::vector<std::pair<qint32, qint32>> lines;
     std::vector<SaleRecord> sales;
     for (qsizetype p = 0; p < journal.size() / salesjournal::RecordSize; ++p) {
-        const SaleRecord sale = salesjournal::decodeRecord(journal.constData() + p * salesjournal::RecordSize);
+        const SaleRecord sale =
+            salesjournal::decodeRecord(journal.constData() + p * salesjournal::RecordSize);
         sales.push_back(sale);
         const auto code = numbers::parseWhole(sale.Code);
         const auto qty = numbers::parseWhole(sale.Qty);
@@ -323,7 +331,8 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
                 }
             }
             if (next.empty() && !journalAt.empty())
-                problems << QStringLiteral("acknowledged sale %1 missing").arg(QString::fromUtf8(ack.words.mid(1).join(' ')));
+                problems << QStringLiteral("acknowledged sale %1 missing")
+                                .arg(QString::fromUtf8(ack.words.mid(1).join(' ')));
             journalAt = std::move(next);
         } else if (kind == "N") {
             if (ack.done && arg(1).toInt() > records)
@@ -340,7 +349,8 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
                 seen << name;
         } else if (kind == "X") {
             const qsizetype p = arg(1).toLongLong();
-            if (ack.done && (p >= qsizetype(sales.size()) || !salesjournal::isStruckOut(sales[size_t(p)].SaleDate)))
+            if (ack.done &&
+                (p >= qsizetype(sales.size()) || !salesjournal::isStruckOut(sales[size_t(p)].SaleDate)))
                 problems << QStringLiteral("acknowledged strike-out %1 missing").arg(p);
         } else if (kind == "T") {
             trees = ack.done ? QStringList{arg(1)} : trees << arg(1);
@@ -352,7 +362,9 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
         problems << QStringLiteral("journal lines that were never sold");
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         if (it.key() <= records && !it.value().contains(items[size_t(it.key() - 1)].Name))
-            problems << QStringLiteral("name of code %1 is %2").arg(it.key()).arg(items[size_t(it.key() - 1)].Name);
+            problems << QStringLiteral("name of code %1 is %2")
+                            .arg(it.key())
+                            .arg(items[size_t(it.key() - 1)].Name);
     }
     const auto tree = categoryfile::read(dataDir + u'/' + categoryfile::FileName);
     if (!tree || !tree->complete)
@@ -391,7 +403,8 @@ void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, 
     problems << check(copy.path(), readAcks(ackPath));
     if (!problems.isEmpty()) {
         ++tally.disagreements;
-        std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(problems.mid(0, 4).join(QStringLiteral("; "))));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(what),
+                     qPrintable(problems.mid(0, 4).join(QStringLiteral("; "))));
     }
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 SaleRecord sale(const QString& qty)
 {
-    return {QStringLiteral("21.12.2024"), QStringLiteral("Молоко"), QStringLiteral("Сыр"), qty,
-            QStringLiteral("12,5"), QStringLiteral("25"), QStringLiteral("1"), QStringLiteral("5")};
+    return {
+        QStringLiteral("21.12.2024"), QStringLiteral("Молоко"), QStringLiteral("Сыр"), qty,
+        QStringLiteral("12,5"),       QStringLiteral("25"),     QStringLiteral("1"),   QStringLiteral("5")};
 }
 
 // One item, code 1, with 10 on hand, and a journal of one sale.
@@ -24,10 +25,7 @@ protected:
         writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), QStringLiteral("10"))});
         writeFile(salesjournal::FileName, salesjournal::encodeRecord(sale("1")));
     }
-    QString stock() const
-    {
-        return goodsfile::decodeRecord(readFile(goodsfile::FileName).constData()).Qty;
-    }
+    QString stock() const { return goodsfile::decodeRecord(readFile(goodsfile::FileName).constData()).Qty; }
     void setStock(const QString& qty) const
     {
         writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), qty)});
@@ -51,9 +49,9 @@ TEST_F(SaleIntentTest, EncodesAndDecodesAndRefusesTornText)
 struct SettleCase
 {
     const char* name;
-    const char* stockOnDisk;  // what Base.db holds when the program was killed
-    int journalBytesWritten;  // of the line's record, when the program was killed
-    const char* stockAfter;   // after the start-up
+    const char* stockOnDisk; // what Base.db holds when the program was killed
+    int journalBytesWritten; // of the line's record, when the program was killed
+    const char* stockAfter;  // after the start-up
     int journalRecordsAfter;
 };
 
@@ -88,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Kills, SettleTest,
                                          SettleCase{"AfterTheStock", "8", 0, "10", 1},
                                          SettleCase{"InTheRecord", "8", 50, "10", 1},
                                          SettleCase{"AfterTheRecord", "8", 97, "8", 2}),
-                         [](const testing::TestParamInfo<SettleCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SettleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SaleIntentTest, TheFirstSaleTakenBackLeavesNoJournal)
 {
@@ -192,10 +192,11 @@ TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNex
         receipt::commit(state, "21.12.2024");
         ADD_FAILURE() << "sold";
     } catch (const SkladixError& e) {
-        EXPECT_EQ(e.text(), "Продажа остановлена на строке 1 чека: Ошибка ввода-вывода: не удалось записать файл "
-                            "Sale.db; запись могла остаться в файле: его не удалось вернуть к прежней длине; "
-                            "строку не удалось отменить в файлах, её продажа будет завершена или отменена при "
-                            "следующем запуске программы. Ничего не продано.");
+        EXPECT_EQ(e.text(),
+                  "Продажа остановлена на строке 1 чека: Ошибка ввода-вывода: не удалось записать файл "
+                  "Sale.db; запись могла остаться в файле: его не удалось вернуть к прежней длине; "
+                  "строку не удалось отменить в файлах, её продажа будет завершена или отменена при "
+                  "следующем запуске программы. Ничего не продано.");
     }
     fileio::setFaultHook({});
     EXPECT_TRUE(QFile::exists(path(saleintent::FileName)));

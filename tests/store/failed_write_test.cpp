@@ -14,8 +14,9 @@ namespace {
 
 SaleRecord sale(const QString& name)
 {
-    return {QStringLiteral("21.12.2024"), QStringLiteral("Молоко"), name, QStringLiteral("2"),
-            QStringLiteral("12,5"), QStringLiteral("25"), QStringLiteral("1"), QStringLiteral("9")};
+    return {QStringLiteral("21.12.2024"), QStringLiteral("Молоко"), name,
+            QStringLiteral("2"),          QStringLiteral("12,5"),   QStringLiteral("25"),
+            QStringLiteral("1"),          QStringLiteral("9")};
 }
 
 // Each record write over a folder of two goods and two sales.
@@ -28,9 +29,8 @@ public:
     {
         writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр")),
                     goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"))});
-        writeFile(salesjournal::FileName,
-                  salesjournal::encodeRecord(sale(QStringLiteral("Сыр"))) +
-                      salesjournal::encodeRecord(sale(QStringLiteral("Кефир"))));
+        writeFile(salesjournal::FileName, salesjournal::encodeRecord(sale(QStringLiteral("Сыр"))) +
+                                              salesjournal::encodeRecord(sale(QStringLiteral("Кефир"))));
         ASSERT_TRUE(goodsfile::Open(state));
     }
 
@@ -108,14 +108,15 @@ constexpr fileio::Fault HalfThenFull{ENOSPC, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, FailedRecordWriteTest,
-    testing::Values(FaultCase{"AppendSaleWrite", &FailedWriteTest::appendSale, fileio::Call::Write, HalfThenFull},
-                    FaultCase{"AppendSaleSync", &FailedWriteTest::appendSale, fileio::Call::Sync, Eio},
-                    FaultCase{"SaveWrite", &FailedWriteTest::save, fileio::Call::Write, HalfThenFull},
-                    FaultCase{"SaveSync", &FailedWriteTest::save, fileio::Call::Sync, Eio},
-                    FaultCase{"RegWrite", &FailedWriteTest::reg, fileio::Call::Write, HalfThenFull},
-                    FaultCase{"RegSync", &FailedWriteTest::reg, fileio::Call::Sync, Eio},
-                    FaultCase{"StrikeOutWrite", &FailedWriteTest::strikeOut, fileio::Call::Write, HalfThenFull},
-                    FaultCase{"StrikeOutSync", &FailedWriteTest::strikeOut, fileio::Call::Sync, Eio}),
+    testing::Values(
+        FaultCase{"AppendSaleWrite", &FailedWriteTest::appendSale, fileio::Call::Write, HalfThenFull},
+        FaultCase{"AppendSaleSync", &FailedWriteTest::appendSale, fileio::Call::Sync, Eio},
+        FaultCase{"SaveWrite", &FailedWriteTest::save, fileio::Call::Write, HalfThenFull},
+        FaultCase{"SaveSync", &FailedWriteTest::save, fileio::Call::Sync, Eio},
+        FaultCase{"RegWrite", &FailedWriteTest::reg, fileio::Call::Write, HalfThenFull},
+        FaultCase{"RegSync", &FailedWriteTest::reg, fileio::Call::Sync, Eio},
+        FaultCase{"StrikeOutWrite", &FailedWriteTest::strikeOut, fileio::Call::Write, HalfThenFull},
+        FaultCase{"StrikeOutSync", &FailedWriteTest::strikeOut, fileio::Call::Sync, Eio}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A full disk: the record reaches the file only in part.

@@ -13,14 +13,15 @@ public:
     InjectedFault(int k, fileio::Fault fault, std::optional<fileio::Call> only = std::nullopt)
         : m_counts(std::make_shared<Counts>())
     {
-        fileio::setFaultHook([counts = m_counts, k, fault, only](fileio::Call call) -> std::optional<fileio::Fault> {
-            if (only && call != *only)
-                return std::nullopt;
-            if (++counts->calls != k)
-                return std::nullopt;
-            counts->fired = true;
-            return fault;
-        });
+        fileio::setFaultHook(
+            [counts = m_counts, k, fault, only](fileio::Call call) -> std::optional<fileio::Fault> {
+                if (only && call != *only)
+                    return std::nullopt;
+                if (++counts->calls != k)
+                    return std::nullopt;
+                counts->fired = true;
+                return fault;
+            });
     }
     ~InjectedFault() { fileio::setFaultHook({}); }
     InjectedFault(const InjectedFault&) = delete;
