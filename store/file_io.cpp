@@ -272,9 +272,15 @@ bool replace(const QString& path, const ContentWriter& writeContent)
 
     // The former file stays reachable under a second name until the new one is on disk in its place.
     ::unlink(native(kept).constData());
+    bool keeping = existed;
     if (existed && !linkFile(path, kept)) {
-        ::unlink(native(temporary).constData());
-        return false;
+        // A file system without hard links (a FAT stick) replaces without the way back.
+        const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK;
+        if (!noLinks) {
+            ::unlink(native(temporary).constData());
+            return false;
+        }
+        keeping = false;
     }
     if (!renameFile(temporary, path)) {
         ::unlink(native(temporary).constData());
@@ -282,13 +288,13 @@ bool replace(const QString& path, const ContentWriter& writeContent)
         return false;
     }
     if (!syncFolder(folder)) {
-        if (existed)
+        if (keeping)
             ::rename(native(kept).constData(), native(path).constData());
-        else
+        else if (!existed)
             ::unlink(native(path).constData());
         return false;
     }
-    if (existed)
+    if (keeping)
         ::unlink(native(kept).constData());
     return true;
 }
