@@ -4,7 +4,7 @@
 //
 //   skladix_crash_driver [--kills N] [--seed S] [--ops M]
 //
-// First every call of one receipt line's commit is killed in turn, then N kills fall at random calls
+// First every call of one receipt's commit is killed in turn, then N kills fall at random calls
 // of seeded streams of M operations each, over one data folder that lives on from kill to kill.
 
 #include "sales/receipt_commit.h"
