@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "backup/backup_copy.h"
+#include "sales/start_recovery.h"
 #include "ui/category_tree.h"
 #include "ui/click_label.h"
 #include "ui/grid_view.h"
@@ -288,6 +289,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormCreate()
 {
     AppState& s = m_ctx.state;
+    if (const auto problem = startrecovery::run(s.dataDir))
+        m_ctx.ui.message(*problem);
     s.Currency = settingsfile::readCurrency(s.dataDir);
     s.GoodsCount = 1;
     s.Receipt.clear();

@@ -34,8 +34,8 @@ bool copyRecords(const QString& source, const QString& target, int recordSize, c
     const fileio::ContentWriter copy = [&](QIODevice& out) {
         for (qint64 left = wholeBytes; left > 0;) {
             const qint64 batch = qMin(left, RecordsPerBatch * recordSize);
-            const QByteArray bytes = in.read(batch);
-            if (bytes.size() != batch || out.write(bytes) != batch)
+            const auto bytes = fileio::read(in, batch);
+            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch)
                 return false;
             left -= batch;
         }

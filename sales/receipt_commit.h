@@ -15,7 +15,8 @@ std::optional<QString> check(const AppState& state);
 
 // Checks every line first and writes nothing when one fails. A write that fails part-way stops the
 // sale at that line: the lines sold before it leave the receipt, so no line is ever sold twice, and
-// the failing line's own stock change is taken back. Both failures end with the error box.
+// the failing line leaves nothing of itself in either file, nor in the stock in memory. Both failures
+// end with the error box.
 void commit(AppState& state, const QString& saleDate);
 
 } // namespace receipt

@@ -47,6 +47,10 @@ struct AppState
     // Set when List.db exists but was not read whole: it is kept as a copy before it is replaced.
     bool treeFileUnread = false;
 
+    // Set when a receipt line that failed could not be taken back in the files: no sale runs until
+    // the next start settles it.
+    bool saleUnsettled = false;
+
     qint32 ReceiptLines() const { return qint32(Receipt.size()); }
 
     // The item of a code, or the error box when no goods item has that code.

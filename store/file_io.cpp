@@ -3,51 +3,339 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileio {
 
+namespace {
+
+// Names of a replacement's temporary file and of the former file kept until the rename is on disk.
+const QString NewSuffix = QStringLiteral(".skladix-new");
+const QString OldSuffix = QStringLiteral(".skladix-old");
+
+FaultHook& hook()
+{
+    static FaultHook h;
+    return h;
+}
+
+std::optional<Fault> injected(Call call)
+{
+    if (!hook())
+        return std::nullopt;
+    return hook()(call);
+}
+
+bool failWith(int error)
+{
+    errno = error;
+    return false;
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes every byte or fails; reached tells how many bytes reached the file.
+bool pwriteAll(int fd, qint64 position, const char* data, qint64 size, qint64& reached)
+{
+    reached = 0;
+    while (reached < size) {
+        const ssize_t n = ::pwrite(fd, data + reached, size_t(size - reached), off_t(position + reached));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        reached += n;
+    }
+    return true;
+}
+
+bool writeFd(int fd, qint64 position, const char* data, qint64 size, qint64& reached)
+{
+    if (const auto fault = injected(Call::Write)) {
+        reached = 0;
+        if (fault->halfWritten)
+            pwriteAll(fd, position, data, size / 2, reached);
+        return failWith(fault->error);
+    }
+    return pwriteAll(fd, position, data, size, reached);
+}
+
+bool writeFd(int fd, qint64 position, const char* data, qint64 size)
+{
+    qint64 reached = 0;
+    return writeFd(fd, position, data, size, reached);
+}
+
+bool fsyncFd(int fd)
+{
+    if (const auto fault = injected(Call::Sync))
+        return failWith(fault->error);
+    return ::fsync(fd) == 0;
+}
+
+bool truncateFd(int fd, qint64 length)
+{
+    if (const auto fault = injected(Call::Truncate))
+        return failWith(fault->error);
+    return ::ftruncate(fd, off_t(length)) == 0;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    if (const auto fault = injected(Call::Rename))
+        return failWith(fault->error);
+    return ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool linkFile(const QString& from, const QString& to)
+{
+    if (const auto fault = injected(Call::Rename))
+        return failWith(fault->error);
+    return ::link(native(from).constData(), native(to).constData()) == 0;
+}
+
+std::optional<QByteArray> preadAll(int fd, qint64 position, qint64 size)
+{
+    if (const auto fault = injected(Call::Read)) {
+        errno = fault->error;
+        return std::nullopt;
+    }
+    QByteArray bytes(size, '\0');
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(position + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+qint64 fileSize(int fd)
+{
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// The temporary file of a replacement, written straight to its descriptor.
+class DirectFile : public QIODevice
+{
+public:
+    explicit DirectFile(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!writeFd(m_fd, m_position, data, size))
+            return -1;
+        m_position += size;
+        return size;
+    }
+
+private:
+    int m_fd;
+    qint64 m_position = 0;
+};
+
+} // namespace
+
 bool sync(QFile& file)
 {
-    return file.flush() && ::fsync(file.handle()) == 0;
+    return file.flush() && fsyncFd(file.handle());
 }
 
 bool syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = fsyncFd(fd);
     ::close(fd);
     return ok;
 }
 
 bool writeAt(QFile& file, qint64 position, const QByteArray& bytes)
 {
-    return file.seek(position) && file.write(bytes) == bytes.size() && sync(file);
+    return file.flush() && writeFd(file.handle(), position, bytes.constData(), bytes.size()) &&
+           fsyncFd(file.handle());
+}
+
+Written append(QFile& file, qint64 position, const QByteArray& bytes)
+{
+    const int fd = file.handle();
+    const qint64 former = fileSize(fd);
+    if (former < 0)
+        return Written::Failed;
+    qint64 reached = 0;
+    const bool written = writeFd(fd, position, bytes.constData(), bytes.size(), reached);
+    if (written && fsyncFd(fd))
+        return Written::Done;
+    if (!written && reached == 0)
+        return Written::Failed;
+    return truncateFd(fd, former) && fsyncFd(fd) ? Written::Failed : Written::FailedDamaged;
+}
+
+Written rewrite(QFile& file, qint64 position, const QByteArray& bytes)
+{
+    const int fd = file.handle();
+    const qint64 former = fileSize(fd);
+    if (former < 0)
+        return Written::Failed;
+    const auto before = preadAll(fd, position, bytes.size());
+    if (!before)
+        return Written::Failed;
+    qint64 reached = 0;
+    const bool written = writeFd(fd, position, bytes.constData(), bytes.size(), reached);
+    if (written && fsyncFd(fd))
+        return Written::Done;
+    if (!written && reached == 0)
+        return Written::Failed;
+    // Only the bytes that reached the file need to go back.
+    const bool back = writeFd(fd, position, before->constData(), qMin(reached, qint64(before->size()))) &&
+                      (fileSize(fd) == former || truncateFd(fd, former)) && fsyncFd(fd);
+    return back ? Written::Failed : Written::FailedDamaged;
+}
+
+bool truncate(const QString& path, qint64 length)
+{
+    const int fd = ::open(native(path).constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = truncateFd(fd, length) && fsyncFd(fd);
+    ::close(fd);
+    return ok;
+}
+
+std::optional<QByteArray> readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return std::nullopt;
+    const qint64 size = fileSize(file.handle());
+    if (size < 0)
+        return std::nullopt;
+    return preadAll(file.handle(), 0, size);
+}
+
+std::optional<QByteArray> read(QFile& file, qint64 maxBytes)
+{
+    if (const auto fault = injected(Call::Read)) {
+        errno = fault->error;
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 bool replace(const QString& path, const ContentWriter& writeContent)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString temporary = path + NewSuffix;
+    const QString kept = path + OldSuffix;
+    struct stat target
+    {
+    };
+    const bool existed = ::stat(native(path).constData(), &target) == 0;
+
+    const int fd = ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    if (!writeContent(out) || !out.flush() || ::fsync(out.handle()) != 0) {
-        out.cancelWriting();
+    bool ok = true;
+    if (existed)
+        ok = ::fchmod(fd, target.st_mode & 07777) == 0;
+    {
+        DirectFile out(fd);
+        ok = ok && writeContent(out) && fsyncFd(fd);
+    }
+    ::close(fd);
+    if (!ok) {
+        ::unlink(native(temporary).constData());
         return false;
     }
-    if (!out.commit())
+
+    // The former file stays reachable under a second name until the new one is on disk in its place.
+    ::unlink(native(kept).constData());
+    bool keeping = existed;
+    if (existed && !linkFile(path, kept)) {
+        // A file system without hard links (a FAT stick) replaces without the way back.
+        const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK;
+        if (!noLinks) {
+            ::unlink(native(temporary).constData());
+            return false;
+        }
+        keeping = false;
+    }
+    if (!renameFile(temporary, path)) {
+        ::unlink(native(temporary).constData());
+        ::unlink(native(kept).constData());
         return false;
-    syncFolder(QFileInfo(path).absolutePath());
+    }
+    if (!syncFolder(folder)) {
+        if (keeping)
+            ::rename(native(kept).constData(), native(path).constData());
+        else if (!existed)
+            ::unlink(native(path).constData());
+        return false;
+    }
+    if (keeping)
+        ::unlink(native(kept).constData());
     return true;
 }
 
 bool replace(const QString& path, const QByteArray& content)
 {
     return replace(path, [&](QIODevice& out) { return out.write(content) == content.size(); });
+}
+
+bool remove(const QString& path)
+{
+    if (const auto fault = injected(Call::Remove))
+        return failWith(fault->error);
+    if (::unlink(native(path).constData()) != 0)
+        return errno == ENOENT;
+    return syncFolder(QFileInfo(path).absolutePath());
+}
+
+void cleanStale(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({u'*' + NewSuffix, u'*' + OldSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString stale = dir.filePath(name);
+        if (name.endsWith(OldSuffix)) {
+            const QString target = stale.chopped(OldSuffix.size());
+            if (!QFileInfo::exists(target)) {
+                ::rename(native(stale).constData(), native(target).constData());
+                continue;
+            }
+        }
+        ::unlink(native(stale).constData());
+    }
+    if (!names.isEmpty())
+        syncFolder(folder);
+}
+
+void setFaultHook(FaultHook h)
+{
+    hook() = std::move(h);
 }
 
 } // namespace fileio

@@ -67,9 +67,12 @@ private:
     std::array<Entry, 1024> m_entries;
 };
 
-SkladixError writeError()
+SkladixError writeError(fileio::Written written = fileio::Written::Failed)
 {
-    return SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName));
+    QString text = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName);
+    if (written == fileio::Written::FailedDamaged)
+        text += QStringLiteral("; прежнюю запись в файле восстановить не удалось");
+    return SkladixError(text);
 }
 
 } // namespace
@@ -161,19 +164,26 @@ bool Save(AppState& state)
         return takeBack();
 
     QFile file(path(state));
+    // The first item makes the file anew. It is written over the start of what the file held and the
+    // rest cut off after, rather than emptying it first, so that a failed write leaves the file as it was.
     const bool first = state.GoodsCount == 2;
-    if (!file.open(first ? QIODevice::WriteOnly | QIODevice::Truncate
-                         : QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    const bool created = !file.exists();
+    if (!file.open(first ? QIODevice::ReadWrite : QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return takeBack();
     const qint64 position = qint64(code - 1) * RecordSize;
     // A file that lacks records before this one would get a hole: refuse rather than misplace it.
     if (file.size() < position)
         return takeBack();
-    if (!fileio::writeAt(file, position, encodeRecord(state.GoodsTable[size_t(code)], state.GoodsCount)))
-        return takeBack();
-    if (first)
-        fileio::syncFolder(state.dataDir);
-    return true;
+    const QByteArray record = encodeRecord(state.GoodsTable[size_t(code)], state.GoodsCount);
+    const bool written = fileio::append(file, position, record) == fileio::Written::Done &&
+                         (!first || file.size() <= RecordSize || fileio::truncate(path(state), RecordSize));
+    if (written && (!created || fileio::syncFolder(state.dataDir)))
+        return true;
+    // A file made by this call goes again with the failure.
+    file.close();
+    if (created)
+        fileio::remove(path(state));
+    return takeBack();
 }
 
 void Reg(AppState& state)
@@ -184,8 +194,12 @@ void Reg(AppState& state)
     QFile file(path(state));
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw writeError();
-    if (!fileio::writeAt(file, qint64(state.EditCode - 1) * RecordSize, encodeRecord(item, state.GoodsCount)))
+    const qint64 position = qint64(state.EditCode - 1) * RecordSize;
+    if (file.size() < position + RecordSize)
         throw writeError();
+    const auto written = fileio::rewrite(file, position, encodeRecord(item, state.GoodsCount));
+    if (written != fileio::Written::Done)
+        throw writeError(written);
 }
 
 } // namespace goodsfile

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace numbers {
@@ -120,8 +121,17 @@ QString general(double value)
 
     // 15 significant digits, rounded once (as "%.14e" would); then drop trailing zeros and place the comma.
     char buf[64];
-    const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
-    const char* ePos = std::find(static_cast<const char*>(buf), end, 'e');
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14).ptr;
+    *end = '\0';
+    // Next to the largest double, rounding up gives a text beyond every double, which no reader
+    // takes back: such a value keeps its first 15 digits instead.
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 20).ptr;
+        char* const digitsEnd = buf + (value < 0 ? 1 : 0) + 16; // sign, a digit, the point and 14 digits
+        char* const e = std::find(digitsEnd, end, 'e');
+        end = std::copy(e, end, digitsEnd);
+    }
+    const char* ePos = std::find(static_cast<const char*>(buf), static_cast<const char*>(end), 'e');
     int exponent = 0;
     std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), end, exponent);
     char digits[20];

@@ -29,9 +29,12 @@ QString path(const QString& dataDir)
     return dataDir + u'/' + FileName;
 }
 
-SkladixError writeError()
+SkladixError writeError(fileio::Written written = fileio::Written::Failed, const QString& damage = {})
 {
-    return SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName));
+    QString text = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(FileName);
+    if (written == fileio::Written::FailedDamaged)
+        text += damage;
+    return SkladixError(text);
 }
 
 } // namespace
@@ -77,10 +80,15 @@ void AppendSale(const QString& dataDir, const SaleRecord& record)
     if (!file.open(QIODevice::ReadWrite))
         throw writeError();
     const qint64 position = file.size() / RecordSize * RecordSize;
-    if (!fileio::writeAt(file, position, encodeRecord(record)))
-        throw writeError();
-    if (created)
-        fileio::syncFolder(dataDir);
+    const auto written = fileio::append(file, position, encodeRecord(record));
+    if (written == fileio::Written::Done && (!created || fileio::syncFolder(dataDir)))
+        return;
+    // A journal made by this call goes again with the failure.
+    file.close();
+    const bool putBack = created ? fileio::remove(path(dataDir)) : written != fileio::Written::FailedDamaged;
+    throw writeError(putBack ? fileio::Written::Failed : fileio::Written::FailedDamaged,
+                     QStringLiteral("; запись могла остаться в файле: его не удалось вернуть к "
+                                    "прежней длине"));
 }
 
 std::optional<QByteArray> readRecords(const QString& dataDir)
@@ -90,9 +98,10 @@ std::optional<QByteArray> readRecords(const QString& dataDir)
     QFile file(path(dataDir));
     if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    auto read = fileio::read(file, file.size());
+    if (!read)
         return std::nullopt;
+    QByteArray bytes = std::move(*read);
     bytes.truncate(bytes.size() / RecordSize * RecordSize);
     return bytes;
 }
@@ -119,8 +128,9 @@ void regsale(const QString& dataDir, qint32 position, const SaleRecord& record)
         throw writeError();
     if (position < 0 || qint64(position + 1) * RecordSize > file.size())
         throw writeError();
-    if (!fileio::writeAt(file, qint64(position) * RecordSize, encodeRecord(record)))
-        throw writeError();
+    const auto written = fileio::rewrite(file, qint64(position) * RecordSize, encodeRecord(record));
+    if (written != fileio::Written::Done)
+        throw writeError(written, QStringLiteral("; прежнюю запись в файле восстановить не удалось"));
 }
 
 } // namespace salesjournal

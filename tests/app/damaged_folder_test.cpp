@@ -46,7 +46,13 @@ QByteArray treeBytes(const categoryfile::Forest& forest)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QByteArray Header = treeBytes({});
+// The bytes of a tree file without nodes, made on first use: the file module is not ready while
+// the test program's statics are being set up.
+QByteArray header()
+{
+    static const QByteArray bytes = treeBytes({});
+    return bytes;
+}
 
 void put(const QDir& folder, const char* name, const QByteArray& bytes)
 {
@@ -129,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {ListDamaged}},
         DamagedFolder{
-            "ListBadNode", [](const QDir& t) { put(t, "List.db", Header + "\x03\x00\x01x"); }, {ListDamaged}},
+            "ListBadNode", [](const QDir& t) { put(t, "List.db", header() + "\x03\x00\x01x"); }, {ListDamaged}},
         DamagedFolder{"ListBreaksOff",
                       [](const QDir& t) {
                           put(t, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2));
@@ -274,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const QDir& b) { put(b, "List.db", treeBytes(chain(60000))); },
                                   {refused("List.db", "повреждён или не прочитан полностью")}},
                     DamagedBackup{"TreeBadNode",
-                                  [](const QDir& b) { put(b, "List.db", Header + "\x02\x00\x01x"); },
+                                  [](const QDir& b) { put(b, "List.db", header() + "\x02\x00\x01x"); },
                                   {refused("List.db", "повреждён или не прочитан полностью")}},
                     DamagedBackup{
                         "EveryFileAFifo",

@@ -97,3 +97,31 @@ TEST_F(StartupTest, ExitClosesTheMainWindow)
     EXPECT_FALSE(main().isVisible());
     EXPECT_FALSE(beside->isVisible());
 }
+
+// A sale killed between the stock and the journal: the start takes the line back before the goods
+// are read, so the list shows the stock the journal agrees with.
+TEST_F(StartupTest, ALineCutOffByAKillIsTakenBackBeforeTheGoodsAreRead)
+{
+    writeTree({{0, QStringLiteral("Молоко")}});
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "8")});
+    writeFile("Sale.intent", "SKLXSALE 1\n1\n10\n8\n-1\n2\nend\n");
+    writeFile("List.db.skladix-new", "half");
+    start();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    chooseCategory(QStringLiteral("Молоко"));
+    EXPECT_EQ(goodsColumn(2), QStringList{"10"});
+    EXPECT_FALSE(QFile::exists(path("Sale.intent")));
+    EXPECT_FALSE(QFile::exists(path("Sale.db")));
+    EXPECT_FALSE(QFile::exists(path("List.db.skladix-new")));
+}
+
+TEST_F(StartupTest, ADamagedSaleIntentIsShownBeforeTheMainWindow)
+{
+    writeTree({{0, QStringLiteral("Молоко")}});
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "8")});
+    writeFile("Sale.intent", "SKLXSALE 1\n1\n");
+    start();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
+                                 "Не удалось завершить прерванную продажу: файл Sale.intent повреждён")});
+    EXPECT_TRUE(QFile::exists(path("Sale.intent")));
+}

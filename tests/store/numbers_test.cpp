@@ -1,7 +1,9 @@
 #include "store/error.h"
 #include "store/numbers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cmath>
 #include <cstdio>
@@ -152,7 +154,7 @@ TEST(Numbers, GeneralFormGivesThePrintfTextsOverManyValues)
 {
     std::mt19937_64 random(12345);
     std::vector<double> values = {1e15, 999999999999999.0, 999999999999999.5, 1e-5, 0.0000099999999999999995,
-                                  0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e300, -1e-300, 4.9e-324, 1.7976931348623157e308,
+                                  0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e300, -1e-300, 4.9e-324,
                                   123456789012345678.0, 0.5, -0.5, 12.5, -3.75};
     for (int k = -200000; k <= 200000; k += 7) {
         values.push_back(k * 0.01);
@@ -189,5 +191,27 @@ TEST(Numbers, RoundHalfEvenGivesWhatRoundingToNearestGives)
         const double r = numbers::roundHalfEven(v);
         ASSERT_EQ(r, expected) << std::hexfloat << v;
         ASSERT_EQ(std::signbit(r), std::signbit(expected)) << std::hexfloat << v;
+    }
+}
+
+// The general form of any finite value reads back as a number that gives the same text again.
+TEST(Numbers, EveryFiniteValueWrittenReadsBack)
+{
+    const double max = std::numeric_limits<double>::max();
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{max, "1,79769313486231E308"}, Case{-max, "-1,79769313486231E308"},
+                          Case{std::nextafter(max, 0.0), "1,79769313486231E308"},
+                          Case{1.79769313486231e308, "1,79769313486231E308"},
+                          Case{1.7976931348623e308, "1,7976931348623E308"},
+                          Case{std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"}}) {
+        const QString text = numbers::general(c.value);
+        EXPECT_EQ(text.toStdString(), c.text);
+        const auto back = numbers::parseNumber(text);
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(numbers::general(*back), text);
     }
 }
