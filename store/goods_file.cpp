@@ -119,11 +119,13 @@ bool Open(AppState& state)
     std::vector<SharedTexts> shared(std::size(Fields));
     state.GoodsTable.reserve(before + size_t(file.size() / RecordSize));
     for (;;) {
-        const qint64 got = file.read(piece.data() + held, piece.size() - held);
-        if (got < 0 || file.error() != QFileDevice::NoError) {
+        const auto read = fileio::read(file, piece.size() - held);
+        if (!read) {
             state.GoodsTable.resize(before);
             return false;
         }
+        const qint64 got = read->size();
+        std::memcpy(piece.data() + held, read->constData(), size_t(got));
         held += got;
         const qint64 whole = held / RecordSize;
         for (qint64 p = 0; p < whole; ++p) {

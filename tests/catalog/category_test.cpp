@@ -307,7 +307,7 @@ TEST_F(CategoryTest, ARenameThatCannotWriteStopsAtThatItemAndStaysOpen)
         type(*edit, B);
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui.errors().size(), 1);
+        EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
     main().N18->trigger();
     EXPECT_EQ(state->item(1).Category, B); // in memory only

@@ -181,7 +181,7 @@ TEST_F(GoodsEditTest, AFailedWriteKeepsTheDialogOpenAndTheListAsItWas)
         d.fields().Edit1->setText("b");
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui.errors().size(), 1);
+        EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
     EXPECT_EQ(state->item(1).Name, "b"); // in memory only
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
@@ -192,7 +192,7 @@ TEST_F(GoodsEditTest, EditingWithoutAGoodsRowShowsTheConversionError)
 {
     startWith({full(Milk, "a", "1")});
     pressEnter(*main().Edit1); // Enter in the search box on the empty row opens editing
-    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«» не является целым числом")});
     EXPECT_EQ(state->EditCode, 0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(GoodsEditTest, DeletingTheOnlyItemMarksItAndThenTheRefreshFails)
     EXPECT_EQ(record(2), goodsfile::encodeRecord(expected, 3));
     EXPECT_EQ(record(1), first);
     EXPECT_EQ(goodsColumn(0), QStringList{QString()});
-    EXPECT_EQ(ui.errors().size(), 1); // the price refresh finds no code in the empty row
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«» не является целым числом")}); // the price refresh finds no code in the empty row
 }
 
 TEST_F(GoodsEditTest, DeletingTheSecondOfThreeShowsThePriceOfTheNewSecondRow)
@@ -240,7 +240,7 @@ TEST_F(GoodsEditTest, AllPricesBeforeAnyCategoryIsChosenShowsTheErrorAndNoDialog
 {
     startWith({full(Milk, "a", "10")});
     click(main(), "BitBtn8");
-    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«Код» не является целым числом")});
     EXPECT_TRUE(ui.texts(FakeInteraction::Modal).isEmpty());
 }
 

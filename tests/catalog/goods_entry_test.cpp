@@ -175,39 +175,6 @@ TEST_F(GoodsEntryTest, CancelStoresNothingAndKeepsTheTexts)
     EXPECT_EQ(windows->form4().fields().Edit1->text(), QStringLiteral("Кефир"));
 }
 
-struct FilterCase
-{
-    const char* field;
-    QString typed;
-    QString shown;
-};
-
-void PrintTo(const FilterCase& c, std::ostream* os)
-{
-    *os << c.field << " " << c.typed.toStdString();
-}
-
-class GoodsEntryFilterTest : public GoodsEntryTest, public testing::WithParamInterface<FilterCase>
-{
-};
-
-TEST_P(GoodsEntryFilterTest, TypedTextIsFiltered)
-{
-    startShown();
-    auto* field = find<QLineEdit>(windows->form4(), GetParam().field);
-    field->clear();
-    type(*field, GetParam().typed);
-    EXPECT_EQ(field->text(), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoodsEntryFilterTest,
-                         testing::Values(FilterCase{"Edit3", "12.50", "12,50"},
-                                         FilterCase{"Edit4", "1a2", "12"},
-                                         FilterCase{"Edit5", "-3,5x", "-3,5"},
-                                         FilterCase{"Edit6", "1.5", "1.5"}, FilterCase{"Edit6", "1,5q", "15"},
-                                         FilterCase{"Edit7", "-2б", "-2"},
-                                         FilterCase{"Edit1", "1.5 кг", "1.5 кг"}));
-
 // Base.db keeps fewer characters than a goods slot: each field takes only what its record field keeps.
 struct LimitCase
 {
@@ -280,6 +247,7 @@ TEST_F(GoodsEntryTest, NoNewItemOnceSixDigitCodesRunOut)
         typeGoods(d.fields(), sample());
         click(d, "BitBtn1");
     });
+    // Code 999999 is let through; only its write fails, since the file holds one record, not 999,998.
     EXPECT_EQ(ui.messages().size(), 2);
-    EXPECT_NE(ui.messages().last(), ui.messages().first());
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Ошибка при сохранении файла"));
 }

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QtTest/QTest>
+#include <QAbstractSpinBox>
+#include <QSignalBlocker>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +116,44 @@ TEST_F(KeyFilterFieldTest, TextSetByTheProgramIsShownAsItIs)
 {
     field.setText("1.5 abc");
     EXPECT_EQ(field.text(), "1.5 abc");
+}
+
+// Which filter every edit field of every window has: a price field turns a full stop into a comma and
+// drops letters, a count field keeps digits, signs and full stops, every other field takes any text.
+class FieldFiltersTest : public AppTest
+{
+};
+
+TEST_F(FieldFiltersTest, EveryEditFieldHasItsFilterAndNoOther)
+{
+    const QString probe = QStringLiteral("1.x5,");
+    const QString price = QStringLiteral("1,5,");
+    const QString count = QStringLiteral("1.5");
+    const std::map<QString, QString> filtered = {
+        {"Form4.Edit3", price}, {"Form4.Edit4", price}, {"Form4.Edit5", price}, {"Form4.Edit6", count},
+        {"Form4.Edit7", count}, {"Form5.Edit2", price}, {"Form7.Edit3", price}, {"Form7.Edit4", price},
+        {"Form7.Edit5", price}};
+    start();
+    std::map<QString, QString> seen;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().isEmpty())
+            continue;
+        window->show();
+        for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+            // A dialog's fields count under the dialog; a date picker's own field is none of ours.
+            if (field->window() != window || qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+                continue;
+            const QString key = window->objectName() + u'.' + field->objectName();
+            const QSignalBlocker quiet(field); // typing must not run the window's own handlers
+            field->clear();
+            field->setFocus();
+            type(*field, probe);
+            if (field->text() != probe)
+                seen[key] = field->text();
+        }
+        window->hide();
+    }
+    EXPECT_EQ(seen, filtered);
 }
 
 } // namespace

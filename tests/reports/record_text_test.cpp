@@ -1,4 +1,4 @@
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/record_text.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"

@@ -1,4 +1,4 @@
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/reorder_build.h"
 #include "support/app_test.h"
 

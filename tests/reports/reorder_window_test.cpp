@@ -1,5 +1,5 @@
 #include "ui/string_grid.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/reorder_window.h"
 #include "support/app_test.h"
 

@@ -1,12 +1,15 @@
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/sales_report_build.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
 
 namespace {
 
-using salesreport::NoJournalMessage;
-using salesreport::StartAfterEndMessage;
+// The report's two messages, as the user must read them.
+const QString StartAfterEndMessage =
+    QStringLiteral("Дата начала отчета не может быть познее даты конца построение отчета!");
+const QString NoJournalMessage = QStringLiteral(
+    "Ошибка при построении отчета. Файл отчета не обнаружен. Возможно, Вы еще ничего не продали");
 
 SaleRecord sale(const QString& date, const QString& sum = QStringLiteral("150"),
                 const QString& purchasePrice = QStringLiteral("100"),

@@ -1,5 +1,5 @@
 #include "ui/grid_view.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_model.h"
 #include "reports/sales_report_window.h"
@@ -16,6 +16,10 @@
 namespace {
 
 const QString Empty = QStringLiteral("Данное поле пустое!");
+const QString StartAfterEndMessage =
+    QStringLiteral("Дата начала отчета не может быть познее даты конца построение отчета!");
+const QString NoJournalMessage = QStringLiteral(
+    "Ошибка при построении отчета. Файл отчета не обнаружен. Возможно, Вы еще ничего не продали");
 const QString Question = QStringLiteral("Вы действительно хотите удалить данную запись?");
 
 SaleRecord sale(const QString& date, const QString& name, const QString& category = QStringLiteral("Молоко"))
@@ -134,14 +138,14 @@ TEST_F(SalesReportWindowTest, MessagesOfTheBuildAreShown)
     report().prepareOpening();
     report().DateTimePicker1->setDate(QDate(2024, 12, 22));
     click(report(), "BitBtn1");
-    EXPECT_EQ(ui.messages(), QStringList{salesreport::StartAfterEndMessage});
+    EXPECT_EQ(ui.messages(), QStringList{StartAfterEndMessage});
     EXPECT_EQ(names(), QStringList{QString()});
     EXPECT_EQ(report().Label3->text(), QStringLiteral("0 грн."));
 
     ui.clearShown();
     QFile::remove(path(salesjournal::FileName));
     click(report(), "BitBtn1");
-    EXPECT_EQ(ui.messages(), (QStringList{salesreport::StartAfterEndMessage, salesreport::NoJournalMessage}));
+    EXPECT_EQ(ui.messages(), (QStringList{StartAfterEndMessage, NoJournalMessage}));
     EXPECT_EQ(report().Label6->text(), QStringLiteral("0 грн."));
 }
 
@@ -294,7 +298,7 @@ TEST_F(SalesReportWindowTest, FailedRewriteShowsTheErrorAndDoesNotRebuild)
     QFile::remove(path(salesjournal::FileName));
     ui.answer(true);
     click(report(), "BitBtn2");
-    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Sale.db")});
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
     EXPECT_EQ(names().size(), 4);
     EXPECT_TRUE(ui.messages().isEmpty());

@@ -1,4 +1,4 @@
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_series.h"

@@ -1,4 +1,4 @@
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
 #include "reports/stock_report_build.h"

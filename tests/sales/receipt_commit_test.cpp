@@ -1,4 +1,4 @@
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/error.h"

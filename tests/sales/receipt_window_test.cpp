@@ -1,5 +1,5 @@
 #include "ui/grid_view.h"
-#include "file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "sales_app_test.h"
 
 #include <QHeaderView>

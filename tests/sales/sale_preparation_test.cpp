@@ -137,7 +137,7 @@ TEST_F(SalePreparationTest, AQuantityThatIsNoWholeNumberIsReportedAndTheSumKept)
         EXPECT_EQ(d.Label10->text(), "37,5 грн");
         EXPECT_EQ(state->LineSum, 37.5);
         d.Edit1->clear();
-        EXPECT_EQ(ui.errors().size(), 1);
+        EXPECT_EQ(ui.errors(), QStringList{"«3x» не является целым числом"});
         EXPECT_EQ(d.Label10->text(), "37,5 грн");
         click(d, "BitBtn2");
     });

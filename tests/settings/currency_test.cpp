@@ -1,6 +1,7 @@
 #include "settings/currency_dialog.h"
 #include "store/cp1251.h"
 #include "support/app_test.h"
+#include "support/file_size_limit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -143,15 +144,16 @@ TEST_F(CurrencyTest, FailedWriteShowsTheErrorAndKeepsTheDialogOpen)
     EXPECT_TRUE(QFileInfo(path("settings.ini")).isDir());
 }
 
-TEST_F(CurrencyTest, WriteProtectedFileStaysAsItWas)
+TEST_F(CurrencyTest, AFileThatCannotBeWrittenStaysAsItWas)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     writeFile("settings.ini", Hryvnia);
-    ASSERT_TRUE(QFile::setPermissions(path("settings.ini"), QFileDevice::ReadOwner));
     start();
-    EXPECT_FALSE(setCurrency(QStringLiteral("$")));
-    EXPECT_EQ(ui.errors().size(), 1);
+    {
+        const FileSizeLimit fullDisk(4);
+        EXPECT_FALSE(setCurrency(QStringLiteral("$")));
+    }
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл ") +
+                                       QDir::toNativeSeparators(path("settings.ini"))});
     EXPECT_EQ(state->Currency, QStringLiteral("грн."));
     EXPECT_EQ(readFile("settings.ini"), Hryvnia);
 }
@@ -170,6 +172,7 @@ TEST_F(CurrencyTest, AFileThatCannotBeReadWholeIsAFailedWrite)
     makeFifo("settings.ini");
     ui.clearShown();
     EXPECT_FALSE(setCurrency(QStringLiteral("$")));
-    EXPECT_EQ(ui.errors().size(), 1);
+    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл ") +
+                                       QDir::toNativeSeparators(path("settings.ini"))});
     EXPECT_FALSE(QFileInfo(path("settings.ini")).isFile());
 }

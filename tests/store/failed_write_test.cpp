@@ -1,4 +1,4 @@
-#include "sales/file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/error.h"

@@ -2,6 +2,7 @@
 #include "store/error.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "support/injected_fault.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -163,13 +164,15 @@ TEST_F(GoodsFileTest, FailedSaveTakesTheItemBackSoRecordsStayAtTheirCodes)
 
 TEST_F(GoodsFileTest, AnExistingFileThatWasNotLoadedIsNeverWrittenOver)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "write protection does not hold for root";
     writeGoods({goods("A", "1"), goods("A", "2")});
     const QByteArray before = readFile(goodsfile::FileName);
-    QFile::setPermissions(path(goodsfile::FileName), QFile::ReadOwner);
-    EXPECT_FALSE(goodsfile::Open(state));
-    QFile::setPermissions(path(goodsfile::FileName), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        const InjectedFault readError(1, {EIO}, fileio::Call::Read);
+        EXPECT_FALSE(goodsfile::Open(state));
+        EXPECT_TRUE(readError.fired());
+    }
+    EXPECT_TRUE(state.goodsFileUnloaded);
+    EXPECT_EQ(state.GoodsCount, 1);
 
     add(goods("A", "new"));
     EXPECT_FALSE(goodsfile::Save(state));

@@ -17,11 +17,6 @@
 
 #include <sys/stat.h>
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 GoodsItem goods(const QString& category, const QString& name, const QString& qty, const QString& retail,
                 const QString& wholesale, const QString& purchase)
 {

@@ -9,6 +9,7 @@
 #include "store/sales_journal.h"
 #include "support/fake_clock.h"
 #include "support/fake_interaction.h"
+#include "support/qt_print.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 class GoodsFields;
 class QAbstractButton;
 
-// Readable texts in the messages of failed checks.
-void PrintTo(const QString& text, std::ostream* os);
 
 // A goods item with the texts a test cares about; the code is set when the file is written.
 GoodsItem goods(const QString& category, const QString& name, const QString& qty = QStringLiteral("1"),
