@@ -112,12 +112,12 @@ void TForm8::connectHandlers()
     on(BitBtn2, &QPushButton::clicked, &TForm8::BitBtn2Click);
     on(StringGrid1, &StringGridView::rowChosen, &TForm8::StringGrid1Click);
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm8::TreeView1Change);
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
             guarded(m_ctx.ui, [&] { RadioButton1Click(); });
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
             guarded(m_ctx.ui, [&] { RadioButton2Click(); });
     });
 }

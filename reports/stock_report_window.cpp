@@ -94,12 +94,12 @@ void TForm12::connectHandlers()
     };
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm12::TreeView1Change);
     on(BitBtn1, &QPushButton::clicked, &TForm12::BitBtn1Click);
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
             guarded(m_ctx.ui, [&] { RadioButton1Click(); });
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
             guarded(m_ctx.ui, [&] { RadioButton2Click(); });
     });
 }

@@ -126,55 +126,55 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFolderTest,
     testing::Values(
         DamagedFolder{"ListBadHeader",
-                      [](const QDir& t) { put(t, "List.db", "TPF0 not a tree at all"); },
+                      [](const QDir& folder) { put(folder, "List.db", "TPF0 not a tree at all"); },
                       {ListDamaged}},
-        DamagedFolder{"ListEmpty", [](const QDir& t) { put(t, "List.db", {}); }, {ListDamaged}},
+        DamagedFolder{"ListEmpty", [](const QDir& folder) { put(folder, "List.db", {}); }, {ListDamaged}},
         DamagedFolder{"ListWrongVersion",
-                      [](const QDir& t) {
-                          put(t, "List.db", treeBytes({{0, "a"}}).replace(8, 1, "\x02"));
+                      [](const QDir& folder) {
+                          put(folder, "List.db", treeBytes({{0, "a"}}).replace(8, 1, "\x02"));
                       },
                       {ListDamaged}},
         DamagedFolder{
-            "ListBadNode", [](const QDir& t) { put(t, "List.db", header() + "\x03\x00\x01x"); }, {ListDamaged}},
+            "ListBadNode", [](const QDir& folder) { put(folder, "List.db", header() + "\x03\x00\x01x"); }, {ListDamaged}},
         DamagedFolder{"ListBreaksOff",
-                      [](const QDir& t) {
-                          put(t, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2));
+                      [](const QDir& folder) {
+                          put(folder, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2));
                       },
                       {ListDamaged}},
         DamagedFolder{"ListDeep60000",
-                      [](const QDir& t) { put(t, "List.db", treeBytes(chain(60000))); },
+                      [](const QDir& folder) { put(folder, "List.db", treeBytes(chain(60000))); },
                       {ListTooDeep}},
-        DamagedFolder{"ListFifo", [](const QDir& t) { fifo(t, "List.db"); }, {ListDamaged}},
-        DamagedFolder{"BaseFifo", [](const QDir& t) { fifo(t, "Base.db"); }, {BaseFailed}, 1},
+        DamagedFolder{"ListFifo", [](const QDir& folder) { fifo(folder, "List.db"); }, {ListDamaged}},
+        DamagedFolder{"BaseFifo", [](const QDir& folder) { fifo(folder, "Base.db"); }, {BaseFailed}, 1},
         DamagedFolder{
-            "BaseNoWholeRecord", [](const QDir& t) { put(t, "Base.db", QByteArray(151, 'x')); }, {}, 1},
+            "BaseNoWholeRecord", [](const QDir& folder) { put(folder, "Base.db", QByteArray(151, 'x')); }, {}, 1},
         DamagedFolder{
-            "BaseRandomBytes", [](const QDir& t) { put(t, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); }, {}},
+            "BaseRandomBytes", [](const QDir& folder) { put(folder, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); }, {}},
         DamagedFolder{"BaseFolder",
-                      [](const QDir& t) {
-                          QFile::remove(t.filePath("Base.db"));
-                          t.mkdir("Base.db");
+                      [](const QDir& folder) {
+                          QFile::remove(folder.filePath("Base.db"));
+                          folder.mkdir("Base.db");
                       },
                       {BaseFailed},
                       1},
-        DamagedFolder{"SettingsFifo", [](const QDir& t) { fifo(t, "settings.ini"); }, {}},
+        DamagedFolder{"SettingsFifo", [](const QDir& folder) { fifo(folder, "settings.ini"); }, {}},
         DamagedFolder{
             "SettingsHuge",
-            [](const QDir& t) { put(t, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x"); },
+            [](const QDir& folder) { put(folder, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x"); },
             {}},
         DamagedFolder{
             "SettingsRandomBytes",
-            [](const QDir& t) { put(t, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n"); },
+            [](const QDir& folder) { put(folder, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n"); },
             {}},
-        DamagedFolder{"SaleFifo", [](const QDir& t) { fifo(t, "Sale.db"); }, {}},
+        DamagedFolder{"SaleFifo", [](const QDir& folder) { fifo(folder, "Sale.db"); }, {}},
         DamagedFolder{"EveryFileAFifo",
-                      [](const QDir& t) {
+                      [](const QDir& folder) {
                           for (const char* name : {"Base.db", "List.db", "Sale.db", "settings.ini"})
-                              fifo(t, name);
+                              fifo(folder, name);
                       },
                       {ListDamaged, BaseFailed},
                       1}),
-    [](const testing::TestParamInfo<DamagedFolder>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamagedFolder>& tested) { return std::string(tested.param.name); });
 
 namespace {
 
@@ -289,4 +289,4 @@ INSTANTIATE_TEST_SUITE_P(
                                 fifo(b, name);
                         },
                         {BaseNotRestored, SaleNotRestored, Restored + "21.12.2024 08:00:00" + Kept}}),
-    [](const testing::TestParamInfo<DamagedBackup>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamagedBackup>& tested) { return std::string(tested.param.name); });

@@ -264,4 +264,4 @@ TEST_P(PriceLabelTest, TheWidestPriceShowsWholeBesideThePriceType)
 
 INSTANTIATE_TEST_SUITE_P(Currencies, PriceLabelTest,
                          testing::Values(PriceCase{"Default", "грн."}, PriceCase{"Long", "российских рублей"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });

@@ -327,8 +327,8 @@ TEST_P(WritePathTest, EachFailedCallIsShownAndLeavesTheFormerContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WritePathTest, testing::ValuesIn(Paths),
-                         [](const testing::TestParamInfo<WritePath>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<WritePath>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 } // namespace

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SubcategoryAfterChildren", "BitBtn2", A, {{0, A}, {1, "A1"}, {1, "A2"}, {1, "N"}, {0, B}}},
         PlacementCase{
             "SubcategoryOfChild", "BitBtn2", "A1", {{0, A}, {1, "A1"}, {2, "N"}, {1, "A2"}, {0, B}}}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<PlacementCase>& tested) { return std::string(tested.param.what); });
 
 TEST_F(CategoryTest, AddingACategoryEnablesNewGoodsWithoutATreeFile)
 {

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"StruckOutDayOnly", "26.12.2009", "26.12.2009", {}, {}},
                     RangeCase{"StartAfterEnd", "10.01.2010", "20.12.2009", {}, {StartAfterEndMessage}},
                     RangeCase{"NothingInRange", "01.01.2024", "31.12.2024", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct FiguresCase
 {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FiguresCase{"HalfUpToEven", "1", "3", "8", {"8", "-5", "38%"}},
                     FiguresCase{"Fractions", "2", "12,5", "2,5", {"5", "7,5", "250%"}},
                     FiguresCase{"NegativeQuantity", "-2", "-30", "10", {"-20", "-10", "150%"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Each row's profit is taken whole into the total, so that no rounding residue of the running sum shows.
 TEST_F(SalesReportBuildTest, ProfitTotalTakesEachRowsDifference)
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{"LongerThanTheJournalKeeps", "Молочные продукты и сыры", {}},
                     GroupCase{"TheKeptBeginning", "Молочные продукты и ", {"Молочные продукты и "}},
                     GroupCase{"NotInTheCodePage", "Молочное中", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SalesReportBuildTest, AllGroupsIgnoresTheGroup)
 {

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"1", "Яблоко", "1", "В1", "1"}},
                               "      3.00 грн.",
                               "      3.00 грн."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(StockReportGoodsCountTest, OnlyCodesBelowTheGoodsCountAreWalked)
 {

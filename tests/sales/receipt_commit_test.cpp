@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "10",
                   {line("1", "Сыр", "2", "1,5E20", "3,25E20")},
                   "Строка 1 чека: сумма «3,25E20» не поместится в журнал продаж (не более 6 знаков)"}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CheckCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ReceiptCommitTest, AJournalWriteFailingAtTheSecondLineKeepsTheFirstSoldAndOnlyTheRestInTheReceipt)
 {

@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Kills, SettleTest,
                                          SettleCase{"AfterTheStock", "8", 0, "10", 1},
                                          SettleCase{"InTheRecord", "8", 50, "10", 1},
                                          SettleCase{"AfterTheRecord", "8", 97, "8", 2}),
-                         [](const testing::TestParamInfo<SettleCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SettleCase>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 TEST_F(SaleIntentTest, TheFirstSaleTakenBackLeavesNoJournal)

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RegSync", &FailedWriteTest::reg, fileio::Call::Sync, Eio},
         FaultCase{"StrikeOutWrite", &FailedWriteTest::strikeOut, fileio::Call::Write, HalfThenFull},
         FaultCase{"StrikeOutSync", &FailedWriteTest::strikeOut, fileio::Call::Sync, Eio}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& tested) { return std::string(tested.param.name); });
 
 // A full disk: the record reaches the file only in part.
 TEST_F(FailedWriteTest, AnAppendCutOffByAFullDiskIsCutBackToTheFormerLength)
