@@ -18,7 +18,7 @@ class StringGridModel;
 class StringGridView;
 
 // The main window: category tree, goods list, clock, the command buttons and the main menu.
-// Its commands are grouped by subsystem: each folder defines the handlers of its own commands.
+// Its commands are grouped by subsystem, one file of app/ each (main_window_sales.cpp ...).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
