@@ -11,7 +11,7 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/sales_journal.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 #include "ui/grid_commands.h"
 
 #include <QDateEdit>
