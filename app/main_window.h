@@ -112,12 +112,6 @@ public:
     // Backup and restore.
     void N12Click();
     void N13Click();
-    void Save_base_back(const QString& backupDir);
-    void Save_list_back(const QString& backupDir);
-    void Save_sale_back(const QString& backupDir);
-    void Open_base_back(const QString& backupDir);
-    void Open_list_back(const QString& backupDir);
-    void Open_sale_back(const QString& backupDir);
 
     // Settings and about.
     void N17Click();

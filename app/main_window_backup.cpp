@@ -1,53 +1,27 @@
-// The main window's backup and restore commands.
+// The main window's backup and restore commands: the core copies, the window shows what it says.
 
 #include "ui/category_tree.h"
 #include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "sales/receipt_window.h"
+#include "backup/backup_command.h"
 #include "backup/backup_copy.h"
-#include "backup/restore_guard.h"
+#include "backup/restore_command.h"
 #include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/goods_file.h"
-#include "store/sales_journal.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
-
-QString inFolder(const QString& folder, const QString& fileName)
-{
-    return folder + u'/' + fileName;
-}
-
-} // namespace
-
 void TForm1::N12Click()
 {
+    // No input while the step messages are shown.
     setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
-
-    const QString root = QDir::cleanPath(QDir(m_ctx.state.dataDir).absoluteFilePath(backup::RootFolder));
-    const QString backupDir = inFolder(root, backup::folderName(dateText(), timeText()));
-    // A folder that cannot be made shows up in the copies and in the marker, which all fail then.
-    QDir().mkpath(backupDir);
-
-    Save_base_back(backupDir);
-    Save_list_back(backupDir);
-    Save_sale_back(backupDir);
-
-    // The marker carries the clock as it stands now: the step messages may have taken some seconds.
-    const backup::Marker marker{backupDir, dateText() + u' ' + timeText()};
-    if (!backup::writeMarker(inFolder(backupDir, backup::MarkerFile), marker)) {
-        m_ctx.ui.message(QStringLiteral("Произошла ошибка создания резервной копии"));
-        return;
-    }
-    m_ctx.ui.message(QStringLiteral("Резервная копия успешно создана в каталоге: ") + backupDir);
+    backup::backUp(m_ctx.state.dataDir, categorytree::forestOf(*TreeView1), m_ctx.clock,
+                   [this](const QString& text) { m_ctx.ui.message(text); });
 }
 
 void TForm1::N13Click()
@@ -61,85 +35,28 @@ void TForm1::N13Click()
     if (!m_ctx.ui.warnYesNo(QStringLiteral(
             "При восстановлении базы с резервной копии, текущая база будет утеряна! Продолжить?")))
         return;
-    const auto marker = backup::readMarker(chosen);
-    if (!marker)
+    const auto say = [this](const QString& text) { m_ctx.ui.message(text); };
+    const auto restore = backup::Restore::begin(s.dataDir, chosen, m_ctx.clock, say);
+    if (!restore)
         return;
-    const QString backupDir = QFileInfo(chosen).absolutePath();
-    // Nothing is replaced by a backup that would lose data, nor before the current data are kept.
-    if (const auto problem = backup::problemOf(backupDir)) {
-        m_ctx.ui.message(*problem);
-        return;
-    }
-    const auto keptIn = backup::saveCurrentData(s.dataDir, dateText(), timeText());
-    if (!keptIn) {
-        m_ctx.ui.message(QStringLiteral("Восстановление отменено: не удалось сохранить текущую базу "
-                                        "в резервную копию"));
-        return;
-    }
 
-    s.clearGoods();
-    s.Receipt.clear();
+    backup::Restore::clearState(s);
     // A receipt left open beside the main window must not go on showing the lines just dropped.
     if (m_ctx.windows->form6().isVisible())
         m_ctx.windows->form6().Reload();
-    // Also moves the sales report's generation on, so that its rows on screen strike nothing out.
-    s.SaleRows.reset();
     BitBtn5->setEnabled(false);
     BitBtn3->setEnabled(false);
     BitBtn9->setEnabled(false);
     ComboBox1->setCurrentIndex(RetailPriceType);
 
-    // A marker in the data folder itself names the data files as their own copies: nothing to copy.
-    if (!backup::sameFolder(backupDir, s.dataDir)) {
-        Open_base_back(backupDir);
-        Open_list_back(backupDir);
-        Open_sale_back(backupDir);
-    }
+    restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
+        categorytree::fill(*TreeView1, tree.nodes);
+        if (tree.complete)
+            BitBtn4->setEnabled(true);
+    });
     Open();
     SaveList();
     OpenList();
     Load();
-    m_ctx.ui.message(QStringLiteral("База данных успешно восстановлена состоянием на ") + marker->stamp +
-                     QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
-                     QDir::toNativeSeparators(*keptIn));
-}
-
-void TForm1::Save_base_back(const QString& backupDir)
-{
-    if (!backup::copyRecords(m_ctx.state.dataPath(goodsfile::FileName),
-                             inFolder(backupDir, goodsfile::FileName), goodsfile::RecordSize))
-        m_ctx.ui.message(QStringLiteral("Ошибка при создании резервной копии базы товаров"));
-}
-
-void TForm1::Save_list_back(const QString& backupDir)
-{
-    if (!categorytree::write(*TreeView1, inFolder(backupDir, categoryfile::FileName)))
-        m_ctx.ui.message(QStringLiteral("Ошибка при создании резервной копии базы списка"));
-}
-
-void TForm1::Save_sale_back(const QString& backupDir)
-{
-    if (!backup::copyRecords(m_ctx.state.dataPath(salesjournal::FileName),
-                             inFolder(backupDir, salesjournal::FileName), salesjournal::RecordSize))
-        m_ctx.ui.message(QStringLiteral("Ошибка при создании резервной копии базы продаж"));
-}
-
-void TForm1::Open_base_back(const QString& backupDir)
-{
-    if (!backup::copyRecords(inFolder(backupDir, goodsfile::FileName),
-                             m_ctx.state.dataPath(goodsfile::FileName), goodsfile::RecordSize))
-        m_ctx.ui.message(QStringLiteral("Ошибка при восстановлении с резервной копии базы товаров"));
-}
-
-void TForm1::Open_list_back(const QString& backupDir)
-{
-    if (categorytree::read(*TreeView1, inFolder(backupDir, categoryfile::FileName)))
-        BitBtn4->setEnabled(true);
-}
-
-void TForm1::Open_sale_back(const QString& backupDir)
-{
-    if (!backup::copyRecords(inFolder(backupDir, salesjournal::FileName),
-                             m_ctx.state.dataPath(salesjournal::FileName), salesjournal::RecordSize))
-        m_ctx.ui.message(QStringLiteral("Ошибка при восстановлении с резервной копии базы продаж"));
+    m_ctx.ui.message(restore->doneMessage());
 }
