@@ -17,7 +17,7 @@
 #include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 #include "ui/grid_commands.h"
 
 #include <QComboBox>

@@ -18,7 +18,7 @@ class StringGridModel;
 class StringGridView;
 
 // The main window: category tree, goods list, clock, the command buttons and the main menu.
-// Its commands are grouped by subsystem: each folder defines the handlers of its own commands.
+// Its commands are grouped by subsystem, one file of app/ each (main_window_sales.cpp ...).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -112,12 +112,6 @@ public:
     // Backup and restore.
     void N12Click();
     void N13Click();
-    void Save_base_back(const QString& backupDir);
-    void Save_list_back(const QString& backupDir);
-    void Save_sale_back(const QString& backupDir);
-    void Open_base_back(const QString& backupDir);
-    void Open_list_back(const QString& backupDir);
-    void Open_sale_back(const QString& backupDir);
 
     // Settings and about.
     void N17Click();

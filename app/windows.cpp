@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "app/window_links.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/goods_edit_dialog.h"
@@ -37,6 +38,7 @@ Windows::Windows(Context& context)
     m_form14 = new TForm14(context, owner);
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
+    linkWindows(*this);
 }
 
 Windows::~Windows() = default;

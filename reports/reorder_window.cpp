@@ -7,7 +7,7 @@
 #include "reports/reorder_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 #include "ui/grid_commands.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "ui/window_parts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 
 #include <QChart>
 #include <QChartView>

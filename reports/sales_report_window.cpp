@@ -7,11 +7,11 @@
 #include "ui/interaction.h"
 #include "ui/string_grid.h"
 #include "reports/sales_report_model.h"
+#include "reports/strike_out.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
-#include "store/sales_journal.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 #include "ui/grid_commands.h"
 
 #include <QDateEdit>
@@ -179,18 +179,16 @@ void TForm8::BitBtn1Click()
 void TForm8::BitBtn2Click()
 {
     AppState& s = m_ctx.state;
-    const auto position = reportModel->position(s.ReportRow);
     // Rows of a build whose journal copy was replaced or cut back since (a restore) carry no position.
-    if (!position || reportModel->generation() != s.SaleRows.generation || *position >= s.SaleRows.count()) {
+    const auto position =
+        salesreport::strikablePosition(s, reportModel->position(s.ReportRow), reportModel->generation());
+    if (!position) {
         m_ctx.ui.message(QStringLiteral("Данное поле пустое!"));
         return;
     }
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
         return;
-    SaleRecord record = salesjournal::decodeRecord(s.SaleRows.records.constData() +
-                                                   qsizetype(*position) * salesjournal::RecordSize);
-    record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
-    salesjournal::regsale(s.dataDir, *position, record);
+    salesreport::strikeOut(s, *position);
     build();
 }
 

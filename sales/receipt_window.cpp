@@ -3,13 +3,12 @@
 #include "ui/grid_view.h"
 #include "ui/guard.h"
 #include "ui/interaction.h"
-#include "app/main_window.h"
 #include "ui/string_grid.h"
-#include "app/windows.h"
 #include "sales/receipt_commit.h"
 #include "sales/receipt_totals.h"
 #include "sales/sale_preparation_dialog.h"
 #include "store/app_state.h"
+#include "store/clock.h"
 #include "store/numbers.h"
 #include "ui/grid_commands.h"
 
@@ -126,9 +125,8 @@ void TForm6::FormShow()
 {
     // Shown by the preparation dialog's "Ок", that dialog waits behind, inactive, and closes itself
     // when the receipt closes; opened any other way it closes now.
-    TForm5& preparation = m_ctx.windows->form5();
-    if (preparation.isVisible() && !preparation.waitsForReceipt())
-        preparation.close();
+    if (m_preparation && m_preparation->isVisible() && !m_preparation->waitsForReceipt())
+        m_preparation->close();
     Reload();
 }
 
@@ -159,27 +157,24 @@ void TForm6::StringGrid1Click()
 void TForm6::BitBtn1Click()
 {
     AppState& s = m_ctx.state;
-    TForm1& main = m_ctx.windows->form1();
     const qint32 linesBefore = s.ReceiptLines();
     try {
-        receipt::commit(s, main.dateText());
+        receipt::commit(s, dateText(m_ctx.clock.now()));
     } catch (const SkladixError&) {
         // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
         if (s.ReceiptLines() != linesBefore) {
             Reload();
-            main.Load();
+            emit goodsSold();
         }
         throw;
     }
-    main.Load();
+    emit goodsSold();
     close();
 }
 
 void TForm6::BitBtn2Click()
 {
-    TForm1& main = m_ctx.windows->form1();
-    main.BitBtn7->show();
-    main.activateWindow();
+    emit moreGoodsWanted();
     close();
 }
 
@@ -200,6 +195,6 @@ void TForm6::Button1Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данный чек?")))
         return;
     m_ctx.state.Receipt.clear();
-    m_ctx.windows->form1().BitBtn7->hide();
+    emit receiptDropped();
     close();
 }

@@ -9,8 +9,9 @@ class QLineEdit;
 class QPushButton;
 class StringGridModel;
 class StringGridView;
+class TForm5;
 
-// The open receipt and its commit.
+// The open receipt and its commit. It tells the main window what happened through its signals.
 class TForm6 : public QDialog
 {
     Q_OBJECT
@@ -28,6 +29,16 @@ public:
     QPushButton* Button1; // "Отмена"
 
     void Reload();
+    // The sale preparation dialog that shows this receipt from its "Ок"; handed in once both exist.
+    void setPreparation(TForm5& preparation) { m_preparation = &preparation; }
+
+signals:
+    // The stock has changed: a commit sold some or all of the lines.
+    void goodsSold();
+    // "Еще": the user goes back to the main window to add lines to the open receipt.
+    void moreGoodsWanted();
+    // "Отмена": the receipt has been emptied.
+    void receiptDropped();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,4 +53,5 @@ private:
     void Button1Click();
 
     Context& m_ctx;
+    TForm5* m_preparation = nullptr;
 };

@@ -2,9 +2,7 @@
 
 #include "ui/guard.h"
 #include "ui/interaction.h"
-#include "app/main_window.h"
 #include "ui/string_grid.h"
-#include "app/windows.h"
 #include "catalog/key_filters.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
@@ -103,20 +101,15 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }
 
-qint32 TForm5::selectedListCode() const
-{
-    return m_ctx.windows->form1().selectedRowCode();
-}
-
-void TForm5::openForSelectedGoods()
+void TForm5::openForSelectedGoods(std::function<qint32()> selectedCode, int priceType)
 {
     AppState& s = m_ctx.state;
-    s.SelectedCode = selectedListCode();
+    m_selectedCode = std::move(selectedCode);
+    s.SelectedCode = m_selectedCode();
     const GoodsItem& item = s.item(s.SelectedCode);
     Label7->setText(item.Name);
     Label8->setText(item.Showcase);
     Label9->setText(item.Qty);
-    const int priceType = m_ctx.windows->form1().PriceType();
     ComboBox1->setCurrentIndex(priceType);
     // An item without a number for the main window's price type is not offered for sale.
     numbers::toNumber(item.price(priceType));
@@ -136,7 +129,8 @@ void TForm5::change()
         Edit2->hide();
         const int priceType =
             ComboBox1->currentIndex() < 0 ? int(RetailPriceType) : ComboBox1->currentIndex();
-        s.SelectedCode = selectedListCode();
+        if (m_selectedCode)
+            s.SelectedCode = m_selectedCode();
         s.UnitPrice = numbers::toNumber(s.item(s.SelectedCode).price(priceType));
     }
     Reload();
@@ -193,7 +187,7 @@ void TForm5::BitBtn1Click()
     const GoodsItem& item = s.item(s.SelectedCode);
     s.Receipt.push_back(
         {item.Code, item.Name, Edit1->text(), numbers::general(s.UnitPrice), numbers::general(s.LineSum)});
-    TForm6& receipt = m_ctx.windows->form6();
+    TForm6& receipt = *m_receipt;
     if (receipt.isVisible()) {
         // The receipt is already open beside the main window: it shows the new line at once.
         receipt.Reload();

@@ -4,11 +4,14 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TForm6;
 
 // Sale preparation: one receipt line for the selected goods.
 class TForm5 : public QDialog
@@ -31,8 +34,11 @@ public:
     QPushButton* BitBtn1; // "Ок"
     QPushButton* BitBtn2; // "Омтена"
 
-    // Opens the dialog for the goods of the main list's selected row, modally.
-    void openForSelectedGoods();
+    // The receipt that "Ок" adds its line to and shows; handed in once both windows exist.
+    void setReceipt(TForm6& receipt) { m_receipt = &receipt; }
+    // Opens the dialog modally for the goods of the main list's selected row: selectedCode reads that
+    // row's code (and fails when it holds none), priceType is the main window's price type.
+    void openForSelectedGoods(std::function<qint32()> selectedCode, int priceType);
     void change();
     void Reload();
 
@@ -48,9 +54,8 @@ private:
     void Edit2Change();
     void BitBtn1Click();
     void FormShow();
-    // The code in the first column of the main list's row SelectedRow; the error box when none.
-    qint32 selectedListCode() const;
-
     Context& m_ctx;
+    TForm6* m_receipt = nullptr;
+    std::function<qint32()> m_selectedCode;
     bool m_waitsForReceipt = false;
 };

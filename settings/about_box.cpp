@@ -78,7 +78,7 @@ TAboutBox::TAboutBox(Context& context, QWidget* parent) : QDialog(parent), m_ctx
     Label1->setFont(linkFont);
     Label1->setStyleSheet(QStringLiteral("color: red"));
     Label1->setCursor(Qt::PointingHandCursor);
-    connect(Label1, &ClickLabel::clicked, this, [this] { guarded(m_ctx.ui, [this] { Label1Click(); }); });
+    connectGuarded(this, m_ctx.ui, Label1, &ClickLabel::clicked, &TAboutBox::Label1Click);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

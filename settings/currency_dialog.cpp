@@ -1,12 +1,7 @@
 #include "settings/currency_dialog.h"
 
 #include "ui/guard.h"
-#include "settings/settings_file.h"
-#include "store/app_state.h"
-#include "store/cp1251.h"
-#include "store/error.h"
-
-#include <QDir>
+#include "settings/currency_command.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,16 +28,11 @@ TForm14::TForm14(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     BitBtn1->setAutoDefault(false);
     BitBtn1->setDefault(false);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [this] { BitBtn1Click(); }); });
+    connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &TForm14::BitBtn1Click);
 }
 
 void TForm14::BitBtn1Click()
 {
-    // The file keeps the text in the code page; memory holds the same, so a restart changes nothing.
-    const QString currency = cp1251::representable(Edit1->text());
-    if (!settingsfile::writeCurrency(m_ctx.state.dataDir, currency))
-        throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")
-                               .arg(QDir::toNativeSeparators(m_ctx.state.dataPath(settingsfile::FileName))));
-    m_ctx.state.Currency = currency;
+    settings::setCurrency(m_ctx.state, Edit1->text());
     accept();
 }

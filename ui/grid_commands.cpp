@@ -2,7 +2,7 @@
 
 #include "ui/interaction.h"
 #include "store/clock.h"
-#include "ui/feature_texts.h"
+#include "store/feature_texts.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -97,3 +97,14 @@ TEST_F(SaleFlowTest, ClosingTheReceiptKeepsItsLinesForTheNextLine)
 }
 
 } // namespace
+
+TEST_F(SaleFlowTest, TheSaleIsDatedByTheClockEvenBeforeTheClockLabelShowsTheNewDay)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    // Midnight has passed, and the one-second tick that shows it has not come yet.
+    clock.set(QDateTime(QDate(2024, 12, 22), QTime(0, 0, 0)));
+    sell(CheeseRow, "1", [&] { click(receiptWindow(), "BitBtn1"); });
+    EXPECT_EQ(main().Label5->text(), "21.12.2024");
+    EXPECT_EQ(readFile(salesjournal::FileName),
+              salesjournal::encodeRecord({"22.12.2024", "Молоко", "Сыр", "1", "12,5", "12,5", "1", "9"}));
+}

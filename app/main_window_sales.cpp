@@ -9,7 +9,7 @@
 
 void TForm1::BitBtn3Click()
 {
-    m_ctx.windows->form5().openForSelectedGoods();
+    m_ctx.windows->form5().openForSelectedGoods([this] { return selectedRowCode(); }, PriceType());
 }
 
 void TForm1::BitBtn7Click()

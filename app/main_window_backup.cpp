@@ -1,0 +1,62 @@
+// The main window's backup and restore commands: the core copies, the window shows what it says.
+
+#include "ui/category_tree.h"
+#include "ui/interaction.h"
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "sales/receipt_window.h"
+#include "backup/backup_command.h"
+#include "backup/backup_copy.h"
+#include "backup/restore_command.h"
+#include "store/app_state.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
+
+void TForm1::N12Click()
+{
+    // No input while the step messages are shown.
+    setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
+    backup::backUp(m_ctx.state.dataDir, categorytree::forestOf(*TreeView1), m_ctx.clock,
+                   [this](const QString& text) { m_ctx.ui.message(text); });
+}
+
+void TForm1::N13Click()
+{
+    AppState& s = m_ctx.state;
+    const QString root = s.dataPath(backup::RootFolder);
+    const QString folder = QFileInfo(root).isDir() ? root : s.dataDir;
+    const QString chosen = m_ctx.ui.openFileName(folder, backup::MarkerFile, QStringLiteral("*.sys"));
+    if (chosen.isEmpty())
+        return;
+    if (!m_ctx.ui.warnYesNo(QStringLiteral(
+            "При восстановлении базы с резервной копии, текущая база будет утеряна! Продолжить?")))
+        return;
+    const auto say = [this](const QString& text) { m_ctx.ui.message(text); };
+    const auto restore = backup::Restore::begin(s.dataDir, chosen, m_ctx.clock, say);
+    if (!restore)
+        return;
+
+    backup::Restore::clearState(s);
+    // A receipt left open beside the main window must not go on showing the lines just dropped.
+    if (m_ctx.windows->form6().isVisible())
+        m_ctx.windows->form6().Reload();
+    BitBtn5->setEnabled(false);
+    BitBtn3->setEnabled(false);
+    BitBtn9->setEnabled(false);
+    ComboBox1->setCurrentIndex(RetailPriceType);
+
+    restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
+        categorytree::fill(*TreeView1, tree.nodes);
+        if (tree.complete)
+            BitBtn4->setEnabled(true);
+    });
+    Open();
+    SaveList();
+    OpenList();
+    Load();
+    m_ctx.ui.message(restore->doneMessage());
+}

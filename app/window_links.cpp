@@ -1,0 +1,24 @@
+#include "app/window_links.h"
+
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "sales/receipt_window.h"
+#include "sales/sale_preparation_dialog.h"
+
+#include <QPushButton>
+
+void linkWindows(Windows& windows)
+{
+    TForm1& main = windows.form1();
+    TForm5& preparation = windows.form5();
+    TForm6& receipt = windows.form6();
+    preparation.setReceipt(receipt);
+    receipt.setPreparation(preparation);
+
+    QObject::connect(&receipt, &TForm6::goodsSold, &main, [&main] { main.Load(); });
+    QObject::connect(&receipt, &TForm6::moreGoodsWanted, &main, [&main] {
+        main.BitBtn7->show();
+        main.activateWindow();
+    });
+    QObject::connect(&receipt, &TForm6::receiptDropped, main.BitBtn7, &QWidget::hide);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "backup/backup_command.h"
+#include "store/category_file.h"
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+class Clock;
+
+// The restore command in its steps; the main window runs its own steps (the buttons, the tree, the goods
+// list) between them.
+namespace backup {
+
+class Restore
+{
+public:
+    // Reads the chosen marker, checks the backup in its folder and keeps the current data in a backup of
+    // their own. Nothing when the restore stops here: silently for a marker that cannot be read, with the
+    // message said otherwise. Nothing has been changed then.
+    static std::optional<Restore> begin(const QString& dataDir, const QString& markerPath, const Clock& clock,
+                                        const Say& say);
+
+    // The state back as at start-up: no goods, an empty receipt, the sales report's rows cut back (which
+    // also moves their generation on, so that rows still on screen strike nothing out).
+    static void clearState(AppState& s);
+
+    // Open_base_back and Open_sale_back copy the backup's goods file and journal into the data folder,
+    // each saying its own failure; between them Open_list_back reads the backup's tree silently and
+    // hands it to treeRead, unless its file could not be opened. A marker in the data folder itself
+    // names the data files as their own copies: then nothing is copied or read.
+    using TreeRead = std::function<void(const categoryfile::ReadResult&)>;
+    void copyBack(const Say& say, const TreeRead& treeRead) const;
+
+    // The last message of a restore.
+    QString doneMessage() const;
+
+private:
+    Restore(QString dataDir, QString backupDir, QString stamp, QString keptIn);
+
+    QString m_dataDir;
+    QString m_backupDir;
+    QString m_stamp;
+    QString m_keptIn;
+};
+
+std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir);
+std::optional<categoryfile::ReadResult> Open_list_back(const QString& backupDir);
+std::optional<QString> Open_sale_back(const QString& backupDir, const QString& dataDir);
+
+} // namespace backup

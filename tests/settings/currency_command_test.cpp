@@ -1,0 +1,53 @@
+// The currency command, over the state and settings.ini alone.
+
+#include "settings/currency_command.h"
+#include "store/app_state.h"
+#include "store/cp1251.h"
+#include "store/error.h"
+#include "support/app_test.h"
+
+#include <QDir>
+
+namespace {
+
+class CurrencyCommandTest : public DataFolderTest
+{
+protected:
+    AppState state{dir.path()};
+};
+
+} // namespace
+
+TEST_F(CurrencyCommandTest, WritesTheTextAndMakesItTheCurrency)
+{
+    const struct
+    {
+        QString text;
+        QString currency;
+        QByteArray file;
+    } cases[] = {
+        {"$", "$", "[Main]\r\ncurrency=$\r\n"},
+        {"", "", "[Main]\r\ncurrency=\r\n"},
+        {"руб.", "руб.", "[Main]\r\ncurrency=" + cp1251::encode(QStringLiteral("руб.")) + "\r\n"},
+        // What the code page cannot hold is kept as the file keeps it.
+        {"日", "?", "[Main]\r\ncurrency=?\r\n"},
+    };
+    for (const auto& c : cases) {
+        settings::setCurrency(state, c.text);
+        EXPECT_EQ(state.Currency, c.currency);
+        EXPECT_EQ(readFile("settings.ini"), c.file);
+    }
+}
+
+TEST_F(CurrencyCommandTest, FileThatCannotBeWrittenKeepsTheOldCurrency)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("settings.ini"));
+    try {
+        settings::setCurrency(state, "$");
+        ADD_FAILURE() << "no error";
+    } catch (const SkladixError& e) {
+        EXPECT_EQ(e.text(), "Ошибка ввода-вывода: не удалось записать файл " +
+                                QDir::toNativeSeparators(dir.path() + "/settings.ini"));
+    }
+    EXPECT_EQ(state.Currency, QStringLiteral("грн."));
+}
