@@ -16,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class StringGridModel;
 class StringGridView;
+class Windows;
 
 // The main window: category tree, goods list, clock, the command buttons and the main menu.
 // Its commands are grouped by subsystem: each folder defines the handlers of its own commands.
@@ -96,6 +97,8 @@ public:
     void BitBtn5Click();
     void BitBtn9Click();
     void BitBtn8Click();
+    // The catalog dialogs tell the main window what they changed.
+    void connectCatalog(const Windows& windows);
     // The node for which the pop-up menu was last opened.
     QTreeWidgetItem* popupNode = nullptr;
 
@@ -135,6 +138,11 @@ protected:
 
 private:
     void FormCreate();
+    // What the main window shows anew after a catalog dialog.
+    void categoryAdded();
+    void subcategoryAdded();
+    void categoryRenamed();
+    void goodsEdited();
     void buildControls();
     void buildMenus();
     void connectHandlers();

@@ -37,6 +37,7 @@ Windows::Windows(Context& context)
     m_form14 = new TForm14(context, owner);
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
+    m_form1->connectCatalog(*this);
 }
 
 Windows::~Windows() = default;

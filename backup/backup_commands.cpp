@@ -113,7 +113,7 @@ void TForm1::Save_base_back(const QString& backupDir)
 
 void TForm1::Save_list_back(const QString& backupDir)
 {
-    if (!categorytree::write(*TreeView1, inFolder(backupDir, categoryfile::FileName)))
+    if (!categoryfile::write(inFolder(backupDir, categoryfile::FileName), m_ctx.state.Categories))
         m_ctx.ui.message(QStringLiteral("Ошибка при создании резервной копии базы списка"));
 }
 
@@ -133,7 +133,12 @@ void TForm1::Open_base_back(const QString& backupDir)
 
 void TForm1::Open_list_back(const QString& backupDir)
 {
-    if (categorytree::read(*TreeView1, inFolder(backupDir, categoryfile::FileName)))
+    const auto result = categoryfile::read(inFolder(backupDir, categoryfile::FileName));
+    if (!result)
+        return;
+    m_ctx.state.Categories = result->nodes;
+    categorytree::fill(*TreeView1, m_ctx.state.Categories);
+    if (result->complete)
         BitBtn4->setEnabled(true);
 }
 

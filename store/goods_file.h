@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/goods_item.h"
+#include "store/goods_record.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,7 +11,7 @@ struct AppState;
 // Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
 namespace goodsfile {
 
-constexpr int RecordSize = 152;
+constexpr int RecordSize = goodsrecord::Size;
 inline const QString FileName = QStringLiteral("Base.db");
 // The Code field holds six digits: no new item once the next code would have seven.
 constexpr qint32 GoodsCountLimit = 1000000;
