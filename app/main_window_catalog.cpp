@@ -22,14 +22,11 @@
 
 void TForm1::connectCatalog(const Windows& windows)
 {
-    const auto after = [this](auto* dialog, auto signal, auto refresh) {
-        connect(dialog, signal, this, [this, refresh] { guarded(m_ctx.ui, [&] { (this->*refresh)(); }); });
-    };
-    after(&windows.form2(), &TForm2::added, &TForm1::categoryAdded);
-    after(&windows.form3(), &TForm3::added, &TForm1::subcategoryAdded);
-    after(&windows.form9(), &TForm9::renamed, &TForm1::categoryRenamed);
-    after(&windows.form4(), &TForm4::added, &TForm1::Load);
-    after(&windows.form7(), &TForm7::edited, &TForm1::goodsEdited);
+    connectGuarded(this, m_ctx.ui, &windows.form2(), &TForm2::added, &TForm1::categoryAdded);
+    connectGuarded(this, m_ctx.ui, &windows.form3(), &TForm3::added, &TForm1::subcategoryAdded);
+    connectGuarded(this, m_ctx.ui, &windows.form9(), &TForm9::renamed, &TForm1::categoryRenamed);
+    connectGuarded(this, m_ctx.ui, &windows.form4(), &TForm4::added, &TForm1::Load);
+    connectGuarded(this, m_ctx.ui, &windows.form7(), &TForm7::edited, &TForm1::goodsEdited);
 }
 
 void TForm1::categoryAdded()

@@ -110,11 +110,6 @@ bool read(QTreeWidget& tree, const QString& path)
     return result->complete;
 }
 
-bool write(const QTreeWidget& tree, const QString& path)
-{
-    return categoryfile::write(path, forestOf(tree));
-}
-
 void setUp(QTreeWidget& tree)
 {
     tree.setHeaderHidden(true);

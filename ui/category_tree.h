@@ -24,9 +24,6 @@ QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index);
 // breaks off leaves the nodes read before the break. True only when the whole file was read.
 bool read(QTreeWidget& tree, const QString& path);
 
-// Writes the tree to a file, replacing it whole. False when it could not be written.
-bool write(const QTreeWidget& tree, const QString& path);
-
 // Sets up a tree widget as the program's category tree.
 void setUp(QTreeWidget& tree);
 
