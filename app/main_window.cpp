@@ -356,8 +356,10 @@ void TForm1::OpenList()
     AppState& s = m_ctx.state;
     const QString path = s.dataPath(categoryfile::FileName);
     const auto result = categoryfile::read(path);
-    if (result)
-        categorytree::fill(*TreeView1, result->nodes);
+    if (result) {
+        s.Categories = result->nodes;
+        categorytree::fill(*TreeView1, s.Categories);
+    }
     if (result && result->complete) {
         s.treeFileUnread = false;
         BitBtn4->setEnabled(true);
@@ -392,7 +394,7 @@ void TForm1::SaveList()
     }
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
-    if (!categorytree::write(*TreeView1, path))
+    if (!categoryfile::write(path, s.Categories))
         m_ctx.ui.error(
             QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
 }

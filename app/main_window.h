@@ -16,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class StringGridModel;
 class StringGridView;
+class Windows;
 
 // The main window: category tree, goods list, clock, the command buttons and the main menu.
 // Its commands are grouped by subsystem, one file of app/ each (main_window_sales.cpp ...).
@@ -24,6 +25,8 @@ class TForm1 : public QMainWindow
     Q_OBJECT
 public:
     explicit TForm1(Context& context);
+    // The other windows, which the main window opens and links; set once they all exist.
+    void setWindows(Windows& windows) { m_windows = &windows; }
     ~TForm1() override;
 
     // Controls, named as in the rest of the program.
@@ -96,6 +99,8 @@ public:
     void BitBtn5Click();
     void BitBtn9Click();
     void BitBtn8Click();
+    // The catalog dialogs tell the main window what they changed.
+    void connectCatalog(const Windows& windows);
     // The node for which the pop-up menu was last opened.
     QTreeWidgetItem* popupNode = nullptr;
 
@@ -129,6 +134,11 @@ protected:
 
 private:
     void FormCreate();
+    // What the main window shows anew after a catalog dialog.
+    void categoryAdded();
+    void subcategoryAdded();
+    void categoryRenamed();
+    void goodsEdited();
     void buildControls();
     void buildMenus();
     void connectHandlers();
@@ -137,4 +147,5 @@ private:
     void run(F&& handler);
 
     Context& m_ctx;
+    Windows* m_windows = nullptr;
 };

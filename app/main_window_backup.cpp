@@ -20,7 +20,7 @@ void TForm1::N12Click()
     // No input while the step messages are shown.
     setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
-    backup::backUp(m_ctx.state.dataDir, categorytree::forestOf(*TreeView1), m_ctx.clock,
+    backup::backUp(m_ctx.state.dataDir, m_ctx.state.Categories, m_ctx.clock,
                    [this](const QString& text) { m_ctx.ui.message(text); });
 }
 
@@ -42,15 +42,16 @@ void TForm1::N13Click()
 
     backup::Restore::clearState(s);
     // A receipt left open beside the main window must not go on showing the lines just dropped.
-    if (m_ctx.windows->form6().isVisible())
-        m_ctx.windows->form6().Reload();
+    if (m_windows->form6().isVisible())
+        m_windows->form6().Reload();
     BitBtn5->setEnabled(false);
     BitBtn3->setEnabled(false);
     BitBtn9->setEnabled(false);
     ComboBox1->setCurrentIndex(RetailPriceType);
 
     restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
-        categorytree::fill(*TreeView1, tree.nodes);
+        m_ctx.state.Categories = tree.nodes;
+        categorytree::fill(*TreeView1, m_ctx.state.Categories);
         if (tree.complete)
             BitBtn4->setEnabled(true);
     });

@@ -13,14 +13,14 @@
 
 void TForm1::N5Click()
 {
-    TForm8& report = m_ctx.windows->form8();
+    TForm8& report = m_windows->form8();
     report.prepareOpening();
     m_ctx.ui.showModal(report);
 }
 
 void TForm1::N6Click()
 {
-    TForm12& report = m_ctx.windows->form12();
+    TForm12& report = m_windows->form12();
     report.OpenList_s();
     report.load_s();
     report.StringGrid1->setFocus();
@@ -29,14 +29,14 @@ void TForm1::N6Click()
 
 void TForm1::N19Click()
 {
-    ReorderWindow& report = m_ctx.windows->reorder();
+    ReorderWindow& report = m_windows->reorder();
     report.prepareOpening();
     m_ctx.ui.showModal(report);
 }
 
 void TForm1::N20Click()
 {
-    SalesChartWindow& chart = m_ctx.windows->salesChart();
+    SalesChartWindow& chart = m_windows->salesChart();
     chart.prepareOpening();
     m_ctx.ui.showModal(chart);
 }

@@ -9,13 +9,13 @@
 
 void TForm1::BitBtn3Click()
 {
-    m_ctx.windows->form5().openForSelectedGoods([this] { return selectedRowCode(); }, PriceType());
+    m_windows->form5().openForSelectedGoods([this] { return selectedRowCode(); }, PriceType());
 }
 
 void TForm1::BitBtn7Click()
 {
     BitBtn7->hide();
-    TForm6& receipt = m_ctx.windows->form6();
+    TForm6& receipt = m_windows->form6();
     // Beside the main window, which stays usable.
     receipt.setModal(false);
     receipt.show();

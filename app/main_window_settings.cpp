@@ -11,12 +11,12 @@
 
 void TForm1::N17Click()
 {
-    TForm14& dialog = m_ctx.windows->form14();
+    TForm14& dialog = m_windows->form14();
     dialog.Edit1->setText(m_ctx.state.Currency);
     m_ctx.ui.showModal(dialog);
 }
 
 void TForm1::N10Click()
 {
-    m_ctx.ui.showModal(m_ctx.windows->aboutBox());
+    m_ctx.ui.showModal(m_windows->aboutBox());
 }

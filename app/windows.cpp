@@ -20,8 +20,8 @@
 
 Windows::Windows(Context& context)
 {
-    context.windows = this;
     m_form1 = std::make_unique<TForm1>(context);
+    m_form1->setWindows(*this);
     QWidget* owner = m_form1.get();
     m_form2 = new TForm2(context, owner);
     m_form3 = new TForm3(context, owner);
@@ -38,6 +38,7 @@ Windows::Windows(Context& context)
     m_form14 = new TForm14(context, owner);
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
+    m_form1->connectCatalog(*this);
     linkWindows(*this);
 }
 

@@ -1,12 +1,11 @@
 #include "catalog/goods_edit_dialog.h"
 
-#include "ui/guard.h"
-#include "app/main_window.h"
-#include "app/windows.h"
-#include "ui/window_parts.h"
+#include "catalog/goods_commands.h"
 #include "catalog/goods_fields.h"
 #include "catalog/key_filters.h"
 #include "store/app_state.h"
+#include "ui/guard.h"
+#include "ui/window_parts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,7 +24,7 @@ TForm7::TForm7(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
         KeyFilter::install(*price, KeyFilter::Price);
     f.setEnterChain({f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5});
     f.ignoreEnter(f.ComboBox1);
-    connect(f.BitBtn1, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [&] { BitBtn1Click(); }); });
+    connectGuarded(this, m_ctx.ui, f.BitBtn1, &QPushButton::clicked, &TForm7::BitBtn1Click);
     connect(f.BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -44,11 +43,10 @@ void TForm7::showEvent(QShowEvent* event)
 void TForm7::BitBtn1Click()
 {
     AppState& s = m_ctx.state;
-    m_fields->store(s.item(s.EditCode));
-    TForm1& main = m_ctx.windows->form1();
+    GoodsItem typed;
+    m_fields->store(typed);
     // A failed write ends here: the dialog stays open with the texts, the list as it was.
-    main.Reg();
-    main.Load();
-    main.change();
+    goodscommands::editGoods(s, s.EditCode, typed);
+    emit edited();
     accept();
 }

@@ -8,7 +8,8 @@ class GoodsFields;
 class QLabel;
 struct GoodsItem;
 
-// Editing of one goods item: every field but its category and code.
+// Editing of one goods item: every field but its category and code. "Oк" stores the texts, emits
+// edited() for the main window to refresh its list and price, and closes.
 class TForm7 : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     // "Oк": the texts into the item EditCode, written through at once.
     void BitBtn1Click();
+
+signals:
+    void edited();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "ui/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_item.h"
+#include "store/goods_record.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -33,13 +34,13 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
         return label(&dialog, caption, {8, top + y + 3}, labelName);
     };
     QLabel* name = row(QStringLiteral("Найменование"), 8, "Label1");
-    Edit1 = edit(&dialog, {FieldX, top + 8, DialogWidth - FieldX - 8, 21}, "Edit1", NameChars);
+    Edit1 = edit(&dialog, {FieldX, top + 8, DialogWidth - FieldX - 8, 21}, "Edit1", goodsrecord::Name.chars());
     name->setBuddy(Edit1);
     QLabel* showcase = row(QStringLiteral("Витрина"), 36, "Label2");
-    Edit2 = edit(&dialog, {FieldX, top + 36, DialogWidth - FieldX - 8, 21}, "Edit2", ShowcaseChars);
+    Edit2 = edit(&dialog, {FieldX, top + 36, DialogWidth - FieldX - 8, 21}, "Edit2", goodsrecord::Showcase.chars());
     showcase->setBuddy(Edit2);
     QLabel* qty = row(QStringLiteral("Кол-во"), 64, "Label3");
-    Edit6 = edit(&dialog, {FieldX, top + 64, 72, 21}, "Edit6", QtyChars);
+    Edit6 = edit(&dialog, {FieldX, top + 64, 72, 21}, "Edit6", goodsrecord::Qty.chars());
     qty->setBuddy(Edit6);
     QLabel* supplier = row(QStringLiteral("Поставщик"), 92, "Label4");
     ComboBox1 = new QComboBox(&dialog);
@@ -48,9 +49,9 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
     ComboBox1->setGeometry(FieldX, top + 92, GroupX - FieldX - 12, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->lineEdit()->setMaxLength(SupplierChars);
+    ComboBox1->lineEdit()->setMaxLength(goodsrecord::Supplier.chars());
     QLabel* minStock = row(QStringLiteral("Мин остаток"), 120, "Label5");
-    Edit7 = edit(&dialog, {FieldX, top + 120, 72, 21}, "Edit7", MinStockChars);
+    Edit7 = edit(&dialog, {FieldX, top + 120, 72, 21}, "Edit7", goodsrecord::MinStock.chars());
     minStock->setBuddy(Edit7);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Цена"), &dialog);
@@ -59,7 +60,7 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
     // Each price field is named by its own label, not by the group's title.
     const auto price = [&](const QString& caption, int y, const char* labelName, const char* editName) {
         QLabel* l = label(GroupBox1, caption, {10, y + 3}, labelName);
-        QLineEdit* e = edit(GroupBox1, {48, y, 100, 21}, editName, PriceChars);
+        QLineEdit* e = edit(GroupBox1, {48, y, 100, 21}, editName, goodsrecord::PriceChars);
         l->setBuddy(e);
         return e;
     };

@@ -19,13 +19,6 @@ class GoodsFields : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int NameChars = 30;
-    static constexpr int ShowcaseChars = 30;
-    static constexpr int QtyChars = 5;
-    static constexpr int PriceChars = 6;
-    static constexpr int SupplierChars = 20;
-    static constexpr int MinStockChars = 5;
-
     // Builds the controls into the dialog, starting `top` pixels from its top, and sizes the dialog.
     GoodsFields(QDialog& dialog, int top, const QString& okText);
 

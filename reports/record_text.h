@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/journal_record.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,6 +17,11 @@ struct Field
 
 // The text of the field of the given width at this offset of a record.
 Field field(const char* record, int offset, int width);
+// The text of one journal field of a record.
+inline Field field(const char* record, const journalrecord::Field& f)
+{
+    return field(record, f.offset, f.width);
+}
 // Characters from..from+count of a text (cut at its end), as Copy would take them.
 Field mid(Field text, int from, int count);
 

@@ -72,7 +72,7 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
     const char* const base = records.constData();
     for (qsizetype p = 0; p < count; ++p) {
         const char* record = base + p * RecordSize;
-        const recordtext::Field date = recordtext::field(record, SaleDateAt, SaleDateWidth);
+        const recordtext::Field date = recordtext::field(record, journalrecord::SaleDate);
         if (date.size > 0 && date.data[0] == '_')
             continue;
         const auto day = recordtext::whole(recordtext::mid(date, 0, 2));
@@ -85,16 +85,16 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
             continue;
         if (filter.selectedGroupOnly &&
             (!groupStorable ||
-             !recordtext::equals(recordtext::field(record, CategoryAt, CategoryWidth), group)))
+             !recordtext::equals(recordtext::field(record, journalrecord::Category), group)))
             continue;
 
-        const auto sum = recordtext::number(recordtext::field(record, SumAt, SumWidth));
+        const auto sum = recordtext::number(recordtext::field(record, journalrecord::Sum));
         if (!sum)
             continue;
         Sale sale{p, *year, *month, *day, *sum};
-        const auto qty = recordtext::number(recordtext::field(record, QtyAt, QtyWidth));
+        const auto qty = recordtext::number(recordtext::field(record, journalrecord::Qty));
         const auto purchasePrice =
-            recordtext::number(recordtext::field(record, PurchasePriceAt, PurchasePriceWidth));
+            recordtext::number(recordtext::field(record, journalrecord::PurchasePrice));
         if (qty && purchasePrice) {
             const double purchase = *qty * *purchasePrice;
             // A zero purchase total gives no profitability; an overflow gives no number to show.

@@ -13,14 +13,6 @@
 namespace salereading {
 
 using namespace salesjournal;
-constexpr int SaleDateAt = 0;
-constexpr int CategoryAt = SaleDateAt + SaleDateWidth;
-constexpr int NameAt = CategoryAt + CategoryWidth;
-constexpr int QtyAt = NameAt + NameWidth;
-constexpr int PriceAt = QtyAt + QtyWidth;
-constexpr int SumAt = PriceAt + PriceWidth;
-constexpr int CodeAt = SumAt + SumWidth;
-constexpr int PurchasePriceAt = CodeAt + CodeWidth;
 
 struct Filter
 {

@@ -32,24 +32,22 @@ QString Report::cell(qsizetype row, int column) const
         return {};
     const Row& r = rows[size_t(row)];
     const char* record = records.constData() + qsizetype(r.position) * RecordSize;
-    auto text = [&](int offset, int width) {
-        return recordtext::decode(recordtext::field(record, offset, width));
-    };
+    auto text = [&](const journalrecord::Field& f) { return recordtext::decode(recordtext::field(record, f)); };
     switch (column) {
     case 0:
-        return text(SaleDateAt, SaleDateWidth);
+        return text(journalrecord::SaleDate);
     case 1:
-        return text(CategoryAt, CategoryWidth);
+        return text(journalrecord::Category);
     case 2:
-        return text(CodeAt, CodeWidth);
+        return text(journalrecord::Code);
     case 3:
-        return text(NameAt, NameWidth);
+        return text(journalrecord::Name);
     case 4:
-        return text(QtyAt, QtyWidth);
+        return text(journalrecord::Qty);
     case 5:
-        return text(PriceAt, PriceWidth);
+        return text(journalrecord::Price);
     case 6:
-        return text(SumAt, SumWidth);
+        return text(journalrecord::Sum);
     case 7:
         return numbers::general(r.purchase);
     case 8:

@@ -6,6 +6,8 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/goods_file.h"
+#include "store/goods_record.h"
+#include "store/journal_record.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 
@@ -18,11 +20,11 @@ namespace receipt {
 
 namespace {
 
-// The goods file keeps 5 characters of a stock; the journal 5 of a quantity, 6 of a price or a sum.
-constexpr qsizetype StockChars = 5;
-constexpr qsizetype QtyChars = salesjournal::QtyWidth - 1;
-constexpr qsizetype PriceChars = salesjournal::PriceWidth - 1;
-constexpr qsizetype SumChars = salesjournal::SumWidth - 1;
+// What the goods file keeps of a stock, and the journal of a quantity, a price and a sum.
+constexpr qsizetype StockChars = goodsrecord::Qty.chars();
+constexpr qsizetype QtyChars = journalrecord::Qty.chars();
+constexpr qsizetype PriceChars = journalrecord::Price.chars();
+constexpr qsizetype SumChars = journalrecord::Sum.chars();
 
 // Whether a number text cut to its field keeps its whole-number part, losing decimals at most.
 bool keepsWholePart(const QString& text, qsizetype chars)

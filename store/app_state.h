@@ -3,6 +3,7 @@
 #include "catalog/goods_order.h"
 #include "reports/sale_rows.h"
 #include "sales/receipt_line.h"
+#include "store/category_file.h"
 #include "store/goods_item.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ struct AppState
 
     // The goods list's order over the whole table; a cache that brings itself up to date when read.
     mutable GoodsOrder goodsOrder;
+
+    // The category tree as List.db holds it; the tree widgets show it.
+    categoryfile::Forest Categories;
 
     QString CurrentCategory;
     qint32 SelectedRow = 0;

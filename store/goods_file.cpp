@@ -4,6 +4,7 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
+#include "store/goods_record.h"
 #include "store/text_field.h"
 
 #include <QFile>
@@ -18,23 +19,9 @@ namespace goodsfile {
 
 namespace {
 
-// Offset and width of each field of the record.
-struct Field
-{
-    int offset;
-    int width;
-    QString GoodsItem::*slot;
-};
-
-constexpr int StoredCountOffset = 148;
-
-const Field Fields[] = {
-    {0, 21, &GoodsItem::Category},        {21, 31, &GoodsItem::Name},
-    {52, 6, &GoodsItem::Qty},             {58, 31, &GoodsItem::Showcase},
-    {89, 7, &GoodsItem::RetailPrice},     {96, 7, &GoodsItem::WholesalePrice},
-    {103, 7, &GoodsItem::PurchasePrice},  {110, 21, &GoodsItem::Supplier},
-    {131, 7, &GoodsItem::Code},           {138, 6, &GoodsItem::MinStock},
-};
+using goodsrecord::Field;
+using goodsrecord::Fields;
+using goodsrecord::StoredCountOffset;
 
 QString path(const AppState& state)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/goods_item.h"
+#include "store/goods_record.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,10 +11,16 @@ struct AppState;
 // Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
 namespace goodsfile {
 
-constexpr int RecordSize = 152;
+constexpr int RecordSize = goodsrecord::Size;
 inline const QString FileName = QStringLiteral("Base.db");
 // The Code field holds six digits: no new item once the next code would have seven.
-constexpr qint32 GoodsCountLimit = 1000000;
+constexpr qint32 GoodsCountLimit = [] {
+    qint32 limit = 1;
+    for (int digit = 0; digit < goodsrecord::Code.chars(); ++digit)
+        limit *= 10;
+    return limit;
+}();
+static_assert(GoodsCountLimit == 1000000);
 
 QByteArray encodeRecord(const GoodsItem& item, qint32 storedCount);
 GoodsItem decodeRecord(const char* record);

@@ -11,18 +11,8 @@ namespace salesjournal {
 
 namespace {
 
-struct Field
-{
-    int width;
-    QString SaleRecord::*text;
-};
-
-const Field Fields[] = {
-    {SaleDateWidth, &SaleRecord::SaleDate}, {CategoryWidth, &SaleRecord::Category},
-    {NameWidth, &SaleRecord::Name},         {QtyWidth, &SaleRecord::Qty},
-    {PriceWidth, &SaleRecord::Price},       {SumWidth, &SaleRecord::Sum},
-    {CodeWidth, &SaleRecord::Code},         {PurchasePriceWidth, &SaleRecord::PurchasePrice},
-};
+using journalrecord::Field;
+using journalrecord::Fields;
 
 QString path(const QString& dataDir)
 {
@@ -42,22 +32,16 @@ SkladixError writeError(fileio::Written written = fileio::Written::Failed, const
 QByteArray encodeRecord(const SaleRecord& record)
 {
     QByteArray bytes(RecordSize, '\0');
-    int offset = 0;
-    for (const Field& f : Fields) {
-        textfield::write(bytes.data() + offset, f.width, record.*f.text);
-        offset += f.width;
-    }
+    for (const Field& f : Fields)
+        textfield::write(bytes.data() + f.offset, f.width, record.*f.text);
     return bytes;
 }
 
 SaleRecord decodeRecord(const char* bytes)
 {
     SaleRecord record;
-    int offset = 0;
-    for (const Field& f : Fields) {
-        record.*f.text = textfield::read(bytes + offset, f.width);
-        offset += f.width;
-    }
+    for (const Field& f : Fields)
+        record.*f.text = textfield::read(bytes + f.offset, f.width);
     return record;
 }
 

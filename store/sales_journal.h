@@ -1,34 +1,18 @@
 #pragma once
 
+#include "store/journal_record.h"
+#include "store/sale_record.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
 
-// One sold receipt line as the journal keeps it.
-struct SaleRecord
-{
-    QString SaleDate; // DD.MM.YYYY, or the strike-out mark
-    QString Category;
-    QString Name;
-    QString Qty;
-    QString Price;
-    QString Sum;
-    QString Code;
-    QString PurchasePrice;
-
-    bool operator==(const SaleRecord&) const = default;
-};
-
 // Sale.db: 97-byte records in the order of selling; a record's position is its identity.
 namespace salesjournal {
 
-constexpr int RecordSize = 97;
+constexpr int RecordSize = journalrecord::Size;
 inline const QString FileName = QStringLiteral("Sale.db");
-
-// Width of each field in bytes, in record order: one length byte plus the longest text.
-constexpr int SaleDateWidth = 11, CategoryWidth = 21, NameWidth = 31, QtyWidth = 6, PriceWidth = 7,
-              SumWidth = 7, CodeWidth = 7, PurchasePriceWidth = 7;
 
 QByteArray encodeRecord(const SaleRecord& record);
 SaleRecord decodeRecord(const char* record);

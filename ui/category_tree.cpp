@@ -1,9 +1,39 @@
 #include "ui/category_tree.h"
 
+#include <QSet>
 #include <QTreeWidget>
 #include <vector>
 
 namespace categorytree {
+
+namespace {
+
+// Every node of the tree, depth first; without recursion, so that no nesting can exhaust the stack.
+std::vector<QTreeWidgetItem*> nodesOf(const QTreeWidget& tree)
+{
+    std::vector<QTreeWidgetItem*> nodes;
+    std::vector<QTreeWidgetItem*> pending; // next one last
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
+        pending.push_back(tree.topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        nodes.push_back(item);
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.push_back(item->child(i));
+    }
+    return nodes;
+}
+
+QStringList pathOf(const QTreeWidgetItem* item)
+{
+    QStringList path;
+    for (; item; item = item->parent())
+        path.prepend(item->text(0));
+    return path;
+}
+
+} // namespace
 
 categoryfile::Forest forestOf(const QTreeWidget& tree)
 {
@@ -22,9 +52,21 @@ categoryfile::Forest forestOf(const QTreeWidget& tree)
     return forest;
 }
 
-void fill(QTreeWidget& tree, const categoryfile::Forest& forest)
+void fill(QTreeWidget& tree, const categoryfile::Forest& forest, bool keepOpen)
 {
     const QSignalBlocker blocker(tree);
+    QSet<QStringList> openPaths;
+    std::vector<bool> openPlaces;
+    if (keepOpen) {
+        const std::vector<QTreeWidgetItem*> before = nodesOf(tree);
+        const bool byPlace = before.size() == forest.size();
+        for (const QTreeWidgetItem* item : before) {
+            if (byPlace)
+                openPlaces.push_back(item->isExpanded());
+            else if (item->isExpanded())
+                openPaths.insert(pathOf(item));
+        }
+    }
     tree.clear();
     std::vector<QTreeWidgetItem*> parents; // parents[d] is the last node of depth d
     for (const categoryfile::Node& node : forest) {
@@ -33,8 +75,30 @@ void fill(QTreeWidget& tree, const categoryfile::Forest& forest)
         item->setText(0, node.text);
         parents.push_back(item);
     }
+    if (keepOpen) {
+        const std::vector<QTreeWidgetItem*> after = nodesOf(tree);
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (openPlaces.empty() ? openPaths.contains(pathOf(after[i])) : bool(openPlaces[i]))
+                after[i]->setExpanded(true);
+        }
+    }
     tree.setCurrentItem(nullptr);
     tree.clearSelection();
+}
+
+qsizetype indexOf(const QTreeWidget& tree, const QTreeWidgetItem* node)
+{
+    if (!node)
+        return -1;
+    const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+    const auto it = std::find(nodes.begin(), nodes.end(), node);
+    return it == nodes.end() ? -1 : qsizetype(it - nodes.begin());
+}
+
+QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index)
+{
+    const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+    return index >= 0 && index < qsizetype(nodes.size()) ? nodes[size_t(index)] : nullptr;
 }
 
 bool read(QTreeWidget& tree, const QString& path)
@@ -44,11 +108,6 @@ bool read(QTreeWidget& tree, const QString& path)
         return false;
     fill(tree, result->nodes);
     return result->complete;
-}
-
-bool write(const QTreeWidget& tree, const QString& path)
-{
-    return categoryfile::write(path, forestOf(tree));
 }
 
 void setUp(QTreeWidget& tree)

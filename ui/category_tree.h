@@ -3,21 +3,26 @@
 #include "store/category_file.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The category trees of the windows and the tree file behind them.
 namespace categorytree {
 
 categoryfile::Forest forestOf(const QTreeWidget& tree);
 
-// Replaces every node of the tree with those of the forest; all collapsed, none selected.
-void fill(QTreeWidget& tree, const categoryfile::Forest& forest);
+// Replaces every node of the tree with those of the forest; none selected. All collapsed, or, with
+// keepOpen, the nodes open before stay open: known by their place when the forest has as many nodes as
+// the tree (a rename), else by the texts of their path.
+void fill(QTreeWidget& tree, const categoryfile::Forest& forest, bool keepOpen = false);
+
+// A node's place in the depth-first forest, or -1 when it is not in the tree (or nullptr).
+qsizetype indexOf(const QTreeWidget& tree, const QTreeWidgetItem* node);
+// The node at that place, or nullptr.
+QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index);
 
 // Reads a tree file into the tree. A file that cannot be opened leaves the tree as it was; one that
 // breaks off leaves the nodes read before the break. True only when the whole file was read.
 bool read(QTreeWidget& tree, const QString& path);
-
-// Writes the tree to a file, replacing it whole. False when it could not be written.
-bool write(const QTreeWidget& tree, const QString& path);
 
 // Sets up a tree widget as the program's category tree.
 void setUp(QTreeWidget& tree);

@@ -6,9 +6,8 @@
 struct AppState;
 class Interaction;
 class Clock;
-class Windows;
 
-// What every window is handed: the program-wide state, the seams and the other windows.
+// What every window is handed: the program-wide state and the seams.
 struct Context
 {
     AppState& state;
@@ -16,5 +15,4 @@ struct Context
     const Clock& clock;
     QString supportMail;
     QUrl webPage;
-    Windows* windows = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "ui/category_tree.h"
 #include "backup/backup_copy.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
@@ -75,8 +76,9 @@ TEST_F(BackupTest, CopiesAllThreeFilesIntoAFolderNamedAfterTheClock)
 TEST_F(BackupTest, TheListCopyIsTheTreeAsTheWindowHoldsIt)
 {
     start();
-    // A tree that differs from List.db on disk: the copy takes the window's tree.
-    new QTreeWidgetItem(main().TreeView1, QStringList{QStringLiteral("Соки")});
+    // A tree that differs from List.db on disk: the copy takes the tree the program holds and shows.
+    state->Categories.push_back({0, QStringLiteral("Соки")});
+    categorytree::fill(*main().TreeView1, state->Categories);
     backUp();
     const auto copied = categoryfile::read(backupFolder() + "/List.db");
     ASSERT_TRUE(copied);

@@ -455,3 +455,32 @@ TEST_F(CategoryTest, NoSubcategoryBeyondTheDeepestLevelThatIsReadBack)
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(fileForest().back(), (categoryfile::Node{999, "sibling"}));
 }
+
+namespace {
+
+// The tree as the user left it: a rename or a deletion keeps the other open nodes open.
+TEST_F(CategoryTest, RenameAndDeleteKeepTheOpenNodesOpen)
+{
+    startWith({{0, A}, {1, "A1"}, {2, "A1a"}, {0, B}, {1, "B1"}});
+    node(A)->setExpanded(true);
+    node("A1")->setExpanded(true);
+    node(B)->setExpanded(true);
+    rename(node("A1"), "A9");
+    ASSERT_NE(node("A9"), nullptr);
+    EXPECT_TRUE(node(A)->isExpanded());
+    EXPECT_TRUE(node("A9")->isExpanded());
+    EXPECT_TRUE(node(B)->isExpanded());
+    EXPECT_EQ(main().TreeView1->currentItem(), node("A9"));
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {1, "A9"}, {2, "A1a"}, {0, B}, {1, "B1"}}));
+
+    main().TreeView1->setCurrentItem(node("A9"));
+    ui.answer(true);
+    click(main(), "BitBtn6");
+    EXPECT_TRUE(node(A)->isExpanded());
+    EXPECT_TRUE(node(B)->isExpanded());
+    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, B}, {1, "B1"}}));
+    EXPECT_EQ(treeForest(), fileForest());
+}
+
+} // namespace

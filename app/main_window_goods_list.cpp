@@ -1,11 +1,11 @@
 // The goods list of the main window: filling, row selection, search and the price text.
 
-#include "ui/grid_view.h"
 #include "app/main_window.h"
-#include "ui/string_grid.h"
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
+#include "ui/grid_view.h"
+#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QLabel>

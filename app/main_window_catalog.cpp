@@ -1,0 +1,144 @@
+// The main window's catalog commands: categories, new goods, editing, deletion and the price list.
+// The dialogs change the state; what the main window shows after them is refreshed here.
+
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "catalog/category_add_dialog.h"
+#include "catalog/category_commands.h"
+#include "catalog/category_rename_dialog.h"
+#include "catalog/goods_commands.h"
+#include "catalog/goods_edit_dialog.h"
+#include "catalog/goods_entry_dialog.h"
+#include "catalog/price_list_dialog.h"
+#include "catalog/subcategory_add_dialog.h"
+#include "store/app_state.h"
+#include "ui/category_tree.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void TForm1::connectCatalog(const Windows& windows)
+{
+    connectGuarded(this, m_ctx.ui, &windows.form2(), &TForm2::added, &TForm1::categoryAdded);
+    connectGuarded(this, m_ctx.ui, &windows.form3(), &TForm3::added, &TForm1::subcategoryAdded);
+    connectGuarded(this, m_ctx.ui, &windows.form9(), &TForm9::renamed, &TForm1::categoryRenamed);
+    connectGuarded(this, m_ctx.ui, &windows.form4(), &TForm4::added, &TForm1::Load);
+    connectGuarded(this, m_ctx.ui, &windows.form7(), &TForm7::edited, &TForm1::goodsEdited);
+}
+
+void TForm1::categoryAdded()
+{
+    SaveList();
+    BitBtn4->setEnabled(true);
+    m_ctx.state.Categories.clear();
+    TreeView1->clear();
+    OpenList();
+}
+
+void TForm1::subcategoryAdded()
+{
+    SaveList();
+    // Not emptied first: a file that cannot be read leaves the new node on screen.
+    categorytree::fill(*TreeView1, m_ctx.state.Categories, true);
+    OpenList();
+}
+
+void TForm1::categoryRenamed()
+{
+    const qsizetype current = categorytree::indexOf(*TreeView1, TreeView1->currentItem());
+    categorytree::fill(*TreeView1, m_ctx.state.Categories, true);
+    if (QTreeWidgetItem* node = categorytree::itemAt(*TreeView1, current)) {
+        const QSignalBlocker blocker(TreeView1);
+        TreeView1->setCurrentItem(node);
+    }
+    SaveList();
+    Load();
+}
+
+void TForm1::goodsEdited()
+{
+    Load();
+    change();
+}
+
+void TForm1::BitBtn1Click()
+{
+    TForm2& dialog = m_windows->form2();
+    dialog.Edit1->clear();
+    dialog.setSelectedNode(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
+    m_ctx.ui.showModal(dialog);
+}
+
+void TForm1::BitBtn2Click()
+{
+    TForm3& dialog = m_windows->form3();
+    dialog.Edit1->clear();
+    dialog.setSelectedNode(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
+    m_ctx.ui.showModal(dialog);
+}
+
+void TForm1::BitBtn6Click()
+{
+    const qsizetype node = categorytree::indexOf(*TreeView1, TreeView1->currentItem());
+    if (node < 0)
+        return;
+    if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную категорию?")))
+        return;
+    categorycommands::deleteCategory(m_ctx.state, node);
+    // No node stays selected.
+    categorytree::fill(*TreeView1, m_ctx.state.Categories, true);
+    SaveList();
+}
+
+void TForm1::N18Click()
+{
+    // The menu is offered only on a node; a node no longer in the tree is none.
+    const qsizetype node = categorytree::indexOf(*TreeView1, popupNode);
+    popupNode = nullptr;
+    if (node < 0)
+        return;
+    TForm9& dialog = m_windows->form9();
+    dialog.Edit1->setText(m_ctx.state.CurrentCategory);
+    dialog.setNode(node);
+    m_ctx.ui.showModal(dialog);
+    dialog.setNode(categorycommands::NoNode);
+}
+
+void TForm1::BitBtn4Click()
+{
+    m_ctx.ui.showModal(m_windows->form4());
+}
+
+void TForm1::BitBtn5Click()
+{
+    AppState& s = m_ctx.state;
+    const qint32 code = selectedRowCode();
+    const GoodsItem& item = s.item(code);
+    s.EditCode = code;
+    TForm7& dialog = m_windows->form7();
+    dialog.fill(item);
+    m_ctx.ui.showModal(dialog);
+}
+
+void TForm1::BitBtn9Click()
+{
+    if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данный товар?")))
+        return;
+    goodscommands::deleteGoods(m_ctx.state, selectedRowCode());
+    Load();
+    change();
+}
+
+void TForm1::BitBtn8Click()
+{
+    AppState& s = m_ctx.state;
+    const qint32 code = selectedRowCode();
+    const GoodsItem& item = s.item(code);
+    s.SelectedCode = code;
+    TForm10& dialog = m_windows->form10();
+    dialog.fill(item);
+    m_ctx.ui.showModal(dialog);
+}

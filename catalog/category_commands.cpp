@@ -1,0 +1,100 @@
+#include "catalog/category_commands.h"
+
+#include "store/app_state.h"
+#include "store/goods_file.h"
+
+namespace categorycommands {
+
+namespace {
+
+using categoryfile::Forest;
+
+bool valid(const Forest& forest, qsizetype node)
+{
+    return node >= 0 && node < qsizetype(forest.size());
+}
+
+// One past the last node below `node`.
+qsizetype subtreeEnd(const Forest& forest, qsizetype node)
+{
+    const int depth = forest[size_t(node)].depth;
+    qsizetype end = node + 1;
+    while (end < qsizetype(forest.size()) && forest[size_t(end)].depth > depth)
+        ++end;
+    return end;
+}
+
+qsizetype parentOf(const Forest& forest, qsizetype node)
+{
+    const int depth = forest[size_t(node)].depth;
+    for (qsizetype i = node - 1; i >= 0; --i) {
+        if (forest[size_t(i)].depth < depth)
+            return i;
+    }
+    return NoNode;
+}
+
+// Inserts a node as the last child of `parent`, or as the last top-level node when there is none.
+void appendChild(Forest& forest, qsizetype parent, const QString& text)
+{
+    if (parent == NoNode) {
+        forest.push_back({0, text});
+        return;
+    }
+    const auto at = forest.begin() + subtreeEnd(forest, parent);
+    forest.insert(at, {forest[size_t(parent)].depth + 1, text});
+}
+
+} // namespace
+
+void addCategory(AppState& state, qsizetype selected, const QString& name)
+{
+    Forest& forest = state.Categories;
+    appendChild(forest, valid(forest, selected) ? parentOf(forest, selected) : NoNode, name);
+    state.CurrentCategory = name;
+}
+
+SubcategoryAdded addSubcategory(AppState& state, qsizetype selected, const QString& name)
+{
+    Forest& forest = state.Categories;
+    const qsizetype parent = valid(forest, selected) ? selected : NoNode;
+    // The new node's levels, itself included; a deeper tree would not be read back.
+    const int levels = parent == NoNode ? 1 : forest[size_t(parent)].depth + 2;
+    if (levels > categoryfile::MaxLevels)
+        return SubcategoryAdded::TooDeep;
+    appendChild(forest, parent, name);
+    return SubcategoryAdded::Added;
+}
+
+void deleteCategory(AppState& state, qsizetype node)
+{
+    Forest& forest = state.Categories;
+    if (!valid(forest, node))
+        return;
+    forest.erase(forest.begin() + node, forest.begin() + subtreeEnd(forest, node));
+}
+
+void renameCategory(AppState& state, qsizetype node, const QString& newName,
+                    const std::function<void(qint32)>& progress)
+{
+    const QString oldName = state.CurrentCategory;
+    const QString slot = newName.left(GoodsItem::SlotChars);
+    // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
+    goodsfile::RecordWriter writer(state);
+    for (qint32 code = 1; code < state.GoodsCount; ++code) {
+        if (progress && code % 4096 == 0)
+            progress(code);
+        GoodsItem& item = state.item(code);
+        if (item.Category != oldName)
+            continue;
+        item.Category = slot;
+        state.EditCode = code;
+        writer.write(code);
+    }
+    writer.finish();
+    state.CurrentCategory = newName;
+    if (valid(state.Categories, node))
+        state.Categories[size_t(node)].text = newName;
+}
+
+} // namespace categorycommands

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct AppState;
+struct GoodsItem;
+
+// The commands on single goods items: new goods, editing and deletion, each written through at once.
+namespace goodscommands {
+
+enum class GoodsAdded {
+    Added,        // in the table and in Base.db
+    SaveFailed,   // Base.db could not take the record; the table is as Save left it
+    LimitReached, // no code left: nothing changed
+    NoPrices,     // a price text is empty: nothing changed
+};
+
+// The typed item under the next code in the current category; its category and code are set here.
+GoodsAdded addGoods(AppState& state, GoodsItem typed);
+
+// The typed texts into the item of this code (category and code stay), rewritten in place.
+// A failed write passes on as SkladixError; the item keeps the new texts in memory.
+void editGoods(AppState& state, qint32 code, const GoodsItem& typed);
+
+// Marks the item of this code deleted and rewrites it; an unknown code or a failed write passes on.
+void deleteGoods(AppState& state, qint32 code);
+
+} // namespace goodscommands
