@@ -15,8 +15,8 @@ void setUpApplication(QApplication& app, QTranslator& qtTranslator)
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
     // Qt's own texts (standard buttons, the file dialog) in Russian too.
-    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 }
 

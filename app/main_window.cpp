@@ -2,23 +2,23 @@
 
 #include "backup/backup_copy.h"
 #include "sales/start_recovery.h"
+#include "settings/settings_file.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/clock.h"
+#include "store/feature_texts.h"
+#include "store/file_copy.h"
+#include "store/file_kind.h"
+#include "store/goods_file.h"
+#include "store/numbers.h"
 #include "ui/category_tree.h"
 #include "ui/click_label.h"
+#include "ui/grid_commands.h"
 #include "ui/grid_view.h"
 #include "ui/guard.h"
 #include "ui/interaction.h"
 #include "ui/string_grid.h"
 #include "ui/window_parts.h"
-#include "settings/settings_file.h"
-#include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/clock.h"
-#include "store/file_copy.h"
-#include "store/file_kind.h"
-#include "store/goods_file.h"
-#include "store/numbers.h"
-#include "store/feature_texts.h"
-#include "ui/grid_commands.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -100,10 +100,10 @@ void TForm1::buildControls()
     BitBtn2 = button(client, QStringLiteral("Добавить подкатегорию"), {8, 488, 161, 25}, "BitBtn2");
     BitBtn6 = button(client, QStringLiteral("Удалить категорию"), {16, 520, 137, 25}, "BitBtn6");
 
-    goodsModel = new StringGridModel(
-        {QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"), QStringLiteral("Витрина"),
-         QStringLiteral("Поставщик")},
-        this);
+    goodsModel =
+        new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
+                             QStringLiteral("Витрина"), QStringLiteral("Поставщик")},
+                            this);
     StringGrid1 = new StringGridView(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(176, 8, 553, 473);
@@ -215,8 +215,7 @@ void TForm1::buildMenus()
     N18 = action(PopupMenu1, QStringLiteral("Переименовать"), "N18");
 }
 
-template <typename F>
-void TForm1::run(F&& handler)
+template <typename F> void TForm1::run(F&& handler)
 {
     guarded(m_ctx.ui, std::forward<F>(handler));
 }

@@ -143,8 +143,7 @@ private:
     void buildMenus();
     void connectHandlers();
     // Runs a handler; what it passes on is shown in the standard error box.
-    template <typename F>
-    void run(F&& handler);
+    template <typename F> void run(F&& handler);
 
     Context& m_ctx;
     Windows* m_windows = nullptr;

@@ -1,14 +1,14 @@
 // The main window's backup and restore commands: the core copies, the window shows what it says.
 
-#include "ui/category_tree.h"
-#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "sales/receipt_window.h"
 #include "backup/backup_command.h"
 #include "backup/backup_copy.h"
 #include "backup/restore_command.h"
+#include "sales/receipt_window.h"
 #include "store/app_state.h"
+#include "ui/category_tree.h"
+#include "ui/interaction.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -21,7 +21,8 @@ const QString FixedSuffix = QStringLiteral(" грн");
 void makeCurrent(QTableView& grid, int modelRow)
 {
     const QModelIndex index = grid.model()->index(modelRow, 0);
-    grid.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid.selectionModel()->setCurrentIndex(index,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace

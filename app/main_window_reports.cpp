@@ -1,13 +1,13 @@
 // The main window's report commands.
 
-#include "ui/grid_view.h"
-#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
+#include "ui/grid_view.h"
+#include "ui/interaction.h"
 
 #include <QTableView>
 

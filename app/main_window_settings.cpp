@@ -1,11 +1,11 @@
 // The main window's settings and about commands.
 
-#include "ui/interaction.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
 #include "store/app_state.h"
+#include "ui/interaction.h"
 
 #include <QLineEdit>
 

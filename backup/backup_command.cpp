@@ -60,7 +60,8 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
     sayFailure(Save_sale_back(dataDir, backupDir));
 
     const QDateTime end = clock.now();
-    if (!writeMarker(inFolder(backupDir, MarkerFile), Marker{backupDir, dateText(end) + u' ' + timeText(end)})) {
+    if (!writeMarker(inFolder(backupDir, MarkerFile),
+                     Marker{backupDir, dateText(end) + u' ' + timeText(end)})) {
         say(QStringLiteral("Произошла ошибка создания резервной копии"));
         return std::nullopt;
     }

@@ -9,8 +9,7 @@
 
 namespace {
 
-template <size_t N>
-const QString& pick(const QString (&set)[N], unsigned h)
+template <size_t N> const QString& pick(const QString (&set)[N], unsigned h)
 {
     return set[h % N];
 }
@@ -20,34 +19,34 @@ const QString& pick(const QString (&set)[N], unsigned h)
 GoodsItem benchGoods(int code, const QString& category)
 {
     static const QString kinds[] = {
-        QStringLiteral("Молоко"),   QStringLiteral("Кефир"),     QStringLiteral("Сыр"),
-        QStringLiteral("Хлеб"),     QStringLiteral("Чай"),       QStringLiteral("Кофе"),
-        QStringLiteral("Сахар"),    QStringLiteral("Соль"),      QStringLiteral("Масло"),
-        QStringLiteral("Ряженка"),  QStringLiteral("Печенье"),   QStringLiteral("Макароны"),
-        QStringLiteral("Гречка"),   QStringLiteral("Рис"),       QStringLiteral("Йогурт"),
-        QStringLiteral("Шоколад"),  QStringLiteral("Конфеты"),   QStringLiteral("Сок"),
-        QStringLiteral("Вода"),     QStringLiteral("Колбаса"),   QStringLiteral("Ёрш"),
-        QStringLiteral("Елка"),     QStringLiteral("Coffee"),    QStringLiteral("Сметана")};
+        QStringLiteral("Молоко"),  QStringLiteral("Кефир"),   QStringLiteral("Сыр"),
+        QStringLiteral("Хлеб"),    QStringLiteral("Чай"),     QStringLiteral("Кофе"),
+        QStringLiteral("Сахар"),   QStringLiteral("Соль"),    QStringLiteral("Масло"),
+        QStringLiteral("Ряженка"), QStringLiteral("Печенье"), QStringLiteral("Макароны"),
+        QStringLiteral("Гречка"),  QStringLiteral("Рис"),     QStringLiteral("Йогурт"),
+        QStringLiteral("Шоколад"), QStringLiteral("Конфеты"), QStringLiteral("Сок"),
+        QStringLiteral("Вода"),    QStringLiteral("Колбаса"), QStringLiteral("Ёрш"),
+        QStringLiteral("Елка"),    QStringLiteral("Coffee"),  QStringLiteral("Сметана")};
     static const QString brands[] = {
-        QStringLiteral("Простоквашино"), QStringLiteral("Галичина"),    QStringLiteral("Рошен"),
-        QStringLiteral("Nestle"),        QStringLiteral("Ахмад"),       QStringLiteral("Яготинское"),
-        QStringLiteral("Président"),     QStringLiteral("Lipton"),      QStringLiteral("Домик в деревне"),
-        QStringLiteral("Добряна"),       QStringLiteral("Світоч"),      QStringLiteral("Кулиничі"),
-        QStringLiteral("Моршинская"),    QStringLiteral("Jacobs"),      QStringLiteral("Бабусин")};
+        QStringLiteral("Простоквашино"), QStringLiteral("Галичина"), QStringLiteral("Рошен"),
+        QStringLiteral("Nestle"),        QStringLiteral("Ахмад"),    QStringLiteral("Яготинское"),
+        QStringLiteral("Président"),     QStringLiteral("Lipton"),   QStringLiteral("Домик в деревне"),
+        QStringLiteral("Добряна"),       QStringLiteral("Світоч"),   QStringLiteral("Кулиничі"),
+        QStringLiteral("Моршинская"),    QStringLiteral("Jacobs"),   QStringLiteral("Бабусин")};
     static const QString sizes[] = {
-        QStringLiteral("0,5 л"), QStringLiteral("1 л"),   QStringLiteral("200 г"), QStringLiteral("1 кг"),
-        QStringLiteral("450 г"), QStringLiteral("90 г"),  QStringLiteral("2,5%"),  QStringLiteral("3,2%"),
-        QStringLiteral("шт"),    QStringLiteral("уп.6"),  QStringLiteral("100 пак."), QStringLiteral("")};
-    static const QString places[] = {
-        QStringLiteral("Витрина 1"), QStringLiteral("Витрина 2"), QStringLiteral("Холодильник"),
-        QStringLiteral("Склад"),     QStringLiteral("Полка 3"),   QStringLiteral("Полка 12"),
-        QStringLiteral("Касса"),     QStringLiteral("Стеллаж А"), QStringLiteral("Стеллаж Б"),
-        QStringLiteral("")};
-    static const QString suppliers[] = {
-        QStringLiteral("ООО Молпром"),  QStringLiteral("ЧП Иванов"),   QStringLiteral("ФОП Петренко"),
-        QStringLiteral("Метро"),        QStringLiteral("ТОВ Смак"),    QStringLiteral("Оптторг"),
-        QStringLiteral("ИП Сидоров"),   QStringLiteral("Фуршет опт"), QStringLiteral("Хлебзавод №3"),
-        QStringLiteral("")};
+        QStringLiteral("0,5 л"), QStringLiteral("1 л"),  QStringLiteral("200 г"),    QStringLiteral("1 кг"),
+        QStringLiteral("450 г"), QStringLiteral("90 г"), QStringLiteral("2,5%"),     QStringLiteral("3,2%"),
+        QStringLiteral("шт"),    QStringLiteral("уп.6"), QStringLiteral("100 пак."), QStringLiteral("")};
+    static const QString places[] = {QStringLiteral("Витрина 1"),   QStringLiteral("Витрина 2"),
+                                     QStringLiteral("Холодильник"), QStringLiteral("Склад"),
+                                     QStringLiteral("Полка 3"),     QStringLiteral("Полка 12"),
+                                     QStringLiteral("Касса"),       QStringLiteral("Стеллаж А"),
+                                     QStringLiteral("Стеллаж Б"),   QStringLiteral("")};
+    static const QString suppliers[] = {QStringLiteral("ООО Молпром"),  QStringLiteral("ЧП Иванов"),
+                                        QStringLiteral("ФОП Петренко"), QStringLiteral("Метро"),
+                                        QStringLiteral("ТОВ Смак"),     QStringLiteral("Оптторг"),
+                                        QStringLiteral("ИП Сидоров"),   QStringLiteral("Фуршет опт"),
+                                        QStringLiteral("Хлебзавод №3"), QStringLiteral("")};
     unsigned h = unsigned(code) * 2654435761u;
     const auto next = [&h] {
         h ^= h >> 15;

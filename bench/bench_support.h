@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/interaction.h"
 #include "store/goods_item.h"
+#include "ui/interaction.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 // The goods over years of data: reading Base.db, the goods list of a large category and of a small
 // one, start-up and the rename of a large category, each beside a plain pass over the same data.
 
-#include "ui/context.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "bench/bench_support.h"
@@ -11,6 +10,7 @@
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
+#include "ui/context.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -43,7 +43,8 @@ GoodsFolder& folder(int count)
 
 struct WindowFixture
 {
-    explicit WindowFixture(const QString& dataDir) : state(dataDir), context{state, ui, clock, {}, {}}, windows(context)
+    explicit WindowFixture(const QString& dataDir)
+        : state(dataDir), context{state, ui, clock, {}, {}}, windows(context)
     {
         windows.form1().show();
     }

@@ -1,7 +1,6 @@
 // The reports over large data: the sales report and the sales chart over a journal of a million records,
 // the stock report over 100,000 goods, each beside a plain read of the same data, with the memory they take.
 
-#include "ui/context.h"
 #include "bench/bench_support.h"
 #include "catalog/goods_list_rows.h"
 #include "catalog/goods_order.h"
@@ -15,6 +14,7 @@
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/sales_journal.h"
+#include "ui/context.h"
 
 #include <QDateEdit>
 #include <QFile>

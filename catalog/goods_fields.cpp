@@ -1,15 +1,15 @@
 #include "catalog/goods_fields.h"
 
-#include "ui/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_item.h"
 #include "store/goods_record.h"
+#include "ui/window_parts.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,10 +34,12 @@ GoodsFields::GoodsFields(QDialog& dialog, int top, const QString& okText) : QObj
         return label(&dialog, caption, {8, top + y + 3}, labelName);
     };
     QLabel* name = row(QStringLiteral("Найменование"), 8, "Label1");
-    Edit1 = edit(&dialog, {FieldX, top + 8, DialogWidth - FieldX - 8, 21}, "Edit1", goodsrecord::Name.chars());
+    Edit1 =
+        edit(&dialog, {FieldX, top + 8, DialogWidth - FieldX - 8, 21}, "Edit1", goodsrecord::Name.chars());
     name->setBuddy(Edit1);
     QLabel* showcase = row(QStringLiteral("Витрина"), 36, "Label2");
-    Edit2 = edit(&dialog, {FieldX, top + 36, DialogWidth - FieldX - 8, 21}, "Edit2", goodsrecord::Showcase.chars());
+    Edit2 = edit(&dialog, {FieldX, top + 36, DialogWidth - FieldX - 8, 21}, "Edit2",
+                 goodsrecord::Showcase.chars());
     showcase->setBuddy(Edit2);
     QLabel* qty = row(QStringLiteral("Кол-во"), 64, "Label3");
     Edit6 = edit(&dialog, {FieldX, top + 64, 72, 21}, "Edit6", goodsrecord::Qty.chars());

@@ -61,7 +61,8 @@ void SortStringGrid(std::vector<QStringList>& rows, int column)
 
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
 
     std::vector<QStringList> sorted;
     sorted.reserve(rows.size());

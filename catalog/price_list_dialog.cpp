@@ -1,8 +1,8 @@
 #include "catalog/price_list_dialog.h"
 
-#include "ui/window_parts.h"
 #include "store/goods_item.h"
 #include "ui/grid_commands.h"
+#include "ui/window_parts.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "reports/reorder_build.h"
 
-#include "store/numbers.h"
 #include "store/feature_texts.h"
+#include "store/numbers.h"
 
 #include <QCollator>
 #include <QLocale>

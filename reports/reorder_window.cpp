@@ -1,14 +1,14 @@
 #include "reports/reorder_window.h"
 
-#include "ui/category_tree.h"
-#include "ui/guard.h"
-#include "ui/string_grid.h"
-#include "ui/window_parts.h"
 #include "reports/reorder_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/feature_texts.h"
+#include "ui/category_tree.h"
 #include "ui/grid_commands.h"
+#include "ui/guard.h"
+#include "ui/string_grid.h"
+#include "ui/window_parts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,17 +1,17 @@
 #include "reports/sales_chart_window.h"
 
-#include "ui/guard.h"
-#include "ui/interaction.h"
-#include "ui/window_parts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/feature_texts.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+#include "ui/window_parts.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
-#include <QLabel>
 #include <QDateTimeAxis>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QValueAxis>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/context.h"
 #include "reports/sales_series.h"
+#include "ui/context.h"
 
 #include <QDialog>
 

@@ -32,7 +32,9 @@ QString Report::cell(qsizetype row, int column) const
         return {};
     const Row& r = rows[size_t(row)];
     const char* record = records.constData() + qsizetype(r.position) * RecordSize;
-    auto text = [&](const journalrecord::Field& f) { return recordtext::decode(recordtext::field(record, f)); };
+    auto text = [&](const journalrecord::Field& f) {
+        return recordtext::decode(recordtext::field(record, f));
+    };
     switch (column) {
     case 0:
         return text(journalrecord::SaleDate);

@@ -1,18 +1,18 @@
-#include "ui/window_parts.h"
 #include "reports/sales_report_window.h"
+#include "ui/window_parts.h"
 
-#include "ui/category_tree.h"
-#include "ui/grid_view.h"
-#include "ui/guard.h"
-#include "ui/interaction.h"
-#include "ui/string_grid.h"
 #include "reports/sales_report_model.h"
 #include "reports/strike_out.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/feature_texts.h"
+#include "ui/category_tree.h"
 #include "ui/grid_commands.h"
+#include "ui/grid_view.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+#include "ui/string_grid.h"
 
 #include <QDateEdit>
 #include <QItemSelectionModel>
@@ -26,7 +26,6 @@ namespace {
 using windowparts::label;
 
 using windowparts::named;
-
 
 QDateEdit* datePicker(QWidget* parent, const QRect& geometry, const char* name)
 {
@@ -87,7 +86,7 @@ void TForm8::buildControls()
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной"), this), "RadioButton2");
     RadioButton2->setGeometry(300, 492, 110, 21);
     BitBtn1 = windowparts::button(this, QStringLiteral("Построить"), {414, 489, 104, 27}, "BitBtn1",
-                                     windowparts::EnterPresses::Nothing);
+                                  windowparts::EnterPresses::Nothing);
 
     Label4 = label(this, QStringLiteral("Прибыль:"), {560, 462, 64, 17}, "Label4");
     Label3 = label(this, QString(), {628, 458, 220, 24}, "Label3");
@@ -100,7 +99,7 @@ void TForm8::buildControls()
         value->setFont(f);
     }
     BitBtn2 = windowparts::button(this, QStringLiteral("Удалить запись"), {880, 459, 112, 23}, "BitBtn2",
-                                     windowparts::EnterPresses::Nothing);
+                                  windowparts::EnterPresses::Nothing);
 }
 
 void TForm8::connectHandlers()

@@ -1,14 +1,14 @@
-#include "ui/window_parts.h"
 #include "reports/stock_report_window.h"
+#include "ui/window_parts.h"
 
-#include "ui/category_tree.h"
-#include "ui/guard.h"
-#include "ui/string_grid.h"
 #include "reports/stock_report_build.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/feature_texts.h"
+#include "ui/category_tree.h"
 #include "ui/grid_commands.h"
+#include "ui/guard.h"
+#include "ui/string_grid.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -22,7 +22,6 @@ namespace {
 using windowparts::label;
 
 using windowparts::named;
-
 
 } // namespace
 
@@ -84,7 +83,7 @@ void TForm12::buildControls()
     Label2->setFont(figures);
 
     BitBtn1 = windowparts::button(this, QStringLiteral("Ок"), {664, 450, 88, 30}, "BitBtn1",
-                                     windowparts::EnterPresses::Nothing);
+                                  windowparts::EnterPresses::Nothing);
 }
 
 void TForm12::connectHandlers()

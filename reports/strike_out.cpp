@@ -14,8 +14,8 @@ std::optional<qint32> strikablePosition(const AppState& s, std::optional<qint32>
 
 void strikeOut(const AppState& s, qint32 position)
 {
-    SaleRecord record =
-        salesjournal::decodeRecord(s.SaleRows.records.constData() + qsizetype(position) * salesjournal::RecordSize);
+    SaleRecord record = salesjournal::decodeRecord(s.SaleRows.records.constData() +
+                                                   qsizetype(position) * salesjournal::RecordSize);
     record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
     salesjournal::regsale(s.dataDir, position, record);
 }

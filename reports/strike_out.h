@@ -10,7 +10,8 @@ namespace salesreport {
 
 // The journal position of a report row, if it may be struck out: its build's copy of the journal
 // (generation) must still be the one in the state, which a restore cuts back, and hold the position.
-std::optional<qint32> strikablePosition(const AppState& s, std::optional<qint32> position, quint64 generation);
+std::optional<qint32> strikablePosition(const AppState& s, std::optional<qint32> position,
+                                        quint64 generation);
 
 // Marks the sale at this journal position as struck out and rewrites its record in Sale.db.
 void strikeOut(const AppState& s, qint32 position);

@@ -1,9 +1,5 @@
 #include "sales/receipt_window.h"
 
-#include "ui/grid_view.h"
-#include "ui/guard.h"
-#include "ui/interaction.h"
-#include "ui/string_grid.h"
 #include "sales/receipt_commit.h"
 #include "sales/receipt_totals.h"
 #include "sales/sale_preparation_dialog.h"
@@ -11,9 +7,13 @@
 #include "store/clock.h"
 #include "store/numbers.h"
 #include "ui/grid_commands.h"
+#include "ui/grid_view.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+#include "ui/string_grid.h"
 
-#include <QLabel>
 #include "ui/window_parts.h"
+#include <QLabel>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,8 +31,6 @@ QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry,
 {
     return windowparts::button(parent, text, geometry, name, windowparts::EnterPresses::Nothing);
 }
-
-
 
 } // namespace
 

@@ -1,17 +1,17 @@
 #include "sales/sale_preparation_dialog.h"
 
-#include "ui/guard.h"
-#include "ui/interaction.h"
-#include "ui/string_grid.h"
 #include "catalog/key_filters.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
+#include "ui/guard.h"
+#include "ui/interaction.h"
+#include "ui/string_grid.h"
 
+#include "ui/window_parts.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include "ui/window_parts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +28,6 @@ QPushButton* button(QWidget* parent, const QString& text, const QRect& geometry,
 }
 
 const QString SumSuffix = QStringLiteral(" грн");
-
-
 
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "ui/window_parts.h"
 #include "settings/about_box.h"
+#include "ui/window_parts.h"
 
 #include "ui/click_label.h"
 #include "ui/guard.h"
@@ -37,7 +37,6 @@ QPixmap programPicture()
     p.drawRect(QRectF(2, 55, 60, 5));
     return picture;
 }
-
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "settings/currency_dialog.h"
 
-#include "ui/guard.h"
 #include "settings/currency_command.h"
+#include "ui/guard.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -23,8 +23,8 @@ using Forest = std::vector<Node>; // depth first: a node, its subtree, then its 
 
 struct ReadResult
 {
-    Forest nodes;  // the nodes read, up to a break in the file
-    bool complete; // false when the file broke off or was damaged part-way
+    Forest nodes;         // the nodes read, up to a break in the file
+    bool complete;        // false when the file broke off or was damaged part-way
     bool tooDeep = false; // reading stopped at a node nested deeper than MaxLevels
 };
 

@@ -7,7 +7,10 @@
 namespace cp1251 {
 
 QString decode(const char* data, qsizetype size);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 // A character the code page cannot hold becomes "?".
 QByteArray encode(const QString& text);

@@ -203,7 +203,8 @@ void RecordWriter::write(qint32 code)
     if (m_state.goodsFileUnloaded)
         throw writeError();
     // Opened at the first record, as the first Reg of the command would.
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!m_file.isOpen() &&
+        !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         throw writeError();
     const QByteArray record = encodeRecord(item, m_state.GoodsCount);
     const bool written = m_file.seek(qint64(code - 1) * RecordSize) && m_file.write(record) == record.size();

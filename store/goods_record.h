@@ -30,8 +30,8 @@ constexpr Field MinStock{138, 6, &GoodsItem::MinStock};
 constexpr int StoredCountOffset = 148; // 32-bit signed, little-endian; 144 to 147 are reserved
 
 // In the order of the record.
-constexpr Field Fields[] = {Category,      Name,     Qty,  Showcase, RetailPrice, WholesalePrice,
-                            PurchasePrice, Supplier, Code, MinStock};
+constexpr Field Fields[] = {Category,       Name,          Qty,      Showcase, RetailPrice,
+                            WholesalePrice, PurchasePrice, Supplier, Code,     MinStock};
 
 // As many characters of a category as a goods record keeps: a longer category name loses its goods.
 constexpr int CategoryChars = Category.chars();

@@ -71,7 +71,8 @@ void fill(QTreeWidget& tree, const categoryfile::Forest& forest, bool keepOpen)
     std::vector<QTreeWidgetItem*> parents; // parents[d] is the last node of depth d
     for (const categoryfile::Node& node : forest) {
         parents.resize(size_t(node.depth));
-        QTreeWidgetItem* item = parents.empty() ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parents.back());
+        QTreeWidgetItem* item =
+            parents.empty() ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parents.back());
         item->setText(0, node.text);
         parents.push_back(item);
     }
@@ -120,7 +121,8 @@ void setUp(QTreeWidget& tree)
     tree.viewport()->setCursor(Qt::PointingHandCursor);
     // The chosen node stays visible when the tree loses the focus.
     QPalette palette = tree.palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     tree.setPalette(palette);

@@ -1,8 +1,8 @@
 #include "ui/grid_commands.h"
 
-#include "ui/interaction.h"
 #include "store/clock.h"
 #include "store/feature_texts.h"
+#include "ui/interaction.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -14,8 +14,7 @@ void StringGridView::setSelectionModel(QItemSelectionModel* selectionModel)
     connect(selectionModel, &QItemSelectionModel::selectionChanged, this, changed);
 }
 
-template <typename F>
-void StringGridView::byUser(F&& handle, bool clickedRow)
+template <typename F> void StringGridView::byUser(F&& handle, bool clickedRow)
 {
     if (m_depth++ == 0)
         m_changed = false;

@@ -28,8 +28,7 @@ protected:
 
 private:
     // Runs the view's own handling of a user event, then reports what it changed.
-    template <typename F>
-    void byUser(F&& handle, bool clickedRow = false);
+    template <typename F> void byUser(F&& handle, bool clickedRow = false);
 
     int m_depth = 0;
     bool m_changed = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/interaction.h"
 #include "store/error.h"
+#include "ui/interaction.h"
 
 #include <QObject>
 
@@ -10,8 +10,7 @@
 
 // Runs a command; a failure it passes on ends it there and is shown in the standard error box.
 // Every handler of a window goes through this, so no exception reaches the event loop.
-template <typename Command>
-void guarded(Interaction& ui, Command&& command)
+template <typename Command> void guarded(Interaction& ui, Command&& command)
 {
     try {
         command();
@@ -29,5 +28,6 @@ void guarded(Interaction& ui, Command&& command)
 template <typename Window, typename Sender, typename Signal>
 void connectGuarded(Window* window, Interaction& ui, Sender* sender, Signal signal, void (Window::*handler)())
 {
-    QObject::connect(sender, signal, window, [window, &ui, handler] { guarded(ui, [&] { (window->*handler)(); }); });
+    QObject::connect(sender, signal, window,
+                     [window, &ui, handler] { guarded(ui, [&] { (window->*handler)(); }); });
 }

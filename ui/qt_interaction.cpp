@@ -38,8 +38,8 @@ bool QtInteraction::confirm(const QString& text)
 
 bool QtInteraction::warnYesNo(const QString& text)
 {
-    return QMessageBox::warning(owner(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::warning(owner(), title(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtInteraction::error(const QString& text)
@@ -87,7 +87,8 @@ namespace {
 class DialogProgress : public Progress
 {
 public:
-    DialogProgress(const QString& label, int maximum) : m_dialog(label, QString(), 0, maximum, QApplication::activeWindow())
+    DialogProgress(const QString& label, int maximum)
+        : m_dialog(label, QString(), 0, maximum, QApplication::activeWindow())
     {
         m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setMinimumDuration(500);

@@ -16,8 +16,7 @@ namespace windowparts {
 
 void setFixed(QDialog& dialog, int width, int height);
 // The widget, with the object name the rest of the program finds it by.
-template <typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;

@@ -134,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                           put(folder, "List.db", treeBytes({{0, "a"}}).replace(8, 1, "\x02"));
                       },
                       {ListDamaged}},
-        DamagedFolder{
-            "ListBadNode", [](const QDir& folder) { put(folder, "List.db", header() + "\x03\x00\x01x"); }, {ListDamaged}},
+        DamagedFolder{"ListBadNode",
+                      [](const QDir& folder) { put(folder, "List.db", header() + "\x03\x00\x01x"); },
+                      {ListDamaged}},
         DamagedFolder{"ListBreaksOff",
                       [](const QDir& folder) {
                           put(folder, "List.db", treeBytes({{0, "abc"}, {1, "def"}}).chopped(2));
@@ -146,10 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {ListTooDeep}},
         DamagedFolder{"ListFifo", [](const QDir& folder) { fifo(folder, "List.db"); }, {ListDamaged}},
         DamagedFolder{"BaseFifo", [](const QDir& folder) { fifo(folder, "Base.db"); }, {BaseFailed}, 1},
-        DamagedFolder{
-            "BaseNoWholeRecord", [](const QDir& folder) { put(folder, "Base.db", QByteArray(151, 'x')); }, {}, 1},
-        DamagedFolder{
-            "BaseRandomBytes", [](const QDir& folder) { put(folder, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); }, {}},
+        DamagedFolder{"BaseNoWholeRecord",
+                      [](const QDir& folder) { put(folder, "Base.db", QByteArray(151, 'x')); },
+                      {},
+                      1},
+        DamagedFolder{"BaseRandomBytes",
+                      [](const QDir& folder) { put(folder, "Base.db", QByteArray(152 * 2 + 9, '\xFF')); },
+                      {}},
         DamagedFolder{"BaseFolder",
                       [](const QDir& folder) {
                           QFile::remove(folder.filePath("Base.db"));
@@ -158,14 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                       {BaseFailed},
                       1},
         DamagedFolder{"SettingsFifo", [](const QDir& folder) { fifo(folder, "settings.ini"); }, {}},
-        DamagedFolder{
-            "SettingsHuge",
-            [](const QDir& folder) { put(folder, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x"); },
-            {}},
-        DamagedFolder{
-            "SettingsRandomBytes",
-            [](const QDir& folder) { put(folder, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n"); },
-            {}},
+        DamagedFolder{"SettingsHuge",
+                      [](const QDir& folder) {
+                          put(folder, "settings.ini", QByteArray(4 << 20, '\n') + "[Main]\ncurrency=x");
+                      },
+                      {}},
+        DamagedFolder{"SettingsRandomBytes",
+                      [](const QDir& folder) {
+                          put(folder, "settings.ini", QByteArray(10000, '\x9C') + '\0' + "\r\n");
+                      },
+                      {}},
         DamagedFolder{"SaleFifo", [](const QDir& folder) { fifo(folder, "Sale.db"); }, {}},
         DamagedFolder{"EveryFileAFifo",
                       [](const QDir& folder) {

@@ -1,7 +1,7 @@
-#include "ui/grid_view.h"
-#include "ui/string_grid.h"
 #include "catalog/grid_sort.h"
 #include "support/app_test.h"
+#include "ui/grid_view.h"
+#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -41,7 +41,7 @@ TEST_F(GoodsListTest, ChoosingACategoryListsItsGoodsSortedByName)
     EXPECT_EQ(state->CurrentCategory, QStringLiteral("Молоко"));
     EXPECT_EQ(state->SelectedRow, 1);
     EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Айран"), QStringLiteral("кефир"),
-                                            QStringLiteral("Кефир"), QStringLiteral("Сыр")}));
+                                           QStringLiteral("Кефир"), QStringLiteral("Сыр")}));
     // Names equal but for case stand in the order of their code texts.
     EXPECT_EQ(goodsColumn(0), (QStringList{"3", "2", "5", "1"}));
     EXPECT_EQ(goodsColumn(2), (QStringList{"1", "2", "3", "4"}));
@@ -263,5 +263,6 @@ TEST_P(PriceLabelTest, TheWidestPriceShowsWholeBesideThePriceType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Currencies, PriceLabelTest,
-                         testing::Values(PriceCase{"Default", "грн."}, PriceCase{"Long", "российских рублей"}),
+                         testing::Values(PriceCase{"Default", "грн."},
+                                         PriceCase{"Long", "российских рублей"}),
                          [](const auto& tested) { return std::string(tested.param.name); });

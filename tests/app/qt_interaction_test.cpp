@@ -16,8 +16,7 @@ struct BoxSeen
 };
 
 // Looks at the box the call opens and answers it with its first button.
-template <typename Call>
-BoxSeen seeBox(Call&& call)
+template <typename Call> BoxSeen seeBox(Call&& call)
 {
     BoxSeen seen;
     QTimer::singleShot(0, [&] {

@@ -1,5 +1,5 @@
-#include "ui/string_grid.h"
 #include "support/app_test.h"
+#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -82,7 +82,8 @@ TEST_F(StartupTest, MenusAndTheMailLink)
     EXPECT_EQ(disabled, (QStringList{QStringLiteral("Отчет по зарплате"), QStringLiteral("Рейтинг товаров"),
                                      QStringLiteral("Справка"), QStringLiteral("Чеки")}));
     main().Label1Click();
-    EXPECT_EQ(ui.texts(FakeInteraction::OpenUrl), QStringList{QStringLiteral("mailto:support@skladix.example")});
+    EXPECT_EQ(ui.texts(FakeInteraction::OpenUrl),
+              QStringList{QStringLiteral("mailto:support@skladix.example")});
 }
 
 TEST_F(StartupTest, ExitClosesTheMainWindow)

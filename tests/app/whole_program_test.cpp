@@ -2,7 +2,6 @@
 // the two reports, a backup, a price change and the restore that undoes it, with the files checked
 // byte for byte after every step.
 
-#include "ui/string_grid.h"
 #include "catalog/goods_edit_dialog.h"
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/goods_fields.h"
@@ -14,6 +13,7 @@
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -223,10 +223,11 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     main().N13->trigger();
     // The backup was made within the same second, so the data before the restore go to a folder of
     // the same name with a number added.
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-                                 "База данных успешно восстановлена состоянием на 21.12.2024 09:05:07\n"
-                                 "Текущая база перед восстановлением сохранена в каталоге: ") +
-                             QDir::toNativeSeparators(folder + "_2")});
+    EXPECT_EQ(
+        ui.messages(),
+        QStringList{QStringLiteral("База данных успешно восстановлена состоянием на 21.12.2024 09:05:07\n"
+                                   "Текущая база перед восстановлением сохранена в каталоге: ") +
+                    QDir::toNativeSeparators(folder + "_2")});
     EXPECT_TRUE(ui.errors().isEmpty());
     EXPECT_EQ(dataFiles(), backupFiles());
     EXPECT_EQ(dataFiles(), afterSale);

@@ -53,7 +53,8 @@ TEST_F(BackupCommandTest, EachFailedCopyIsSaidInOrderAndTheBackupGoesOn)
         {{"Base.db"}, {"Ошибка при создании резервной копии базы товаров"}},
         {{"Sale.db"}, {"Ошибка при создании резервной копии базы продаж"}},
         {{"Base.db", "Sale.db"},
-         {"Ошибка при создании резервной копии базы товаров", "Ошибка при создании резервной копии базы продаж"}},
+         {"Ошибка при создании резервной копии базы товаров",
+          "Ошибка при создании резервной копии базы продаж"}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -61,7 +62,8 @@ TEST_F(BackupCommandTest, EachFailedCopyIsSaidInOrderAndTheBackupGoesOn)
         for (const QString& name : c.missing)
             ASSERT_TRUE(QFile::remove(path(name)));
         EXPECT_TRUE(backup::backUp(dir.path(), Tree, clock, say));
-        EXPECT_EQ(said, c.messages + QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
+        EXPECT_EQ(said,
+                  c.messages + QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
     }
 }
 
@@ -136,10 +138,9 @@ TEST_F(RestoreCommandTest, CopiesBackTheFilesHandsOverTheTreeAndSaysWhereTheOldD
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->nodes, Tree);
     EXPECT_TRUE(tree->complete);
-    EXPECT_EQ(restore->doneMessage(),
-              "База данных успешно восстановлена состоянием на 20.12.2024 18:00:00\n"
-              "Текущая база перед восстановлением сохранена в каталоге: " +
-                  QDir::toNativeSeparators(backupDir()));
+    EXPECT_EQ(restore->doneMessage(), "База данных успешно восстановлена состоянием на 20.12.2024 18:00:00\n"
+                                      "Текущая база перед восстановлением сохранена в каталоге: " +
+                                          QDir::toNativeSeparators(backupDir()));
 }
 
 TEST_F(RestoreCommandTest, MissingCopiesAreSaidOrLeftSilent)
@@ -177,8 +178,9 @@ TEST_F(RestoreCommandTest, StopsBeforeChangingAnything)
         QStringList messages;
     } cases[] = {
         {elsewhere.filePath("none/restore.sys"), {}},
-        {QString(), {"Восстановление отменено: файл " + QDir::toNativeSeparators(elsewhere.filePath("b/Base.db")) +
-                     " резервной копии не содержит ни одной целой записи"}},
+        {QString(),
+         {"Восстановление отменено: файл " + QDir::toNativeSeparators(elsewhere.filePath("b/Base.db")) +
+          " резервной копии не содержит ни одной целой записи"}},
     };
     for (const auto& c : cases) {
         said.clear();

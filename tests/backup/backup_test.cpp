@@ -1,8 +1,8 @@
-#include "ui/category_tree.h"
 #include "backup/backup_copy.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "ui/category_tree.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "ui/grid_view.h"
 #include "backup/backup_copy.h"
+#include "sales/receipt_window.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
-#include "sales/receipt_window.h"
 #include "support/app_test.h"
+#include "ui/grid_view.h"
 
 #include <QTableView>
 
@@ -87,7 +87,8 @@ protected:
     // The success message, which names the folder the former data were kept in.
     QString restored(const QString& stamp, const QString& kept = QStringLiteral("21.12.2024_09.05.07")) const
     {
-        return Restored + stamp + QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
+        return Restored + stamp +
+               QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
                QDir::toNativeSeparators(path("Back_UP/" + kept));
     }
 
@@ -311,8 +312,9 @@ TEST_F(RestoreTest, KeepsTheFormerDataInABackupOfTheirOwnThatRestoresThem)
     restoreFrom(marker);
     const QString kept = path("Back_UP/21.12.2024_09.05.07");
     EXPECT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07")});
-    EXPECT_EQ((QList<QByteArray>{readAt(kept + "/Base.db"), readAt(kept + "/List.db"), readAt(kept + "/Sale.db")}),
-              before);
+    EXPECT_EQ(
+        (QList<QByteArray>{readAt(kept + "/Base.db"), readAt(kept + "/List.db"), readAt(kept + "/Sale.db")}),
+        before);
     EXPECT_NE(dataFiles(), before);
 
     // The restore of the kept folder takes the first restore back.
@@ -347,9 +349,10 @@ TEST_F(RestoreTest, DamagedBackupIsRefusedBeforeAnythingChanges)
         start();
         dirtyState();
         restoreFrom(marker);
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Восстановление отменено: файл ") +
-                                             QDir::toNativeSeparators(backups.filePath(QStringLiteral("b/") + c.file)) +
-                                             QStringLiteral(" резервной копии ") + QString::fromUtf8(c.why)});
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QStringLiteral("Восстановление отменено: файл ") +
+                              QDir::toNativeSeparators(backups.filePath(QStringLiteral("b/") + c.file)) +
+                              QStringLiteral(" резервной копии ") + QString::fromUtf8(c.why)});
         EXPECT_EQ(dataFiles(), before);
         EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
         EXPECT_EQ(state->GoodsCount, 5);
@@ -384,8 +387,9 @@ TEST_F(RestoreTest, NoRestoreWhenTheCurrentDataCannotBeKept)
     start();
     dirtyState();
     restoreFrom(marker);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-                                 "Восстановление отменено: не удалось сохранить текущую базу в резервную копию")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral(
+                  "Восстановление отменено: не удалось сохранить текущую базу в резервную копию")});
     EXPECT_EQ(dataFiles(), before);
     EXPECT_EQ(readFile("Back_UP"), "not a folder");
     EXPECT_EQ(state->GoodsCount, 5);

@@ -9,8 +9,8 @@
 
 #include <QDir>
 
-using categoryfile::Forest;
 using categorycommands::NoNode;
+using categoryfile::Forest;
 
 namespace {
 
@@ -57,25 +57,41 @@ TEST_P(CategoryCommandsTest, ChangesTheForestAsTheTreeShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CategoryCommandsTest,
-    testing::Values(
-        TreeCase{"category with no node selected goes last on top", TreeCommand::AddCategory, NoNode,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
-        TreeCase{"category beside a top-level node goes last on top", TreeCommand::AddCategory, 0,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
-        TreeCase{"category beside A1 becomes A's last child", TreeCommand::AddCategory, 1,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {1, "N"}, {0, "B"}}},
-        TreeCase{"category beside A1a becomes A1's last child", TreeCommand::AddCategory, 2,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {2, "N"}, {1, "A2"}, {0, "B"}}},
-        TreeCase{"subcategory with no node selected goes last on top", TreeCommand::AddSubcategory, NoNode,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
-        TreeCase{"subcategory of A goes after A's whole subtree", TreeCommand::AddSubcategory, 0,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {1, "N"}, {0, "B"}}},
-        TreeCase{"subcategory of a leaf is its only child", TreeCommand::AddSubcategory, 4,
-                 {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {1, "N"}}},
-        TreeCase{"deleting A takes its three levels", TreeCommand::Delete, 0, {{0, "B"}}},
-        TreeCase{"deleting A1 takes its child and keeps A2", TreeCommand::Delete, 1,
-                 {{0, "A"}, {1, "A2"}, {0, "B"}}},
-        TreeCase{"deleting with no node selected changes nothing", TreeCommand::Delete, NoNode, Sample}),
+    testing::Values(TreeCase{"category with no node selected goes last on top",
+                             TreeCommand::AddCategory,
+                             NoNode,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
+                    TreeCase{"category beside a top-level node goes last on top",
+                             TreeCommand::AddCategory,
+                             0,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
+                    TreeCase{"category beside A1 becomes A's last child",
+                             TreeCommand::AddCategory,
+                             1,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {1, "N"}, {0, "B"}}},
+                    TreeCase{"category beside A1a becomes A1's last child",
+                             TreeCommand::AddCategory,
+                             2,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {2, "N"}, {1, "A2"}, {0, "B"}}},
+                    TreeCase{"subcategory with no node selected goes last on top",
+                             TreeCommand::AddSubcategory,
+                             NoNode,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {0, "N"}}},
+                    TreeCase{"subcategory of A goes after A's whole subtree",
+                             TreeCommand::AddSubcategory,
+                             0,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {1, "N"}, {0, "B"}}},
+                    TreeCase{"subcategory of a leaf is its only child",
+                             TreeCommand::AddSubcategory,
+                             4,
+                             {{0, "A"}, {1, "A1"}, {2, "A1a"}, {1, "A2"}, {0, "B"}, {1, "N"}}},
+                    TreeCase{"deleting A takes its three levels", TreeCommand::Delete, 0, {{0, "B"}}},
+                    TreeCase{"deleting A1 takes its child and keeps A2",
+                             TreeCommand::Delete,
+                             1,
+                             {{0, "A"}, {1, "A2"}, {0, "B"}}},
+                    TreeCase{"deleting with no node selected changes nothing", TreeCommand::Delete, NoNode,
+                             Sample}),
     [](const testing::TestParamInfo<TreeCase>& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(CategoryCommands, ASubcategoryDeeperThanTheFileKeepsIsRefused)

@@ -1,9 +1,9 @@
-#include "ui/category_tree.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "ui/category_tree.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,7 +307,8 @@ TEST_F(CategoryTest, ARenameThatCannotWriteStopsAtThatItemAndStaysOpen)
         type(*edit, B);
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
+        EXPECT_EQ(ui.errors(),
+                  QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
     main().N18->trigger();
     EXPECT_EQ(state->item(1).Category, B); // in memory only
@@ -362,7 +363,8 @@ TEST_P(TreeWriteFailureTest, AFailedTreeWriteShowsTheErrorBoxNamingTheFile)
         rename(node(A), B);
     else
         add(GetParam(), B);
-    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
+    EXPECT_EQ(ui.errors(),
+              QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TreeWriteFailureTest, testing::Values("BitBtn1", "BitBtn2", "rename"));
@@ -403,11 +405,12 @@ TEST_F(CategoryTest, AFifoInPlaceOfTheTreeFileIsNeverWrittenOver)
     ui.clearShown();
     main().show();
     add("BitBtn1", B);
-    EXPECT_EQ(ui.messages(),
-              (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
-                                          "файла List.db"),
-                           QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
-                                          "прочитан полностью")}));
+    EXPECT_EQ(
+        ui.messages(),
+        (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
+                                    "файла List.db"),
+                     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
+                                    "прочитан полностью")}));
     EXPECT_FALSE(QFileInfo(path(categoryfile::FileName)).isFile());
     EXPECT_TRUE(QFileInfo::exists(path(categoryfile::FileName)));
 }

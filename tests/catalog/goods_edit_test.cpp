@@ -181,7 +181,8 @@ TEST_F(GoodsEditTest, AFailedWriteKeepsTheDialogOpenAndTheListAsItWas)
         d.fields().Edit1->setText("b");
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
+        EXPECT_EQ(ui.errors(),
+                  QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
     EXPECT_EQ(state->item(1).Name, "b"); // in memory only
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
@@ -212,7 +213,9 @@ TEST_F(GoodsEditTest, DeletingTheOnlyItemMarksItAndThenTheRefreshFails)
     EXPECT_EQ(record(2), goodsfile::encodeRecord(expected, 3));
     EXPECT_EQ(record(1), first);
     EXPECT_EQ(goodsColumn(0), QStringList{QString()});
-    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«» не является целым числом")}); // the price refresh finds no code in the empty row
+    EXPECT_EQ(ui.errors(),
+              QStringList{QStringLiteral(
+                  "«» не является целым числом")}); // the price refresh finds no code in the empty row
 }
 
 TEST_F(GoodsEditTest, DeletingTheSecondOfThreeShowsThePriceOfTheNewSecondRow)

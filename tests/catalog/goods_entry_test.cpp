@@ -31,7 +31,6 @@ protected:
         click(main(), "BitBtn4");
     }
 
-
     static GoodsItem sample()
     {
         GoodsItem item = goods(Milk, QStringLiteral("Кефир"), "12", "30,5", "28", "25");
@@ -236,8 +235,9 @@ TEST_F(GoodsEntryTest, NoNewItemOnceSixDigitCodesRunOut)
         typeGoods(d.fields(), sample());
         click(d, "BitBtn1");
     });
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Новый товар не добавлен: в базе уже 999999 товаров, а код "
-                                                        "товара не может быть длиннее шести цифр")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Новый товар не добавлен: в базе уже 999999 товаров, а код "
+                                         "товара не может быть длиннее шести цифр")});
     EXPECT_EQ(state->GoodsCount, 1000000);
     EXPECT_EQ(state->GoodsTable.size(), entries);
     EXPECT_EQ(readFile(goodsfile::FileName), base);

@@ -26,7 +26,8 @@ protected:
     QTemporaryDir dir;
     AppState state{dir.path()};
 
-    // Codes 1 .. count: fillers of their own names, then the rows given; codes 6, 13, 20... in another category.
+    // Codes 1 .. count: fillers of their own names, then the rows given; codes 6, 13, 20... in another
+    // category.
     void setTable(int count, const std::vector<Row>& rows)
     {
         state.clearGoods();
@@ -68,7 +69,8 @@ protected:
     {
         for (const QString& category : {Shop, Other}) {
             state.CurrentCategory = category;
-            ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+            ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
+                                               [](const GoodsItem&) { return true; }));
             EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
         }
     }
@@ -88,23 +90,42 @@ protected:
 // Names that differ in case, in "@" and its place, by prefixes, Latin C against Cyrillic С, ё against е,
 // empty and blank names, and equal names at codes whose texts are prefixes of each other.
 const std::vector<Row> HandMade = {
-    {2, "сыр", "1", "", ""},          {5, "СЫР", "1", "", ""},          {6, "Сыр", "2", "", ""},
-    {7, "@Сыр", "1", "", ""},         {8, "Сы@р", "1", "", ""},         {11, "Сыр@", "1", "", ""},
-    {13, "Сыр1", "1", "", ""},        {14, "Сыр 1", "1", "", ""},       {15, "Cыр", "1", "", ""},
-    {16, "Сыp", "1", "", ""},         {17, "ёлка", "1", "", ""},        {18, "елка", "1", "", ""},
-    {19, "Ёлка", "1", "", ""},        {20, "", "1", "", ""},            {22, " ", "1", "", ""},
-    {23, "  ", "1", "", ""},          {25, "Сыр ", "1", "", ""},        {26, "Сыр\t", "1", "", ""},
-    {3, "Груша", "1", "А", "Б"},      {9, "Груша", "1", "А", "Б"},      {10, "Груша", "1", "А", "Б"},
-    {12, "Груша", "1", "А", "Б"},     {1, "Яблоко", "5", "Склад", "Метро"},
+    {2, "сыр", "1", "", ""},
+    {5, "СЫР", "1", "", ""},
+    {6, "Сыр", "2", "", ""},
+    {7, "@Сыр", "1", "", ""},
+    {8, "Сы@р", "1", "", ""},
+    {11, "Сыр@", "1", "", ""},
+    {13, "Сыр1", "1", "", ""},
+    {14, "Сыр 1", "1", "", ""},
+    {15, "Cыр", "1", "", ""},
+    {16, "Сыp", "1", "", ""},
+    {17, "ёлка", "1", "", ""},
+    {18, "елка", "1", "", ""},
+    {19, "Ёлка", "1", "", ""},
+    {20, "", "1", "", ""},
+    {22, " ", "1", "", ""},
+    {23, "  ", "1", "", ""},
+    {25, "Сыр ", "1", "", ""},
+    {26, "Сыр\t", "1", "", ""},
+    {3, "Груша", "1", "А", "Б"},
+    {9, "Груша", "1", "А", "Б"},
+    {10, "Груша", "1", "А", "Б"},
+    {12, "Груша", "1", "А", "Б"},
+    {1, "Яблоко", "5", "Склад", "Метро"},
     {30, "Яблоко", "3", "Витрина", "Оптторг"},
 };
 
 // Equal names at codes 1 and 10, 2 and 21, 5 and 50 whose other texts differ.
 const std::vector<Row> EqualNames = {
-    {1, "Слива", "9", "Склад", "Метро"},   {10, "Слива", "1", "Витрина", "Оптторг"},
-    {2, "Слива 2", "1", "Б", "Я"},         {21, "Слива 2", "12", "А", "А"},
-    {5, "Айва", "", "", ""},               {50, "Айва", "0", "я", "а"},
-    {4, "Дыня", "1", "a", "b"},            {44, "Дыня", "1", "b", "a"},
+    {1, "Слива", "9", "Склад", "Метро"},
+    {10, "Слива", "1", "Витрина", "Оптторг"},
+    {2, "Слива 2", "1", "Б", "Я"},
+    {21, "Слива 2", "12", "А", "А"},
+    {5, "Айва", "", "", ""},
+    {50, "Айва", "0", "я", "а"},
+    {4, "Дыня", "1", "a", "b"},
+    {44, "Дыня", "1", "b", "a"},
 };
 
 } // namespace
@@ -167,7 +188,8 @@ TEST_F(GoodsOrderTest, ListIsTheSameBeforeTheOrderIsMadeAndAfter)
         const int count = int(GoodsOrder::BackgroundSize) + 1500;
         for (int c = 1; c <= count; ++c) {
             const unsigned h = unsigned(c + shift) * 2654435761u;
-            rows.push_back({c, names[h % 9], qtys[(h >> 8) % 4], places[(h >> 12) % 3], places[(h >> 16) % 3]});
+            rows.push_back(
+                {c, names[h % 9], qtys[(h >> 8) % 4], places[(h >> 12) % 3], places[(h >> 16) % 3]});
         }
         setTable(count, rows);
     };
@@ -175,7 +197,8 @@ TEST_F(GoodsOrderTest, ListIsTheSameBeforeTheOrderIsMadeAndAfter)
     state.CurrentCategory = Shop;
     const std::vector<QStringList> before = goodsListRows(state);
     waitForGoodsOrder(state);
-    ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+    ASSERT_TRUE(
+        state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
     EXPECT_EQ(goodsListRows(state), before);
     EXPECT_EQ(before, sortedRows());
 

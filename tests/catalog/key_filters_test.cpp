@@ -1,6 +1,7 @@
 #include "catalog/key_filters.h"
 #include "support/app_test.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,11 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QtTest/QTest>
-#include <QAbstractSpinBox>
 #include <QSignalBlocker>
-#include <map>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -130,9 +130,9 @@ TEST_F(FieldFiltersTest, EveryEditFieldHasItsFilterAndNoOther)
     const QString price = QStringLiteral("1,5,");
     const QString count = QStringLiteral("1.5");
     const std::map<QString, QString> filtered = {
-        {"Form4.Edit3", price}, {"Form4.Edit4", price}, {"Form4.Edit5", price}, {"Form4.Edit6", count},
-        {"Form4.Edit7", count}, {"Form5.Edit2", price}, {"Form7.Edit3", price}, {"Form7.Edit4", price},
-        {"Form7.Edit5", price}};
+        {"Form4.Edit3", price}, {"Form4.Edit4", price}, {"Form4.Edit5", price},
+        {"Form4.Edit6", count}, {"Form4.Edit7", count}, {"Form5.Edit2", price},
+        {"Form7.Edit3", price}, {"Form7.Edit4", price}, {"Form7.Edit5", price}};
     start();
     std::map<QString, QString> seen;
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -1,7 +1,7 @@
-#include "support/qt_print.h"
 #include "reports/record_text.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

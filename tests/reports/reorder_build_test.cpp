@@ -1,6 +1,6 @@
-#include "support/qt_print.h"
 #include "reports/reorder_build.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
 
 namespace {
 

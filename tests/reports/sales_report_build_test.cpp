@@ -1,7 +1,7 @@
-#include "support/qt_print.h"
 #include "reports/sales_report_build.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
 
 namespace {
 

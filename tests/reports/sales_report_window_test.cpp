@@ -1,10 +1,10 @@
-#include "ui/grid_view.h"
-#include "support/qt_print.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_model.h"
 #include "reports/sales_report_window.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
+#include "ui/grid_view.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -298,7 +298,8 @@ TEST_F(SalesReportWindowTest, FailedRewriteShowsTheErrorAndDoesNotRebuild)
     QFile::remove(path(salesjournal::FileName));
     ui.answer(true);
     click(report(), "BitBtn2");
-    EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Sale.db")});
+    EXPECT_EQ(ui.errors(),
+              QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Sale.db")});
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
     EXPECT_EQ(names().size(), 4);
     EXPECT_TRUE(ui.messages().isEmpty());

@@ -1,10 +1,10 @@
-#include "support/qt_print.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_series.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
 
 #include <QDateEdit>
 

@@ -1,8 +1,8 @@
-#include "support/qt_print.h"
 #include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
 #include "reports/stock_report_build.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST_P(StockReportBuildTest, ListsTheStockAndTotalsIt)
     const auto goodsTable = table(c.goods);
     GoodsOrder order;
     for (GoodsOrder* goodsOrder : {static_cast<GoodsOrder*>(nullptr), &order}) {
-        const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly, Milk,
-                                               QStringLiteral("грн."), goodsOrder);
+        const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly,
+                                               Milk, QStringLiteral("грн."), goodsOrder);
         EXPECT_EQ(report.rows, c.rows);
         EXPECT_EQ(report.purchaseText, c.purchaseText);
         EXPECT_EQ(report.retailText, c.retailText);
@@ -133,8 +133,9 @@ TEST(StockReportGoodsCountTest, OnlyCodesBelowTheGoodsCountAreWalked)
 // amount here, so the goods list's order does not hold for them and the rows are sorted themselves.
 TEST(StockReportOrderTest, RowsOrderedByTheirAmountWhereTheGoodsListsOrderDiffers)
 {
-    std::vector<GoodsItem> goodsTable = table({stock(Milk, "Сыр", "1", "20", "30"), stock(Milk, "Сыр", "1", "10", "30"),
-                                               stock(Milk, "Кефир", "2", "5", "6")});
+    std::vector<GoodsItem> goodsTable =
+        table({stock(Milk, "Сыр", "1", "20", "30"), stock(Milk, "Сыр", "1", "10", "30"),
+               stock(Milk, "Кефир", "2", "5", "6")});
     goodsTable[1].Supplier = QStringLiteral("А");
     goodsTable[2].Supplier = QStringLiteral("Б");
     goodsTable[2].Code = goodsTable[1].Code; // a damaged file may hold a code twice
@@ -163,9 +164,11 @@ TEST(StockReportOrderTest, ManyGoodsAreListedAsTheSortListsThem)
     const qint32 count = qint32(goodsTable.size());
     GoodsOrder order;
     const auto sorted = stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"));
-    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows, sorted.rows);
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows,
+              sorted.rows);
     order.wait();
-    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows, sorted.rows);
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows,
+              sorted.rows);
     EXPECT_EQ(stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$"), &order).rows,
               stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$")).rows);
 }

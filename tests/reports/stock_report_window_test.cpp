@@ -1,7 +1,7 @@
-#include "ui/string_grid.h"
-#include "support/qt_print.h"
 #include "reports/stock_report_window.h"
 #include "support/app_test.h"
+#include "support/qt_print.h"
+#include "ui/string_grid.h"
 
 #include <QLabel>
 #include <QRadioButton>

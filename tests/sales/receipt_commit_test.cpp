@@ -1,9 +1,9 @@
-#include "support/file_size_limit.h"
 #include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "support/file_size_limit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/grid_view.h"
-#include "support/file_size_limit.h"
 #include "sales_app_test.h"
+#include "support/file_size_limit.h"
+#include "ui/grid_view.h"
 
 #include <QHeaderView>
 #include <QStyle>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/string_grid.h"
 #include "sales/receipt_window.h"
 #include "sales/sale_preparation_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "support/file_size_limit.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/error.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
+#include "support/file_size_limit.h"
 #include "support/injected_fault.h"
 
 #include <QDir>

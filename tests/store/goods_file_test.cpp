@@ -59,8 +59,8 @@ TEST_F(GoodsFileTest, RecordHasTheFixedLayout)
 
 TEST_F(GoodsFileTest, FieldsKeepTheirFirstCharacters)
 {
-    GoodsItem item = goods(QString(25, u'к'), QString(40, u'н'), QStringLiteral("123456"),
-                           QStringLiteral("12345,67"));
+    GoodsItem item =
+        goods(QString(25, u'к'), QString(40, u'н'), QStringLiteral("123456"), QStringLiteral("12345,67"));
     const GoodsItem back = goodsfile::decodeRecord(goodsfile::encodeRecord(item, 2).constData());
     EXPECT_EQ(back.Category, QString(20, u'к'));
     EXPECT_EQ(back.Name, QString(30, u'н'));

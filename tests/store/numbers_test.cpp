@@ -45,9 +45,9 @@ TEST(Numbers, FixedFormRoundsHalvesAwayFromZeroOnTheValueAsHeld)
         double value;
         const char* text;
     } cases[] = {
-        {0.125, "      0.13"}, {2.675, "      2.67"}, {1234.5, "   1234.50"}, {0, "      0.00"},
-        {30, "     30.00"},   {-0.125, "     -0.13"}, {12.5, "     12.50"},  {99.995, "    100.00"},
-        {-30, "    -30.00"},  {123456789.5, "123456789.50"}, {-0.001, "      0.00"},
+        {0.125, "      0.13"}, {2.675, "      2.67"},         {1234.5, "   1234.50"}, {0, "      0.00"},
+        {30, "     30.00"},    {-0.125, "     -0.13"},        {12.5, "     12.50"},   {99.995, "    100.00"},
+        {-30, "    -30.00"},   {123456789.5, "123456789.50"}, {-0.001, "      0.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numbers::fixed2(c.value).toStdString(), c.text) << c.value;
@@ -69,10 +69,24 @@ TEST(Numbers, ParsesDecimalsWithTheComma)
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"12,5", 12.5}, {" 3 ", 3.0}, {"-25", -25.0}, {"0,00001", 0.00001}, {"1E20", 1e20}, {"1,5E-6", 1.5e-6},
-        {",5", 0.5},    {"5,", 5.0},  {"+2", 2.0},    {"", std::nullopt},   {" ", std::nullopt},
-        {"-", std::nullopt}, {"12.5", std::nullopt}, {"1,2,3", std::nullopt}, {"abc", std::nullopt},
-        {"1 2", std::nullopt}, {"1E", std::nullopt}, {"1e999", std::nullopt},
+        {"12,5", 12.5},
+        {" 3 ", 3.0},
+        {"-25", -25.0},
+        {"0,00001", 0.00001},
+        {"1E20", 1e20},
+        {"1,5E-6", 1.5e-6},
+        {",5", 0.5},
+        {"5,", 5.0},
+        {"+2", 2.0},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"abc", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1E", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(numbers::parseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -153,9 +167,22 @@ std::string generalByPrintf(double value)
 TEST(Numbers, GeneralFormGivesThePrintfTextsOverManyValues)
 {
     std::mt19937_64 random(12345);
-    std::vector<double> values = {1e15, 999999999999999.0, 999999999999999.5, 1e-5, 0.0000099999999999999995,
-                                  0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e300, -1e-300, 4.9e-324,
-                                  123456789012345678.0, 0.5, -0.5, 12.5, -3.75};
+    std::vector<double> values = {1e15,
+                                  999999999999999.0,
+                                  999999999999999.5,
+                                  1e-5,
+                                  0.0000099999999999999995,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  1e300,
+                                  -1e-300,
+                                  4.9e-324,
+                                  123456789012345678.0,
+                                  0.5,
+                                  -0.5,
+                                  12.5,
+                                  -3.75};
     for (int k = -200000; k <= 200000; k += 7) {
         values.push_back(k * 0.01);
         values.push_back(k * 1.25);
@@ -180,12 +207,25 @@ TEST(Numbers, GeneralFormGivesThePrintfTextsOverManyValues)
 TEST(Numbers, RoundHalfEvenGivesWhatRoundingToNearestGives)
 {
     std::mt19937_64 random(54321);
-    std::vector<double> values = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, -0.4, 0.4, 4503599627370495.5, 1e300, -1e300,
-                                  std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0), -std::nextafter(2.5, 3.0)};
+    std::vector<double> values = {0.5,
+                                  1.5,
+                                  2.5,
+                                  -0.5,
+                                  -1.5,
+                                  -2.5,
+                                  -0.4,
+                                  0.4,
+                                  4503599627370495.5,
+                                  1e300,
+                                  -1e300,
+                                  std::nextafter(0.5, 0.0),
+                                  std::nextafter(0.5, 1.0),
+                                  -std::nextafter(2.5, 3.0)};
     for (int k = -100000; k <= 100000; ++k)
         values.push_back(k * 0.25);
     for (int k = 0; k < 100000; ++k)
-        values.push_back((double(random() % 20000000) / 1000 - 10000) * std::pow(10.0, double(int(random() % 20) - 5)));
+        values.push_back((double(random() % 20000000) / 1000 - 10000) *
+                         std::pow(10.0, double(int(random() % 20) - 5)));
     for (double v : values) {
         const double expected = std::nearbyint(v); // the program rounds to nearest throughout
         const double r = numbers::roundHalfEven(v);

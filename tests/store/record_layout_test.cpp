@@ -16,12 +16,12 @@ struct Expected
 TEST(RecordLayout, GoodsRecordFieldsInFileOrder)
 {
     // Category, Name, Qty, Showcase, RetailPrice, WholesalePrice, PurchasePrice, Supplier, Code, MinStock.
-    const Expected expected[] = {{0, 21},  {21, 31},  {52, 6},   {58, 31},  {89, 7},
-                                 {96, 7},  {103, 7},  {110, 21}, {131, 7},  {138, 6}};
-    const QString GoodsItem::*itemSlots[] = {&GoodsItem::Category,      &GoodsItem::Name,     &GoodsItem::Qty,
-                                         &GoodsItem::Showcase,      &GoodsItem::RetailPrice,
-                                         &GoodsItem::WholesalePrice, &GoodsItem::PurchasePrice,
-                                         &GoodsItem::Supplier,      &GoodsItem::Code,     &GoodsItem::MinStock};
+    const Expected expected[] = {{0, 21}, {21, 31}, {52, 6},   {58, 31}, {89, 7},
+                                 {96, 7}, {103, 7}, {110, 21}, {131, 7}, {138, 6}};
+    const QString GoodsItem::*itemSlots[] = {
+        &GoodsItem::Category,    &GoodsItem::Name,           &GoodsItem::Qty,           &GoodsItem::Showcase,
+        &GoodsItem::RetailPrice, &GoodsItem::WholesalePrice, &GoodsItem::PurchasePrice, &GoodsItem::Supplier,
+        &GoodsItem::Code,        &GoodsItem::MinStock};
     ASSERT_EQ(std::size(goodsrecord::Fields), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(goodsrecord::Fields[i].offset, expected[i].offset) << i;
@@ -38,8 +38,8 @@ TEST(RecordLayout, JournalRecordFieldsInFileOrder)
 {
     // SaleDate, Category, Name, Qty, Price, Sum, Code, PurchasePrice.
     const Expected expected[] = {{0, 11}, {11, 21}, {32, 31}, {63, 6}, {69, 7}, {76, 7}, {83, 7}, {90, 7}};
-    const QString SaleRecord::*texts[] = {&SaleRecord::SaleDate, &SaleRecord::Category, &SaleRecord::Name,
-                                          &SaleRecord::Qty,      &SaleRecord::Price,    &SaleRecord::Sum,
+    const QString SaleRecord::*texts[] = {&SaleRecord::SaleDate, &SaleRecord::Category,     &SaleRecord::Name,
+                                          &SaleRecord::Qty,      &SaleRecord::Price,        &SaleRecord::Sum,
                                           &SaleRecord::Code,     &SaleRecord::PurchasePrice};
     ASSERT_EQ(std::size(journalrecord::Fields), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

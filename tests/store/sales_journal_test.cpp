@@ -9,8 +9,14 @@ namespace {
 
 SaleRecord sale(const QString& date, const QString& name, const QString& sum = QStringLiteral("25"))
 {
-    return {date, QStringLiteral("Молоко"), name, QStringLiteral("2"), QStringLiteral("12,5"), sum,
-            QStringLiteral("3"), QStringLiteral("9")};
+    return {date,
+            QStringLiteral("Молоко"),
+            name,
+            QStringLiteral("2"),
+            QStringLiteral("12,5"),
+            sum,
+            QStringLiteral("3"),
+            QStringLiteral("9")};
 }
 
 using SalesJournalTest = DataFolderTest;
@@ -20,8 +26,8 @@ using SalesJournalTest = DataFolderTest;
 TEST_F(SalesJournalTest, RecordHasTheFixedLayout)
 {
     const SaleRecord record{QStringLiteral("21.12.2024"), QStringLiteral("Хлеб"), QStringLiteral("Батон"),
-                            QStringLiteral("2"), QStringLiteral("12,5"), QStringLiteral("25"),
-                            QStringLiteral("14"), QStringLiteral("9,5")};
+                            QStringLiteral("2"),          QStringLiteral("12,5"), QStringLiteral("25"),
+                            QStringLiteral("14"),         QStringLiteral("9,5")};
     const QByteArray bytes = salesjournal::encodeRecord(record);
     QByteArray expected(97, '\0');
     auto put = [&](int offset, const QByteArray& text) {
@@ -42,9 +48,9 @@ TEST_F(SalesJournalTest, RecordHasTheFixedLayout)
 
 TEST_F(SalesJournalTest, FieldsAtTheirLimitsAndBeyond)
 {
-    SaleRecord record{QString(10, u'1'), QString(21, u'к'), QString(31, u'н'), QStringLiteral("123456"),
-                      QStringLiteral("1234,56"), QStringLiteral("1000000"), QStringLiteral("1234567"),
-                      QStringLiteral("12345,6")};
+    SaleRecord record{QString(10, u'1'),         QString(21, u'к'),         QString(31, u'н'),
+                      QStringLiteral("123456"),  QStringLiteral("1234,56"), QStringLiteral("1000000"),
+                      QStringLiteral("1234567"), QStringLiteral("12345,6")};
     const SaleRecord back = salesjournal::decodeRecord(salesjournal::encodeRecord(record).constData());
     EXPECT_EQ(back.Category, QString(20, u'к'));
     EXPECT_EQ(back.Name, QString(30, u'н'));

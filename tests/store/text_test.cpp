@@ -19,10 +19,14 @@ TEST(TextField, WritesLengthCharactersAndZeroFiller)
     char field[7];
     std::memset(field, 'x', sizeof field);
     textfield::write(field, 7, QStringLiteral("12,5"));
-    EXPECT_EQ(QByteArray(field, 7), QByteArray("\x04" "12,5\0\0", 7));
+    EXPECT_EQ(QByteArray(field, 7), QByteArray("\x04"
+                                               "12,5\0\0",
+                                               7));
 
     textfield::write(field, 7, QStringLiteral("12345,67"));
-    EXPECT_EQ(QByteArray(field, 7), QByteArray("\x06" "12345,", 7));
+    EXPECT_EQ(QByteArray(field, 7), QByteArray("\x06"
+                                               "12345,",
+                                               7));
     EXPECT_EQ(textfield::read(field, 7), QStringLiteral("12345,"));
 }
 

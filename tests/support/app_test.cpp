@@ -1,14 +1,14 @@
-#include "ui/grid_view.h"
 #include "support/app_test.h"
+#include "ui/grid_view.h"
 
-#include "ui/string_grid.h"
 #include "catalog/goods_fields.h"
 #include "store/goods_file.h"
+#include "ui/string_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/context.h"
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "store/app_state.h"
@@ -10,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_interaction.h"
 #include "support/qt_print.h"
+#include "ui/context.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 
 class GoodsFields;
 class QAbstractButton;
-
 
 // A goods item with the texts a test cares about; the code is set when the file is written.
 GoodsItem goods(const QString& category, const QString& name, const QString& qty = QStringLiteral("1"),
@@ -73,8 +72,7 @@ void pressEnter(QWidget& widget);
 // Empties every field of a goods entry or editing dialog, then types the item's texts into them.
 void typeGoods(GoodsFields& fields, const GoodsItem& item);
 
-template <typename T>
-T* find(QWidget& window, const char* name)
+template <typename T> T* find(QWidget& window, const char* name)
 {
     T* w = window.findChild<T*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << "no child named " << name;

@@ -1,5 +1,3 @@
-#include "ui/grid_view.h"
-#include "ui/string_grid.h"
 #include "catalog/price_list_dialog.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_report_window.h"
@@ -7,6 +5,8 @@
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
 #include "ui/grid_commands.h"
+#include "ui/grid_view.h"
+#include "ui/string_grid.h"
 
 #include <QAction>
 #include <QClipboard>
