@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
+./scripts/format.sh --check
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_SANITIZE=ON -DSKLADIX_WERROR=ON
 cmake --build build/test
