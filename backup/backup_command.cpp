@@ -9,15 +9,6 @@
 
 namespace backup {
 
-namespace {
-
-QString inFolder(const QString& folder, const QString& fileName)
-{
-    return folder + u'/' + fileName;
-}
-
-} // namespace
-
 std::optional<QString> Save_base_back(const QString& dataDir, const QString& backupDir)
 {
     if (copyRecords(inFolder(dataDir, goodsfile::FileName), inFolder(backupDir, goodsfile::FileName),

@@ -16,6 +16,12 @@ inline const QString MarkerFile = QStringLiteral("restore.sys");
 // The name of a backup's folder from the clock texts: 21.12.2024 and 09:05:07 give 21.12.2024_09.05.07.
 QString folderName(const QString& dateText, const QString& timeText);
 
+// A file's path in a folder: the data folder, a backup folder.
+inline QString inFolder(const QString& folder, const QString& fileName)
+{
+    return folder + u'/' + fileName;
+}
+
 // Lets a test change what a copy writes, for example break it off part-way.
 using WriterWrap = std::function<fileio::ContentWriter(const fileio::ContentWriter&)>;
 

@@ -12,15 +12,6 @@
 
 namespace backup {
 
-namespace {
-
-QString inFolder(const QString& folder, const QString& fileName)
-{
-    return folder + u'/' + fileName;
-}
-
-} // namespace
-
 std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir)
 {
     if (copyRecords(inFolder(backupDir, goodsfile::FileName), inFolder(dataDir, goodsfile::FileName),

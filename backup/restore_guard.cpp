@@ -14,11 +14,6 @@ namespace backup {
 
 namespace {
 
-QString inFolder(const QString& folder, const QString& fileName)
-{
-    return folder + u'/' + fileName;
-}
-
 QString cancelled(const QString& path, const QString& why)
 {
     return QStringLiteral("Восстановление отменено: файл %1 резервной копии %2")
