@@ -92,7 +92,7 @@ void TForm1::buildControls()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setGeometry(8, 8, 161, 433);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(QStringLiteral("Категории"));
+    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView1->viewport()->installEventFilter(this);
 
@@ -109,7 +109,7 @@ void TForm1::buildControls()
     StringGrid1->setGeometry(176, 8, 553, 473);
     StringGrid1->setModel(goodsModel);
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
-    StringGrid1->setAccessibleName(QStringLiteral("Товары"));
+    StringGrid1->setAccessibleName(featuretexts::GoodsGrid);
     StringGrid1->installEventFilter(this);
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
         return gridcommands::Heading{featuretexts::GoodsListTitle,

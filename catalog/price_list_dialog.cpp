@@ -1,5 +1,6 @@
 #include "catalog/price_list_dialog.h"
 
+#include "store/feature_texts.h"
 #include "store/goods_item.h"
 #include "ui/grid_commands.h"
 #include "ui/window_parts.h"
@@ -21,7 +22,7 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
 
     StringGrid1 = new QTableWidget(3, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(QStringLiteral("Цены"));
+    StringGrid1->setAccessibleName(featuretexts::PricesGrid);
     StringGrid1->setGeometry(8, 8, 184, 3 * RowHeight + 4);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

@@ -27,7 +27,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(QStringLiteral("Категории"));
+    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
 
     RadioButton2 = named(new QRadioButton(featuretexts::SelectedGroup, this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);

@@ -54,14 +54,14 @@ void TForm8::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 512);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(QStringLiteral("Категории"));
+    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
 
     reportModel = new SalesReportModel(this);
     StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 8, 816, 441);
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
-    StringGrid1->setAccessibleName(QStringLiteral("Продажи"));
+    StringGrid1->setAccessibleName(featuretexts::SalesGrid);
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
         const QString period =
             featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),

@@ -41,7 +41,7 @@ void TForm12::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(QStringLiteral("Категории"));
+    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
 
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной группе"), this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);
@@ -54,7 +54,7 @@ void TForm12::buildControls()
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
-    StringGrid1->setAccessibleName(QStringLiteral("Остаток товара"));
+    StringGrid1->setAccessibleName(featuretexts::StockGrid);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
         const QString group = RadioButton1->isChecked()

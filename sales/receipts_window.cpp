@@ -1,5 +1,6 @@
 #include "sales/receipts_window.h"
 
+#include "store/feature_texts.h"
 #include "ui/string_grid.h"
 
 #include <QTableView>
@@ -10,7 +11,7 @@ TForm13::TForm13(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Чеки"));
     auto* grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("StringGrid1"));
-    grid->setAccessibleName(QStringLiteral("Чеки"));
+    grid->setAccessibleName(featuretexts::ReceiptsGrid);
     grid->setModel(new StringGridModel({}, this));
     setUpGrid(*grid, {});
 }

@@ -50,4 +50,15 @@ inline const QString AllGroupsLine = QStringLiteral("Все группы");
 inline const QString PeriodLine = QStringLiteral("Период: с %1 по %2");
 inline const QString GoodsListTitle = QStringLiteral("Товары");
 
+// Names that assistive tools read out for grids, trees and the fields without a label of their own.
+inline const QString NewNameField = QStringLiteral("Новое название");
+inline const QString PricesGrid = QStringLiteral("Цены");
+inline const QString ReceiptGrid = QStringLiteral("Чек");
+inline const QString ReceiptsGrid = QStringLiteral("Чеки");
+inline const QString OtherPriceField = QStringLiteral("Другая цена");
+inline const QString CategoriesTree = QStringLiteral("Категории");
+inline const QString GoodsGrid = QStringLiteral("Товары");
+inline const QString SalesGrid = QStringLiteral("Продажи");
+inline const QString StockGrid = QStringLiteral("Остаток товара");
+
 } // namespace featuretexts
