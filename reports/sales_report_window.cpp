@@ -111,14 +111,8 @@ void TForm8::connectHandlers()
     on(BitBtn2, &QPushButton::clicked, &TForm8::BitBtn2Click);
     on(StringGrid1, &StringGridView::rowChosen, &TForm8::StringGrid1Click);
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm8::TreeView1Change);
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            guarded(m_ctx.ui, [&] { RadioButton1Click(); });
-    });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            guarded(m_ctx.ui, [&] { RadioButton2Click(); });
-    });
+    connectGuardedWhenChecked(this, m_ctx.ui, RadioButton1, &TForm8::RadioButton1Click);
+    connectGuardedWhenChecked(this, m_ctx.ui, RadioButton2, &TForm8::RadioButton2Click);
 }
 
 void TForm8::FormCreate()

@@ -93,14 +93,8 @@ void TForm12::connectHandlers()
     };
     on(TreeView1, &QTreeWidget::currentItemChanged, &TForm12::TreeView1Change);
     on(BitBtn1, &QPushButton::clicked, &TForm12::BitBtn1Click);
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            guarded(m_ctx.ui, [&] { RadioButton1Click(); });
-    });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            guarded(m_ctx.ui, [&] { RadioButton2Click(); });
-    });
+    connectGuardedWhenChecked(this, m_ctx.ui, RadioButton1, &TForm12::RadioButton1Click);
+    connectGuardedWhenChecked(this, m_ctx.ui, RadioButton2, &TForm12::RadioButton2Click);
 }
 
 void TForm12::OpenList_s()

@@ -31,3 +31,13 @@ void connectGuarded(Window* window, Interaction& ui, Sender* sender, Signal sign
     QObject::connect(sender, signal, window,
                      [window, &ui, handler] { guarded(ui, [&] { (window->*handler)(); }); });
 }
+
+// Connects a radio button to a handler that runs, guarded, only when the button is switched on.
+template <typename Window, typename Button>
+void connectGuardedWhenChecked(Window* window, Interaction& ui, Button* button, void (Window::*handler)())
+{
+    QObject::connect(button, &Button::toggled, window, [window, &ui, handler](bool checked) {
+        if (checked)
+            guarded(ui, [&] { (window->*handler)(); });
+    });
+}
