@@ -39,9 +39,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Чек"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(537, 345);
+    windowparts::setFixed(*this, 537, 345);
 
     // FormCreate: the header row.
     receiptModel =

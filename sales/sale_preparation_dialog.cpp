@@ -36,9 +36,7 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Подготовка к продаже"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(361, 273);
+    windowparts::setFixed(*this, 361, 273);
 
     label(this, QStringLiteral("Найменование"), {16, 12, 89, 16});
     Label7 = label(this, QString(), {112, 12, 241, 16}, "Label7");
