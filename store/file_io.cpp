@@ -169,12 +169,6 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-bool writeAt(QFile& file, qint64 position, const QByteArray& bytes)
-{
-    return file.flush() && writeFd(file.handle(), position, bytes.constData(), bytes.size()) &&
-           fsyncFd(file.handle());
-}
-
 Written append(QFile& file, qint64 position, const QByteArray& bytes)
 {
     const int fd = file.handle();
@@ -190,7 +184,7 @@ Written append(QFile& file, qint64 position, const QByteArray& bytes)
     return truncateFd(fd, former) && fsyncFd(fd) ? Written::Failed : Written::FailedDamaged;
 }
 
-Written rewrite(QFile& file, qint64 position, const QByteArray& bytes)
+Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when)
 {
     const int fd = file.handle();
     const qint64 former = fileSize(fd);
@@ -201,7 +195,7 @@ Written rewrite(QFile& file, qint64 position, const QByteArray& bytes)
         return Written::Failed;
     qint64 reached = 0;
     const bool written = writeFd(fd, position, bytes.constData(), bytes.size(), reached);
-    if (written && fsyncFd(fd))
+    if (written && (when == Sync::Later || fsyncFd(fd)))
         return Written::Done;
     if (!written && reached == 0)
         return Written::Failed;

@@ -19,9 +19,6 @@ bool sync(QFile& file);
 // fsync of a folder, so that a rename or a new file in it survives a crash.
 bool syncFolder(const QString& folder);
 
-// Writes bytes at a byte position of an open file and puts them on disk.
-bool writeAt(QFile& file, qint64 position, const QByteArray& bytes);
-
 enum class Written {
     Done,
     Failed,       // the file holds what it held before
@@ -32,9 +29,11 @@ enum class Written {
 // disk. On failure the file is cut back to its former length, and that is put on disk.
 Written append(QFile& file, qint64 position, const QByteArray& bytes);
 
-// Writes bytes over a part of the file and puts them on disk. On failure the former bytes are
-// written back.
-Written rewrite(QFile& file, qint64 position, const QByteArray& bytes);
+// Writes bytes over a part of the file and puts them on disk, or with Sync::Later leaves that to a
+// sync(file) of the caller's once a run of rewrites is done. On failure the former bytes are written
+// back, and that is put on disk at once.
+enum class Sync { Now, Later };
+Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when = Sync::Now);
 
 // Cuts a file to a length and puts that on disk.
 bool truncate(const QString& path, qint64 length);

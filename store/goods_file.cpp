@@ -203,15 +203,18 @@ void RecordWriter::write(qint32 code)
     if (m_state.goodsFileUnloaded)
         throw writeError();
     // Opened at the first record, as the first Reg of the command would.
-    if (!m_file.isOpen() &&
-        !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw writeError();
-    const QByteArray record = encodeRecord(item, m_state.GoodsCount);
-    const bool written = m_file.seek(qint64(code - 1) * RecordSize) && m_file.write(record) == record.size();
-    if (!written) {
+    const qint64 position = qint64(code - 1) * RecordSize;
+    if (m_file.size() < position + RecordSize)
+        throw writeError();
+    // Synced once when the command ends; a record that fails is put back as it was.
+    const auto written =
+        fileio::rewrite(m_file, position, encodeRecord(item, m_state.GoodsCount), fileio::Sync::Later);
+    if (written != fileio::Written::Done) {
         if (m_dirty)
             fileio::sync(m_file);
-        throw writeError();
+        throw writeError(written);
     }
     m_dirty = true;
 }

@@ -6,6 +6,7 @@
 #include "store/error.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "support/injected_fault.h"
 
 #include <QDir>
 
@@ -188,6 +189,22 @@ TEST_F(GoodsCommandsTest, AFailedRenameStopsAtTheItemAndLeavesTheNameAndTheNode)
     EXPECT_EQ(state.GoodsTable[3].Category, QStringLiteral("A"));
     EXPECT_EQ(state.CurrentCategory, QStringLiteral("A"));
     EXPECT_EQ(state.Categories, (Forest{{0, "A"}}));
+}
+
+TEST_F(GoodsCommandsTest, ARecordHalfWrittenByARenameIsPutBackAndTheOnesBeforeItStay)
+{
+    load({goods("A", "1"), goods("A", "2"), goods("A", "3")});
+    state.Categories = {{0, "A"}};
+    state.CurrentCategory = "A";
+    const QByteArray before = readFile(goodsfile::FileName);
+    {
+        const InjectedFault diskFull(2, {ENOSPC, true}, fileio::Call::Write);
+        EXPECT_THROW(categorycommands::renameCategory(state, 0, "C"), SkladixError);
+        EXPECT_TRUE(diskFull.fired());
+    }
+    EXPECT_EQ(stored(1).Category, QStringLiteral("C"));
+    const QByteArray after = readFile(goodsfile::FileName);
+    EXPECT_EQ(after.mid(152), before.mid(152));
 }
 
 TEST_F(GoodsCommandsTest, RenameTellsItsProgressEvery4096Codes)
