@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "backup/backup_copy.h"
+#include "catalog/goods_list_model.h"
 #include "sales/start_recovery.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
@@ -100,10 +101,7 @@ void TForm1::buildControls()
     BitBtn2 = button(client, QStringLiteral("Добавить подкатегорию"), {8, 488, 161, 25}, "BitBtn2");
     BitBtn6 = button(client, QStringLiteral("Удалить категорию"), {16, 520, 137, 25}, "BitBtn6");
 
-    goodsModel =
-        new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
-                             QStringLiteral("Витрина"), QStringLiteral("Поставщик")},
-                            this);
+    goodsModel = new GoodsListModel(this);
     StringGrid1 = new StringGridView(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(176, 8, 553, 473);

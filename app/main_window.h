@@ -14,7 +14,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-class StringGridModel;
+class GoodsListModel;
 class StringGridView;
 class Windows;
 
@@ -35,7 +35,7 @@ public:
     QPushButton* BitBtn2; // "Добавить подкатегорию"
     QPushButton* BitBtn6; // "Удалить категорию"
     StringGridView* StringGrid1;
-    StringGridModel* goodsModel;
+    GoodsListModel* goodsModel;
     QLabel* Label6;
     QLineEdit* Edit1;
     QLabel* Label3;

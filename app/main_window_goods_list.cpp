@@ -1,6 +1,7 @@
 // The goods list of the main window: filling, row selection, search and the price text.
 
 #include "app/main_window.h"
+#include "catalog/goods_list_model.h"
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
@@ -29,10 +30,10 @@ void makeCurrent(QTableView& grid, int modelRow)
 
 void TForm1::Load()
 {
-    std::vector<QStringList> rows = goodsListRows(m_ctx.state);
+    GoodsListing listing = goodsListing(m_ctx.state);
     // The current row keeps its index, or moves to the last row; neither counts as a selection.
     const int current = std::max(0, StringGrid1->currentIndex().row());
-    goodsModel->setRows(std::move(rows));
+    goodsModel->setListing(std::move(listing));
     makeCurrent(*StringGrid1, std::min(current, goodsModel->rowCount() - 1));
 }
 

@@ -114,10 +114,10 @@ void ListRows(benchmark::State& st)
     AppState state(folder(int(st.range(0))).dir.path());
     goodsfile::Open(state);
     state.CurrentCategory = Category;
-    benchmark::DoNotOptimize(goodsListRows(state));
+    benchmark::DoNotOptimize(goodsListing(state).size());
     waitForGoodsOrder(state);
     for (auto _ : st)
-        benchmark::DoNotOptimize(goodsListRows(state));
+        benchmark::DoNotOptimize(goodsListing(state).size());
 }
 
 // A click on a category until the main window is painted again.

@@ -220,7 +220,7 @@ void BM_StockReport(benchmark::State& state)
     for (auto _ : state) {
         const stockreport::Report report =
             stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн."));
-        listed = report.rows.size();
+        listed = report.listing.size();
         benchmark::DoNotOptimize(report.purchaseText.size());
     }
     state.counters["listed"] = double(listed);
@@ -238,7 +238,7 @@ void BM_StockReportInGoodsOrder(benchmark::State& state)
     for (auto _ : state) {
         const stockreport::Report report =
             stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн."), &order);
-        listed = report.rows.size();
+        listed = report.listing.size();
         benchmark::DoNotOptimize(report.purchaseText.size());
     }
     state.counters["listed"] = double(listed);
@@ -249,7 +249,7 @@ void BM_StockSortStringGrid(benchmark::State& state)
 {
     const std::vector<GoodsItem> table = goodsTable();
     const std::vector<QStringList> listed =
-        stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн.")).rows;
+        stockreport::build(table, qint32(table.size()), false, {}, QStringLiteral("грн.")).rows();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<QStringList> rows = listed;

@@ -1,33 +1,23 @@
 #include "catalog/goods_list_rows.h"
 
-#include "catalog/grid_sort.h"
 #include "store/app_state.h"
+
+GoodsListing goodsListing(const AppState& state)
+{
+    const QString& category = state.CurrentCategory;
+    return listing(state.goodsOrder, GoodsOrder::GoodsList, state.GoodsTable, state.GoodsCount,
+                   [&](const GoodsItem& item) { return item.Category == category; });
+}
 
 std::vector<QStringList> goodsListRows(const AppState& state)
 {
+    const GoodsListing listed = goodsListing(state);
     std::vector<QStringList> rows;
-    // The global order already holds the sorted list of every category.
-    const QString& category = state.CurrentCategory;
-    const auto inCategory = [&](const GoodsItem& item) { return item.Category == category; };
-    if (const auto codes = state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, inCategory)) {
-        // The rows are made in code order, through the table as it lies in memory, then moved into place.
-        std::vector<qint32> place(state.GoodsTable.size(), 0);
-        for (size_t p = 0; p < codes->size(); ++p)
-            place[size_t((*codes)[p])] = qint32(p);
-        rows.resize(codes->size());
-        for (qint32 c = 1; c < state.GoodsCount && size_t(c) < state.GoodsTable.size(); ++c) {
-            const GoodsItem& item = state.GoodsTable[size_t(c)];
-            if (item.Category == category)
-                rows[size_t(place[size_t(c)])] = goodsListCells(item);
-        }
-        return rows;
+    rows.reserve(listed.size());
+    for (size_t r = 0; r < listed.size(); ++r) {
+        const GoodsCells& cells = listed.row(r);
+        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
-    for (qint32 c = 1; c < state.GoodsCount && size_t(c) < state.GoodsTable.size(); ++c) {
-        const GoodsItem& item = state.GoodsTable[size_t(c)];
-        if (item.Category == state.CurrentCategory)
-            rows.push_back(goodsListCells(item));
-    }
-    SortStringGrid(rows, 1);
     return rows;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "catalog/goods_order.h"
+
 #include <QStringList>
 #include <vector>
 
 struct AppState;
 
-// The rows of the goods list: code, name, quantity, showcase and supplier of every goods item of the
-// current category (compared exactly), in code order, then sorted by name.
+// The goods list: code, name, quantity, showcase and supplier of every goods item of the current
+// category (compared exactly), in code order, then sorted by name.
+GoodsListing goodsListing(const AppState& state);
+
+// The same as rows of texts.
 std::vector<QStringList> goodsListRows(const AppState& state);
 
 // Returns once the goods order of the state is made, for tests and benchmarks.

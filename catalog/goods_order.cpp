@@ -1,6 +1,7 @@
 #include "catalog/goods_order.h"
 
 #include "catalog/grid_sort.h"
+#include "reports/stock_amount.h"
 
 #include <algorithm>
 #include <numeric>
@@ -8,29 +9,36 @@
 namespace {
 
 constexpr int NameColumn = 1;
-using Cells = GoodsOrder::Cells;
 
-Cells cellsOf(const GoodsItem& item)
+GoodsCells cellsOf(const GoodsItem& item)
 {
-    return {item.Code, item.Name, item.Qty, item.Showcase, item.Supplier};
+    return {item.Code, item.Name, item.Qty, item.Showcase, item.Supplier, item.PurchasePrice};
 }
 
-// True when the table's text equals the copy's; an equal text in a buffer of its own is shared
-// from then on. A buffer held by both cannot change in place, nor be freed and reused.
-bool same(QString& copy, const QString& text)
+// The sort text of an item's row: the goods list shows its supplier last, the stock report its amount.
+void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells)
 {
-    if (copy.constData() == text.constData() && copy.size() == text.size())
-        return true;
-    if (copy != text)
-        return false;
-    copy = text;
-    return true;
+    if (sort == GoodsOrder::GoodsList) {
+        makeSortText(text, std::span(cells.data(), 5), NameColumn);
+        return;
+    }
+    const auto amount = stockAmount(cells[5], cells[2]);
+    const std::array<QString, 5> row = {cells[0], cells[1], cells[2], cells[3],
+                                        amount ? numbers::general(*amount) : QString()};
+    makeSortText(text, row, NameColumn);
 }
 
-bool same(Cells& copy, const GoodsItem& item)
+// True when the table's text equals the copy's. A buffer held by both cannot change in place, nor be
+// freed and reused, so a shared buffer is the same text without comparing it.
+bool same(const QString& copy, const QString& text)
+{
+    return (copy.constData() == text.constData() && copy.size() == text.size()) || copy == text;
+}
+
+bool same(const GoodsCells& copy, const GoodsItem& item)
 {
     return same(copy[0], item.Code) && same(copy[1], item.Name) && same(copy[2], item.Qty) &&
-           same(copy[3], item.Showcase) && same(copy[4], item.Supplier);
+           same(copy[3], item.Showcase) && same(copy[4], item.Supplier) && same(copy[5], item.PurchasePrice);
 }
 
 size_t listedCount(const std::vector<GoodsItem>& table, qint32 goodsCount)
@@ -38,36 +46,36 @@ size_t listedCount(const std::vector<GoodsItem>& table, qint32 goodsCount)
     return size_t(std::max<qint64>(std::min<qint64>(goodsCount, qint64(table.size())) - 1, 0));
 }
 
-// Keys of items [begin, end) of the copy; false when told to stop.
-bool makeKeys(const std::vector<Cells>& copy, size_t begin, size_t end, std::vector<QCollatorSortKey>& keys,
-              const std::atomic<bool>& cancel)
+// Keys of entries [begin, end) of the copy; false when told to stop.
+bool makeKeys(GoodsOrder::Sort sort, const SharedCells& copy, size_t begin, size_t end,
+              std::vector<QCollatorSortKey>& keys, const std::atomic<bool>& cancel)
 {
     const QCollator collator = gridCollator();
     QString text;
     for (size_t i = begin; i < end; ++i) {
         if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
-        makeSortText(text, copy[i], NameColumn);
+        sortText(sort, text, copy[i]);
         keys[i] = collator.sortKey(text);
     }
     return true;
 }
 
-// The order of the copy's items (code c at c - 1): by key, equal keys by code, as the stable sort of
-// rows taken in code order leaves them.
-std::vector<qint32> make(const std::vector<Cells>& copy, const std::atomic<bool>& cancel)
+// The order of the copy's entries as 1-based indexes: by key, equal keys by index, as the stable sort
+// of rows taken in code order leaves them. Empty when told to stop.
+std::vector<qint32> make(GoodsOrder::Sort sort, const SharedCells& copy, const std::atomic<bool>& cancel)
 {
     const size_t n = copy.size();
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
     bool whole = true;
     if (n >= GoodsOrder::BackgroundSize && std::thread::hardware_concurrency() > 1) {
         bool second = true;
-        std::thread helper([&] { second = makeKeys(copy, n / 2, n, keys, cancel); });
-        whole = makeKeys(copy, 0, n / 2, keys, cancel);
+        std::thread helper([&] { second = makeKeys(sort, copy, n / 2, n, keys, cancel); });
+        whole = makeKeys(sort, copy, 0, n / 2, keys, cancel);
         helper.join();
         whole = whole && second;
     } else {
-        whole = makeKeys(copy, 0, n, keys, cancel);
+        whole = makeKeys(sort, copy, 0, n, keys, cancel);
     }
     if (!whole)
         return {};
@@ -87,11 +95,6 @@ bool tooMany(size_t changed, size_t count)
 }
 
 } // namespace
-
-QStringList goodsListCells(const GoodsItem& item)
-{
-    return {item.Code, item.Name, item.Qty, item.Showcase, item.Supplier};
-}
 
 GoodsOrder::~GoodsOrder()
 {
@@ -121,19 +124,22 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     m_ready = false;
     m_made = {};
     // The worker reads its own copy: the texts are shared, not copied, and the table may change meanwhile.
-    std::vector<Cells> copy;
+    SharedCells copy;
     copy.reserve(count);
     for (size_t c = 1; c <= count; ++c)
         copy.push_back(cellsOf(table[c]));
+    const auto makeAll = [](Made& made, SharedCells texts, const std::atomic<bool>& cancel) {
+        for (size_t s = 0; s < Sorts; ++s)
+            made.orders[s] = make(Sort(s), texts, cancel);
+        made.texts = std::move(texts);
+    };
     if (count < BackgroundSize) {
-        m_made.order = make(copy, m_cancel);
-        m_made.texts = std::move(copy);
+        makeAll(m_made, std::move(copy), m_cancel);
         m_ready = true;
         return;
     }
-    m_worker = std::thread([this, copy = std::move(copy)]() mutable {
-        m_fromWorker.order = make(copy, m_cancel);
-        m_fromWorker.texts = std::move(copy);
+    m_worker = std::thread([this, makeAll, copy = std::move(copy)]() mutable {
+        makeAll(m_fromWorker, std::move(copy), m_cancel);
         m_done.store(true, std::memory_order_release);
     });
 }
@@ -155,27 +161,52 @@ bool GoodsOrder::adopt()
     return true;
 }
 
-// Puts codes whose texts in m_made.texts are new back in the order by binary search. The order stays
-// sorted by the texts each code was placed by, so goods not yet looked at never mislead the search.
-bool GoodsOrder::place(std::vector<qint32> codes)
+// Puts codes whose texts in m_made.texts are new back in every order by binary search. Each order
+// stays sorted by the texts each code was placed by, so goods not yet looked at never mislead it.
+void GoodsOrder::place(const std::vector<qint32>& codes)
 {
-    std::vector<qint32>& order = m_made.order;
     const QCollator collator = gridCollator();
     QString a;
     QString b;
-    const auto less = [&](qint32 x, qint32 y) {
-        makeSortText(a, m_made.texts[size_t(x - 1)], NameColumn);
-        makeSortText(b, m_made.texts[size_t(y - 1)], NameColumn);
-        const int cmp = collator.compare(a, b);
-        return cmp < 0 || (cmp == 0 && x < y);
-    };
-    for (qint32 c : codes)
-        order.insert(std::lower_bound(order.begin(), order.end(), c, less), c);
+    for (size_t s = 0; s < Sorts; ++s) {
+        const auto less = [&](qint32 x, qint32 y) {
+            sortText(Sort(s), a, m_made.texts[size_t(x - 1)]);
+            sortText(Sort(s), b, m_made.texts[size_t(y - 1)]);
+            const int cmp = collator.compare(a, b);
+            return cmp < 0 || (cmp == 0 && x < y);
+        };
+        std::vector<qint32>& order = m_made.orders[s];
+        for (qint32 c : codes)
+            order.insert(std::lower_bound(order.begin(), order.end(), c, less), c);
+    }
+}
+
+// Goods past the end of the table leave, new goods come in; false when the order is being made anew.
+bool GoodsOrder::bringUpToDate(const std::vector<GoodsItem>& table, size_t count)
+{
+    SharedCells& texts = m_made.texts;
+    if (count < texts.size()) {
+        for (std::vector<qint32>& order : m_made.orders)
+            std::erase_if(order, [&](qint32 c) { return size_t(c) > count; });
+        texts.truncate(count);
+    } else if (count > texts.size()) {
+        if (tooMany(count - texts.size(), count)) {
+            start(table, count);
+            return adopt();
+        }
+        std::vector<qint32> added;
+        for (size_t c = texts.size() + 1; c <= count; ++c) {
+            texts.push_back(cellsOf(table[c]));
+            added.push_back(qint32(c));
+        }
+        place(added);
+    }
     return true;
 }
 
-std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem>& table, qint32 goodsCount,
-                                                     const std::function<bool(const GoodsItem&)>& keep)
+std::optional<GoodsListing> GoodsOrder::listed(Sort sort, const std::vector<GoodsItem>& table,
+                                               qint32 goodsCount,
+                                               const std::function<bool(const GoodsItem&)>& keep)
 {
     const size_t count = listedCount(table, goodsCount);
     if (!adopt()) {
@@ -184,26 +215,11 @@ std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem
         if (!adopt())
             return std::nullopt;
     }
-    std::vector<Cells>& texts = m_made.texts;
-    std::vector<qint32>& order = m_made.order;
-    // Goods past the end of the table leave; new goods come in.
-    if (count < texts.size()) {
-        std::erase_if(order, [&](qint32 c) { return size_t(c) > count; });
-        texts.resize(count);
-    } else if (count > texts.size()) {
-        if (tooMany(count - texts.size(), count)) {
-            start(table, count);
-            return adopt() ? codes(table, goodsCount, keep) : std::nullopt;
-        }
-        std::vector<qint32> added;
-        for (size_t c = texts.size() + 1; c <= count; ++c) {
-            texts.push_back(cellsOf(table[c]));
-            added.push_back(qint32(c));
-        }
-        place(std::move(added));
-    }
+    if (!bringUpToDate(table, count))
+        return std::nullopt;
 
     // The filter and the check run in code order, through the table as it lies in memory.
+    SharedCells& texts = m_made.texts;
     std::vector<bool> kept(count + 1, false);
     std::vector<qint32> changed;
     for (size_t c = 1; c <= count; ++c) {
@@ -217,20 +233,58 @@ std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem
     if (!changed.empty()) {
         if (tooMany(changed.size(), count)) {
             start(table, count);
-            return adopt() ? codes(table, goodsCount, keep) : std::nullopt;
+            return adopt() ? listed(sort, table, goodsCount, keep) : std::nullopt;
         }
         std::vector<bool> out(count + 1, false);
         for (qint32 c : changed) {
             out[size_t(c)] = true;
-            texts[size_t(c - 1)] = cellsOf(table[size_t(c)]);
+            texts.edit(size_t(c - 1)) = cellsOf(table[size_t(c)]);
         }
-        std::erase_if(order, [&](qint32 c) { return out[size_t(c)]; });
-        place(std::move(changed));
+        for (std::vector<qint32>& order : m_made.orders)
+            std::erase_if(order, [&](qint32 c) { return out[size_t(c)]; });
+        place(changed);
     }
-    std::vector<qint32> listed;
-    for (qint32 c : order) {
+    GoodsListing listing{texts, {}};
+    for (qint32 c : m_made.orders[sort]) {
         if (kept[size_t(c)])
-            listed.push_back(c);
+            listing.entries.push_back(c - 1);
     }
-    return listed;
+    return listing;
+}
+
+std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem>& table, qint32 goodsCount,
+                                                     const std::function<bool(const GoodsItem&)>& keep,
+                                                     Sort sort)
+{
+    const auto listing = listed(sort, table, goodsCount, keep);
+    if (!listing)
+        return std::nullopt;
+    std::vector<qint32> out(listing->entries);
+    for (qint32& c : out)
+        ++c;
+    return out;
+}
+
+GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
+                           const std::function<bool(const GoodsItem&)>& keep)
+{
+    GoodsListing listing;
+    const size_t count = listedCount(table, goodsCount);
+    for (size_t c = 1; c <= count; ++c) {
+        if (keep(table[c]))
+            listing.texts.push_back(cellsOf(table[c]));
+    }
+    const std::atomic<bool> never{false};
+    listing.entries = make(sort, listing.texts, never);
+    for (qint32& e : listing.entries)
+        --e;
+    return listing;
+}
+
+GoodsListing listing(GoodsOrder& order, GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
+                     qint32 goodsCount, const std::function<bool(const GoodsItem&)>& keep)
+{
+    if (auto fromOrder = order.listed(sort, table, goodsCount, keep))
+        return std::move(*fromOrder);
+    return sortedListing(sort, table, goodsCount, keep);
 }

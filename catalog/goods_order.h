@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/shared_cells.h"
 #include "store/goods_item.h"
 
 #include <QStringList>
@@ -10,9 +11,19 @@
 #include <thread>
 #include <vector>
 
-// The order of the goods list over the whole table: every code in the order SortStringGrid gives the
-// goods list rows. That order depends on each item's own texts only, so the list of any category is
-// this order with the other categories' goods left out.
+// Listed goods: their rows' texts as they were when listed, and which entry of them each row shows.
+struct GoodsListing
+{
+    SharedCells texts;
+    std::vector<qint32> entries; // indexes into texts, in the order listed
+
+    size_t size() const { return entries.size(); }
+    const GoodsCells& row(size_t r) const { return texts[size_t(entries[r])]; }
+};
+
+// The orders of the goods list and of the stock report over the whole table: every code in the order
+// SortStringGrid gives the rows. Each order depends on each item's own texts only, so the list of any
+// category is the order with the other goods left out.
 //
 // Making the collation keys of a large table takes a while, so it runs on worker threads over a copy
 // of the listed texts; the keys are dropped once the codes are sorted. The copy stays: it shares the
@@ -21,15 +32,23 @@
 class GoodsOrder
 {
 public:
+    enum Sort { GoodsList, StockReport };
+
     GoodsOrder() = default;
     ~GoodsOrder();
     GoodsOrder(const GoodsOrder&) = delete;
     GoodsOrder& operator=(const GoodsOrder&) = delete;
 
-    // The codes of goods 1 .. goodsCount - 1 that `keep` accepts, in the goods list's order for the
-    // table as it is now; nothing while the order is still being made (the first call starts it).
+    // The goods 1 .. goodsCount - 1 that `keep` accepts, in the order of `sort` for the table as it is
+    // now, as entries code - 1 of the texts; nothing while the order is still being made (the first call
+    // starts it).
+    std::optional<GoodsListing> listed(Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
+                                       const std::function<bool(const GoodsItem&)>& keep);
+
+    // The codes alone of the same.
     std::optional<std::vector<qint32>> codes(const std::vector<GoodsItem>& table, qint32 goodsCount,
-                                             const std::function<bool(const GoodsItem&)>& keep);
+                                             const std::function<bool(const GoodsItem&)>& keep,
+                                             Sort sort = GoodsList);
 
     // Returns once an order being made is done, for tests and benchmarks.
     void wait();
@@ -37,18 +56,19 @@ public:
     // Tables smaller than this are ordered at once, without a worker.
     static constexpr size_t BackgroundSize = 2000;
 
-    using Cells = std::array<QString, 5>; // code, name, quantity, showcase, supplier
+private:
+    static constexpr size_t Sorts = 2;
     struct Made
     {
-        std::vector<qint32> order;
-        std::vector<Cells> texts; // the texts each code was placed by, code c at c - 1
+        std::array<std::vector<qint32>, Sorts> orders;
+        SharedCells texts; // the texts each code was placed by, code c at c - 1
     };
 
-private:
     void start(const std::vector<GoodsItem>& table, size_t count);
     void stop();
     bool adopt();
-    bool place(std::vector<qint32> codes);
+    void place(const std::vector<qint32>& codes);
+    bool bringUpToDate(const std::vector<GoodsItem>& table, size_t count);
 
     bool m_ready = false;
     Made m_made;
@@ -58,5 +78,11 @@ private:
     Made m_fromWorker;
 };
 
-// The cells of an item's goods list row: code, name, quantity, showcase and supplier.
-QStringList goodsListCells(const GoodsItem& item);
+// The goods 1 .. goodsCount - 1 that `keep` accepts, sorted at once in the order of `sort`: what the
+// order gives when it is ready.
+GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
+                           const std::function<bool(const GoodsItem&)>& keep);
+
+// From the order when it is ready, sorted at once otherwise.
+GoodsListing listing(GoodsOrder& order, GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
+                     qint32 goodsCount, const std::function<bool(const GoodsItem&)>& keep);

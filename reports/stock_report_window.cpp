@@ -2,6 +2,7 @@
 #include "ui/window_parts.h"
 
 #include "reports/stock_report_build.h"
+#include "reports/stock_report_model.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/feature_texts.h"
@@ -49,7 +50,7 @@ void TForm12::buildControls()
     RadioButton1 = named(new QRadioButton(QStringLiteral("По всем группам"), this), "RadioButton1");
     RadioButton1->setGeometry(176, 30, 200, 21);
 
-    stockModel = new StringGridModel(stockreport::headers(), this);
+    stockModel = new StockReportModel(this);
     StringGrid1 = named(new QTableView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
@@ -107,7 +108,7 @@ void TForm12::load_s()
     const AppState& s = m_ctx.state;
     stockreport::Report report = stockreport::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(),
                                                     s.CurrentCategory, s.Currency, &s.goodsOrder);
-    stockModel->setRows(std::move(report.rows));
+    stockModel->setListing(std::move(report.listing));
     Label1->setText(report.purchaseText);
     Label2->setText(report.retailText);
 }

@@ -9,7 +9,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTreeWidget;
-class StringGridModel;
+class StockReportModel;
 
 // Stock report.
 class TForm12 : public QDialog
@@ -22,7 +22,7 @@ public:
     QRadioButton* RadioButton2; // "По выбранной группе"
     QRadioButton* RadioButton1; // "По всем группам"
     QTableView* StringGrid1;
-    StringGridModel* stockModel;
+    StockReportModel* stockModel;
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label1; // purchase total

@@ -4,42 +4,47 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-StringGridModel::StringGridModel(QStringList headers, QObject* parent)
-    : QAbstractTableModel(parent), m_headers(std::move(headers)), m_rows(1, QStringList())
+GridTextModel::GridTextModel(QStringList headers, QObject* parent)
+    : QAbstractTableModel(parent), m_headers(std::move(headers))
 {
 }
 
-int StringGridModel::rowCount(const QModelIndex& parent) const
+int GridTextModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : dataRows();
 }
 
-int StringGridModel::columnCount(const QModelIndex& parent) const
+int GridTextModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_headers.size());
 }
 
-QVariant StringGridModel::data(const QModelIndex& index, int role) const
+QVariant GridTextModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return m_rows[size_t(index.row())].value(index.column());
+    return text(index.row(), index.column());
 }
 
-QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant GridTextModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
     return m_headers.value(section);
 }
 
-QString StringGridModel::cell(int gridRow, int column) const
+QString GridTextModel::cell(int gridRow, int column) const
 {
     if (gridRow == 0)
         return m_headers.value(column);
-    if (gridRow < 0 || gridRow > int(m_rows.size()))
+    if (gridRow < 0 || gridRow > dataRows())
         return {};
-    return m_rows[size_t(gridRow - 1)].value(column);
+    return text(gridRow - 1, column);
+}
+
+StringGridModel::StringGridModel(QStringList headers, QObject* parent)
+    : GridTextModel(std::move(headers), parent), m_rows(1, QStringList())
+{
 }
 
 void StringGridModel::setRows(std::vector<QStringList> rows)

@@ -7,12 +7,13 @@
 class QTableView;
 
 // The text grid of the windows: a header row 0 and data rows from 1, at least one data row.
-// Rows are addressed as grid rows (data row r is model row r - 1).
-class StringGridModel : public QAbstractTableModel
+// Rows are addressed as grid rows (data row r is model row r - 1). What the rows hold is the
+// subclass's: the texts themselves, or what they are made from when painted.
+class GridTextModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit StringGridModel(QStringList headers, QObject* parent = nullptr);
+    explicit GridTextModel(QStringList headers, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -20,16 +21,36 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Header row plus data rows.
-    int gridRowCount() const { return int(m_rows.size()) + 1; }
+    int gridRowCount() const { return dataRows() + 1; }
     // The text of a cell; row 0 is the header row; a row or column past the end holds the empty text.
     QString cell(int gridRow, int column) const;
+
+protected:
+    // Data rows held, at least one.
+    virtual int dataRows() const = 0;
+    // The text of data row `row` (from 0); a column past the end holds the empty text.
+    virtual QString text(int row, int column) const = 0;
+
+private:
+    QStringList m_headers;
+};
+
+// A grid of rows of texts.
+class StringGridModel : public GridTextModel
+{
+    Q_OBJECT
+public:
+    explicit StringGridModel(QStringList headers, QObject* parent = nullptr);
 
     const std::vector<QStringList>& rows() const { return m_rows; }
     // Replaces the data rows; with none the grid keeps one empty row.
     void setRows(std::vector<QStringList> rows);
 
+protected:
+    int dataRows() const override { return int(m_rows.size()); }
+    QString text(int row, int column) const override { return m_rows[size_t(row)].value(column); }
+
 private:
-    QStringList m_headers;
     std::vector<QStringList> m_rows;
 };
 

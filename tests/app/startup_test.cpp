@@ -1,5 +1,5 @@
+#include "catalog/goods_list_model.h"
 #include "support/app_test.h"
-#include "ui/string_grid.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,7 +1,10 @@
 #include "catalog/goods_list_rows.h"
 #include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
+#include "reports/stock_amount.h"
+#include "reports/stock_report_build.h"
 #include "store/app_state.h"
+#include "store/numbers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +42,7 @@ protected:
             item.Qty = QString::number(c % 7);
             item.Showcase = QStringLiteral("Полка %1").arg(c % 3);
             item.Supplier = QStringLiteral("Поставщик");
+            item.PurchasePrice = c % 5 == 4 ? QStringLiteral("нет") : QString::number(c % 4);
             state.GoodsTable.push_back(item);
         }
         for (const Row& r : rows) {
@@ -64,7 +68,39 @@ protected:
         return rows;
     }
 
-    // Every category's list from the order matches the sort of that list.
+    // The stock report's rows of the current category as SortStringGrid orders them: those whose
+    // purchase price and quantity are numbers, the amount last.
+    std::vector<QStringList> sortedStockRows() const
+    {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < state.GoodsCount; ++c) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            const auto price = numbers::parseNumber(item.PurchasePrice);
+            const auto qty = numbers::parseNumber(item.Qty);
+            if (item.Category == state.CurrentCategory && price && qty)
+                rows.push_back(
+                    {item.Code, item.Name, item.Qty, item.Showcase, numbers::general(*price * *qty)});
+        }
+        SortStringGrid(rows, 1);
+        return rows;
+    }
+
+    std::vector<QStringList> stockRows() const
+    {
+        const QString& category = state.CurrentCategory;
+        const auto listed = state.goodsOrder.listed(
+            GoodsOrder::StockReport, state.GoodsTable, state.GoodsCount, [&](const GoodsItem& item) {
+                return item.Category == category && stockAmount(item.PurchasePrice, item.Qty);
+            });
+        std::vector<QStringList> rows;
+        for (size_t r = 0; listed && r < listed->size(); ++r) {
+            const GoodsCells& cells = listed->row(r);
+            rows.push_back({cells[0], cells[1], cells[2], cells[3], stockreport::amountText(cells)});
+        }
+        return rows;
+    }
+
+    // Every category's goods list and stock report from the orders match the sort of that list.
     void expectBothCategoriesSorted()
     {
         for (const QString& category : {Shop, Other}) {
@@ -72,6 +108,7 @@ protected:
             ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
                                                [](const GoodsItem&) { return true; }));
             EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+            EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
         }
     }
 
@@ -157,6 +194,8 @@ TEST_F(GoodsOrderTest, FollowsEditsSalesNewGoodsAndReloads)
     state.GoodsTable[30].Qty = QStringLiteral("2");
     expectBothCategoriesSorted();
 
+    state.GoodsTable[3].PurchasePrice = QStringLiteral("1,5");
+    state.GoodsTable[4].PurchasePrice = QStringLiteral("нет");
     state.GoodsTable[3].Showcase = QStringLiteral("Я");
     state.GoodsTable[9].Supplier = QStringLiteral("");
     state.GoodsTable[7].Category = Other;
@@ -208,4 +247,31 @@ TEST_F(GoodsOrderTest, ListIsTheSameBeforeTheOrderIsMadeAndAfter)
     EXPECT_EQ(goodsListRows(state), sortedRows());
     waitForGoodsOrder(state);
     expectBothCategoriesSorted();
+}
+
+// A list already shown keeps the texts it was made of while the table goes on changing; the next list
+// shows the new texts.
+TEST_F(GoodsOrderTest, AListKeepsItsTextsWhileTheTableChanges)
+{
+    setTable(3000, {{2500, "Сыр", "1", "", ""}});
+    state.CurrentCategory = Shop;
+    goodsListing(state);
+    waitForGoodsOrder(state);
+    const GoodsListing shown = goodsListing(state);
+    const auto nameOf = [](const GoodsListing& listed, const char* code) {
+        for (size_t r = 0; r < listed.size(); ++r) {
+            if (listed.row(r)[0] == QString::fromUtf8(code))
+                return listed.row(r)[1];
+        }
+        return QStringLiteral("-");
+    };
+    ASSERT_EQ(nameOf(shown, "2500"), QStringLiteral("Сыр"));
+
+    state.GoodsTable[2500].Name = QStringLiteral("Брынза");
+    state.GoodsTable[1].Name = QStringLiteral("Айран");
+    const GoodsListing next = goodsListing(state);
+    EXPECT_EQ(nameOf(next, "2500"), QStringLiteral("Брынза"));
+    EXPECT_EQ(nameOf(next, "1"), QStringLiteral("Айран"));
+    EXPECT_EQ(nameOf(shown, "2500"), QStringLiteral("Сыр"));
+    EXPECT_EQ(nameOf(shown, "1"), QStringLiteral("Товар 37"));
 }

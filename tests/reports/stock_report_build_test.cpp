@@ -1,6 +1,7 @@
 #include "catalog/goods_order.h"
 #include "catalog/grid_sort.h"
 #include "reports/stock_report_build.h"
+#include "store/numbers.h"
 #include "support/app_test.h"
 #include "support/qt_print.h"
 
@@ -56,7 +57,7 @@ TEST_P(StockReportBuildTest, ListsTheStockAndTotalsIt)
     for (GoodsOrder* goodsOrder : {static_cast<GoodsOrder*>(nullptr), &order}) {
         const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), c.selectedGroupOnly,
                                                Milk, QStringLiteral("грн."), goodsOrder);
-        EXPECT_EQ(report.rows, c.rows);
+        EXPECT_EQ(report.rows(), c.rows);
         EXPECT_EQ(report.purchaseText, c.purchaseText);
         EXPECT_EQ(report.retailText, c.retailText);
     }
@@ -124,13 +125,13 @@ TEST(StockReportGoodsCountTest, OnlyCodesBelowTheGoodsCountAreWalked)
 {
     const auto goodsTable = table({stock(Milk, "Сыр", "1", "1", "1"), stock(Milk, "Кефир", "1", "1", "1")});
     const auto report = stockreport::build(goodsTable, 2, false, QString(), QStringLiteral("$"));
-    ASSERT_EQ(report.rows.size(), 1u);
-    EXPECT_EQ(report.rows[0][1], QStringLiteral("Сыр"));
+    ASSERT_EQ(report.listing.size(), 1u);
+    EXPECT_EQ(report.rows()[0][1], QStringLiteral("Сыр"));
     EXPECT_EQ(report.purchaseText, QStringLiteral("      1.00 $"));
 }
 
 // Rows whose texts are equal up to the last cell are ordered by it: the supplier in the goods list, the
-// amount here, so the goods list's order does not hold for them and the rows are sorted themselves.
+// amount here, so the goods list's order does not hold for them.
 TEST(StockReportOrderTest, RowsOrderedByTheirAmountWhereTheGoodsListsOrderDiffers)
 {
     std::vector<GoodsItem> goodsTable =
@@ -145,9 +146,9 @@ TEST(StockReportOrderTest, RowsOrderedByTheirAmountWhereTheGoodsListsOrderDiffer
     EXPECT_EQ(*listOrder, (std::vector<qint32>{3, 1, 2}));
 
     const auto report = stockreport::build(goodsTable, 4, false, QString(), QStringLiteral("$"), &order);
-    EXPECT_EQ(report.rows, (std::vector<QStringList>{{"3", "Кефир", "2", "В1", "10"},
-                                                     {"1", "Сыр", "1", "В1", "10"},
-                                                     {"1", "Сыр", "1", "В1", "20"}}));
+    EXPECT_EQ(report.rows(), (std::vector<QStringList>{{"3", "Кефир", "2", "В1", "10"},
+                                                       {"1", "Сыр", "1", "В1", "10"},
+                                                       {"1", "Сыр", "1", "В1", "20"}}));
 }
 
 TEST(StockReportOrderTest, ManyGoodsAreListedAsTheSortListsThem)
@@ -162,13 +163,25 @@ TEST(StockReportOrderTest, ManyGoodsAreListedAsTheSortListsThem)
     }
     const auto goodsTable = table(items);
     const qint32 count = qint32(goodsTable.size());
+    // What SortStringGrid makes of the listed rows taken in code order.
+    const auto sortedRows = [&](bool selectedGroupOnly) {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < count; ++c) {
+            const GoodsItem& item = goodsTable[size_t(c)];
+            if (selectedGroupOnly && item.Category != Milk)
+                continue;
+            const double amount = *numbers::parseNumber(item.PurchasePrice) * *numbers::parseNumber(item.Qty);
+            rows.push_back({item.Code, item.Name, item.Qty, item.Showcase, numbers::general(amount)});
+        }
+        SortStringGrid(rows, 1);
+        return rows;
+    };
+    const std::vector<QStringList> sorted = sortedRows(true);
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$")).rows(), sorted);
     GoodsOrder order;
-    const auto sorted = stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"));
-    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows,
-              sorted.rows);
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows(), sorted);
     order.wait();
-    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows,
-              sorted.rows);
-    EXPECT_EQ(stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$"), &order).rows,
-              stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$")).rows);
+    EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows(), sorted);
+    EXPECT_EQ(stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$"), &order).rows(),
+              sortedRows(false));
 }

@@ -1,3 +1,4 @@
+#include "reports/stock_report_model.h"
 #include "reports/stock_report_window.h"
 #include "support/app_test.h"
 #include "support/qt_print.h"

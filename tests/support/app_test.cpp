@@ -2,6 +2,7 @@
 #include "ui/grid_view.h"
 
 #include "catalog/goods_fields.h"
+#include "catalog/goods_list_model.h"
 #include "store/goods_file.h"
 #include "ui/string_grid.h"
 
@@ -105,7 +106,7 @@ void AppTest::clickRow(int gridRow)
 QStringList AppTest::goodsColumn(int column) const
 {
     QStringList out;
-    const StringGridModel& model = *main().goodsModel;
+    const GridTextModel& model = *main().goodsModel;
     for (int r = 1; r < model.gridRowCount(); ++r)
         out << model.cell(r, column);
     return out;
