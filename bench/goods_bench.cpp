@@ -161,8 +161,12 @@ void StartUp(benchmark::State& st)
 {
     const QString dir = folder(int(st.range(0))).dir.path();
     for (auto _ : st) {
-        WindowFixture f(dir);
-        benchmark::DoNotOptimize(f.windows.form1().grab().width());
+        auto f = std::make_unique<WindowFixture>(dir);
+        benchmark::DoNotOptimize(f->windows.form1().grab().width());
+        // Closing the program is not part of its start.
+        st.PauseTiming();
+        f.reset();
+        st.ResumeTiming();
     }
 }
 
