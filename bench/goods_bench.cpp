@@ -108,6 +108,20 @@ void Load(benchmark::State& st)
         f.windows.form1().Load();
 }
 
+// Making both orders of the whole table on the worker threads, as after start-up: until then a list
+// is sorted when asked for.
+void MakeOrders(benchmark::State& st)
+{
+    AppState state(folder(int(st.range(0))).dir.path());
+    goodsfile::Open(state);
+    for (auto _ : st) {
+        GoodsOrder order;
+        benchmark::DoNotOptimize(
+            order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+        order.wait();
+    }
+}
+
 // Filter and sort alone, without the model and the view.
 void ListRows(benchmark::State& st)
 {
@@ -239,6 +253,7 @@ void GeneralFormPlain(benchmark::State& st)
 BENCHMARK(PlainRead)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRows)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeOrders)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Load)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListRows)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintMainWindow)->Arg(111000)->Unit(benchmark::kMillisecond);

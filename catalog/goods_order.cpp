@@ -4,6 +4,7 @@
 #include "reports/stock_amount.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -46,8 +47,21 @@ size_t listedCount(const std::vector<GoodsItem>& table, qint32 goodsCount)
     return size_t(std::max<qint64>(std::min<qint64>(goodsCount, qint64(table.size())) - 1, 0));
 }
 
+// What every sort text starts with: the name, "@", the code and CR LF. Codes differ, so these texts
+// nearly always order the goods as the whole texts do, and they are a third as long.
+void leadText(QString& text, const GoodsCells& cells)
+{
+    text.clear();
+    text += cells[1];
+    text += u'@';
+    text += cells[0];
+    text += u"\r\n";
+}
+
+using TextOf = std::function<void(QString&, const GoodsCells&)>;
+
 // Keys of entries [begin, end) of the copy; false when told to stop.
-bool makeKeys(GoodsOrder::Sort sort, const SharedCells& copy, size_t begin, size_t end,
+bool makeKeys(const TextOf& textOf, const SharedCells& copy, size_t begin, size_t end,
               std::vector<QCollatorSortKey>& keys, const std::atomic<bool>& cancel)
 {
     const QCollator collator = gridCollator();
@@ -55,27 +69,27 @@ bool makeKeys(GoodsOrder::Sort sort, const SharedCells& copy, size_t begin, size
     for (size_t i = begin; i < end; ++i) {
         if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
-        sortText(sort, text, copy[i]);
+        textOf(text, copy[i]);
         keys[i] = collator.sortKey(text);
     }
     return true;
 }
 
-// The order of the copy's entries as 1-based indexes: by key, equal keys by index, as the stable sort
-// of rows taken in code order leaves them. Empty when told to stop.
-std::vector<qint32> make(GoodsOrder::Sort sort, const SharedCells& copy, const std::atomic<bool>& cancel)
+// The copy's entries as 1-based indexes ordered by the keys of their texts, equal keys by index, as the
+// stable sort of rows taken in code order leaves them. Empty when told to stop.
+std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::atomic<bool>& cancel)
 {
     const size_t n = copy.size();
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
     bool whole = true;
     if (n >= GoodsOrder::BackgroundSize && std::thread::hardware_concurrency() > 1) {
         bool second = true;
-        std::thread helper([&] { second = makeKeys(sort, copy, n / 2, n, keys, cancel); });
-        whole = makeKeys(sort, copy, 0, n / 2, keys, cancel);
+        std::thread helper([&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
+        whole = makeKeys(textOf, copy, 0, n / 2, keys, cancel);
         helper.join();
         whole = whole && second;
     } else {
-        whole = makeKeys(sort, copy, 0, n, keys, cancel);
+        whole = makeKeys(textOf, copy, 0, n, keys, cancel);
     }
     if (!whole)
         return {};
@@ -86,6 +100,47 @@ std::vector<qint32> make(GoodsOrder::Sort sort, const SharedCells& copy, const s
         return c < 0 || (c == 0 && a < b);
     });
     return order;
+}
+
+// True when every entry stands before the next by the sort's whole texts, equal texts by index: the
+// order is then the sort's, since that order is total.
+bool sortedBy(GoodsOrder::Sort sort, const SharedCells& copy, const std::vector<qint32>& order,
+              const std::atomic<bool>& cancel)
+{
+    const QCollator collator = gridCollator();
+    QString before;
+    QString text;
+    for (size_t p = 0; p < order.size(); ++p) {
+        if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
+            return false;
+        sortText(sort, text, copy[size_t(order[p] - 1)]);
+        if (p > 0) {
+            const int cmp = collator.compare(before, text);
+            if (cmp > 0 || (cmp == 0 && order[p - 1] > order[p]))
+                return false;
+        }
+        std::swap(before, text);
+    }
+    return true;
+}
+
+// The order of every sort over the copy, found through the lead texts where they give it.
+std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
+                                              std::initializer_list<GoodsOrder::Sort> sorts)
+{
+    std::array<std::vector<qint32>, 2> orders;
+    const std::vector<qint32> lead = sortBy(leadText, copy, cancel);
+    for (GoodsOrder::Sort sort : sorts) {
+        if (cancel.load())
+            return {};
+        if (sortedBy(sort, copy, lead, cancel))
+            orders[sort] = lead;
+        else
+            orders[sort] =
+                sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
+                       cancel);
+    }
+    return orders;
 }
 
 // Past this many changed goods, making the order anew is quicker than placing each.
@@ -129,8 +184,7 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     for (size_t c = 1; c <= count; ++c)
         copy.push_back(cellsOf(table[c]));
     const auto makeAll = [](Made& made, SharedCells texts, const std::atomic<bool>& cancel) {
-        for (size_t s = 0; s < Sorts; ++s)
-            made.orders[s] = make(Sort(s), texts, cancel);
+        made.orders = makeOrders(texts, cancel, {GoodsList, StockReport});
         made.texts = std::move(texts);
     };
     if (count < BackgroundSize) {
@@ -275,7 +329,7 @@ GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& 
             listing.texts.push_back(cellsOf(table[c]));
     }
     const std::atomic<bool> never{false};
-    listing.entries = make(sort, listing.texts, never);
+    listing.entries = std::move(makeOrders(listing.texts, never, {sort})[sort]);
     for (qint32& e : listing.entries)
         --e;
     return listing;

@@ -275,3 +275,18 @@ TEST_F(GoodsOrderTest, AListKeepsItsTextsWhileTheTableChanges)
     EXPECT_EQ(nameOf(shown, "2500"), QStringLiteral("Сыр"));
     EXPECT_EQ(nameOf(shown, "1"), QStringLiteral("Товар 37"));
 }
+
+// A damaged file may hold a code twice: equal names and codes are then ordered by the rest of the
+// texts, the supplier in the goods list and the amount in the stock report.
+TEST_F(GoodsOrderTest, ACodeTwiceUnderEqualNamesIsOrderedByTheRestOfTheTexts)
+{
+    setTable(60, {{8, "Сыр", "1", "", "Я"}, {15, "Сыр", "1", "", "А"}});
+    state.GoodsTable[15].Code = QStringLiteral("8");
+    expectBothCategoriesSorted();
+    EXPECT_EQ(codesNamed(QStringLiteral("Сыр")), (QStringList{"8", "8"}));
+    state.CurrentCategory = Shop;
+    const auto codes = state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
+                                              [](const GoodsItem& item) { return item.Name == "Сыр"; });
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(*codes, (std::vector<qint32>{15, 8}));
+}
