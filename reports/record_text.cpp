@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace recordtext {
@@ -97,22 +98,27 @@ std::optional<double> number(Field text)
         ++i;
     }
     int mantissaDigits = 0;
+    std::uint64_t mantissa = 0; // the digits as a whole number, wrapping past 19 of them
     auto digits = [&] {
         int count = 0;
         while (i < end && isDigit(text.data[i])) {
+            mantissa = mantissa * 10 + std::uint64_t(text.data[i] - '0');
             buf[n++] = text.data[i++];
             ++count;
         }
         return count;
     };
     mantissaDigits += digits();
+    int decimals = 0;
     if (i < end && text.data[i] == ',') {
         buf[n++] = '.';
         ++i;
-        mantissaDigits += digits();
+        decimals = digits();
+        mantissaDigits += decimals;
     }
     if (mantissaDigits == 0)
         return std::nullopt;
+    const int mantissaEnd = n;
     if (i < end && (text.data[i] == 'e' || text.data[i] == 'E')) {
         buf[n++] = 'e';
         ++i;
@@ -123,6 +129,14 @@ std::optional<double> number(Field text)
     }
     if (i != end)
         return std::nullopt;
+    // Up to 15 digits without an exponent: the digits as a whole number and a power of ten up to 1e22
+    // are both exact, so one division rounds as the full conversion would.
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissaDigits <= 15 && mantissaEnd == n) {
+        const double value = double(mantissa) / Tens[decimals];
+        return buf[0] == '-' ? -value : value;
+    }
     double value = 0;
     const auto [last, ec] = std::from_chars(buf, buf + n, value);
     if (ec != std::errc() || last != buf + n)

@@ -3,6 +3,8 @@
 #include "store/numbers.h"
 #include "support/qt_print.h"
 
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,34 @@ INSTANTIATE_TEST_SUITE_P(Texts, RecordNumberTest,
                                          "\xA0"
                                          "12",
                                          "1e", "--1", "0012", "2147483647", "2147483648", "-2147483648",
-                                         "-2147483649", "99999999999", "\xC0\xC1"));
+                                         "-2147483649", "99999999999", "\xC0\xC1", "0,1", "-0", "-0,0",
+                                         "123456789012345", "1234567890123456", "9,99999999999999",
+                                         "0,000000000000000000001", "1,7976931348623", "00000000000000,1"));
+
+// Short decimals take a quicker way than the full conversion; over many of them the two agree.
+TEST(RecordNumberFastTest, ManyDecimalsAgreeWithTheGeneralConversion)
+{
+    std::uint64_t seed = 12345;
+    const auto next = [&] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(next() >> 60) % 15;
+        QByteArray text = (next() >> 63) ? "-" : "";
+        QByteArray number;
+        for (int d = 0; d < digits; ++d)
+            number += char('0' + (next() >> 33) % 10);
+        const int point = int((next() >> 40) % std::uint64_t(digits + 1));
+        if (point < digits)
+            number.insert(point, ',');
+        text += number;
+        const QByteArray bytes = stored(text);
+        const auto read = recordtext::number(recordtext::field(bytes.constData(), 0, 31));
+        const auto expected = numbers::parseNumber(cp1251::decode(text));
+        ASSERT_EQ(read.has_value(), expected.has_value()) << text.constData();
+        if (read) {
+            ASSERT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0) << text.constData();
+        }
+    }
+}
 
 TEST(RecordTextTest, MidTakesCharactersAsCopyDoes)
 {
