@@ -102,29 +102,49 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     return order;
 }
 
-// True when every entry stands before the next by the sort's whole texts, equal texts by index: the
-// order is then the sort's, since that order is total.
-bool sortedBy(GoodsOrder::Sort sort, const SharedCells& copy, const std::vector<qint32>& order,
+// Puts the entries in the order of the sort's whole texts, equal texts by index, by moving each back
+// past the ones it must precede: few moves where the order is nearly right already. False, with the
+// order half done, when told to stop or when the order is so far off that making keys is quicker.
+bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32>& order,
               const std::atomic<bool>& cancel)
 {
     const QCollator collator = gridCollator();
+    const size_t budget = 4 * order.size() + 1000;
+    size_t compares = 0;
+    QString moving;
     QString before;
-    QString text;
-    for (size_t p = 0; p < order.size(); ++p) {
+    QString last; // the text of order[p - 1] while it is known
+    bool lastKnown = false;
+    for (size_t p = 1; p < order.size(); ++p) {
         if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
-        sortText(sort, text, copy[size_t(order[p] - 1)]);
-        if (p > 0) {
-            const int cmp = collator.compare(before, text);
-            if (cmp > 0 || (cmp == 0 && order[p - 1] > order[p]))
+        const qint32 entry = order[p];
+        sortText(sort, moving, copy[size_t(entry - 1)]);
+        size_t q = p;
+        while (q > 0) {
+            if (++compares > budget)
                 return false;
+            if (q == p && lastKnown)
+                std::swap(before, last);
+            else
+                sortText(sort, before, copy[size_t(order[q - 1] - 1)]);
+            const int cmp = collator.compare(before, moving);
+            if (cmp < 0 || (cmp == 0 && order[q - 1] < entry))
+                break;
+            order[q] = order[q - 1];
+            --q;
         }
-        std::swap(before, text);
+        order[q] = entry;
+        // Most entries stay where they are, and the next compares with them first.
+        lastKnown = q == p;
+        if (lastKnown)
+            std::swap(last, moving);
     }
     return true;
 }
 
-// The order of every sort over the copy, found through the lead texts where they give it.
+// The order of every sort over the copy: the lead texts' order, mended by the whole texts where they
+// differ, or the whole texts' keys where it is far off.
 std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
                                               std::initializer_list<GoodsOrder::Sort> sorts)
 {
@@ -133,9 +153,8 @@ std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std
     for (GoodsOrder::Sort sort : sorts) {
         if (cancel.load())
             return {};
-        if (sortedBy(sort, copy, lead, cancel))
-            orders[sort] = lead;
-        else
+        orders[sort] = lead;
+        if (!repairBy(sort, copy, orders[sort], cancel))
             orders[sort] =
                 sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
                        cancel);
