@@ -1,0 +1,102 @@
+#include "store/field_texts.h"
+
+#include "store/cp1251.h"
+#include "store/text_field.h"
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int HeadChars = 7;
+
+int length(const char* field, int chars)
+{
+    return std::min<int>(static_cast<unsigned char>(field[0]), chars);
+}
+
+} // namespace
+
+FieldTexts::FieldTexts(const goodsrecord::Field& field, qsizetype maxTexts)
+    : m_field(field), m_maxTexts(maxTexts), m_slots(64)
+{
+}
+
+FieldTexts::Key FieldTexts::key(const char* field) const
+{
+    const int n = length(field, m_field.chars());
+    Key key{quint64(n), 0};
+    std::memcpy(reinterpret_cast<char*>(&key.head) + 1, field + 1, size_t(std::min(n, HeadChars)));
+    key.hash = n <= HeadChars ? qHash(key.head) : qHashBits(field + 1, size_t(n));
+    return key;
+}
+
+FieldTexts::Slot& FieldTexts::find(const char* field, const Key& key)
+{
+    const int n = int(key.head & 0xFF);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.key.head == 0)
+            return slot;
+        if (slot.key.hash == key.hash && slot.key.head == key.head &&
+            (n <= HeadChars || cp1251::decodesTo(field + 1, n, slot.text)))
+            return slot;
+    }
+}
+
+void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
+{
+    // A text shared by many items lies anywhere in memory, and so does its slot in a large map: both
+    // are fetched for a run of records before any is used, rather than waited for one by one.
+    const auto field = [&](qsizetype r) { return records + r * goodsrecord::Size + m_field.offset; };
+    m_keys.resize(size_t(count));
+    for (qsizetype r = 0; r < count; ++r) {
+        m_keys[size_t(r)] = key(field(r));
+        __builtin_prefetch(&m_slots[m_keys[size_t(r)].hash & (m_slots.size() - 1)]);
+    }
+    for (qsizetype r = 0; r < count; ++r) {
+        const Key& k = m_keys[size_t(r)];
+        if (k.head == 0)
+            continue;
+        const Slot& slot = find(field(r), k);
+        if (slot.key.head != 0)
+            __builtin_prefetch(slot.text.constData(), 1);
+    }
+    for (qsizetype r = 0; r < count; ++r) {
+        const Key& k = m_keys[size_t(r)];
+        QString& target = items[r].*m_field.slot;
+        if (k.head == 0) {
+            target = textfield::read(field(r), m_field.width);
+            continue;
+        }
+        Slot& slot = find(field(r), k);
+        if (slot.key.head != 0) {
+            target = slot.text;
+            continue;
+        }
+        target = textfield::read(field(r), m_field.width);
+        if (m_count < m_maxTexts) {
+            slot = {k, target};
+            if (++m_count * 2 > qsizetype(m_slots.size()))
+                grow();
+        }
+    }
+}
+
+void FieldTexts::grow()
+{
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (Slot& slot : old) {
+        if (slot.key.head == 0)
+            continue;
+        size_t i = slot.key.hash & mask;
+        while (m_slots[i].key.head != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(slot);
+    }
+}
