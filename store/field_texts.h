@@ -21,14 +21,20 @@ private:
     struct Key
     {
         // The length and the first seven characters: the whole key of a short field, which a price,
-        // a quantity or a minimum stock is. 0 for a free slot.
+        // a quantity or a minimum stock is. 0 for no text.
         quint64 head = 0;
-        size_t hash = 0;
+        quint32 hash = 0;
     };
+    struct Text
+    {
+        quint64 head;
+        QString text;
+    };
+    // The texts lie one after the other; the slots, twice as many, only point at them.
     struct Slot
     {
-        Key key;
-        QString text;
+        quint32 hash = 0;
+        quint32 text = 0; // the index of the text plus one; 0 for a free slot
     };
 
     Key key(const char* field) const;
@@ -38,7 +44,7 @@ private:
 
     goodsrecord::Field m_field;
     qsizetype m_maxTexts;
-    qsizetype m_count = 0;
     std::vector<Slot> m_slots;
+    std::vector<Text> m_texts;
     std::vector<Key> m_keys; // of the records being filled
 };

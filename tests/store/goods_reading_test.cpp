@@ -57,11 +57,7 @@ TEST_F(GoodsReadingTest, EveryRecordReadsAsItDecodesAlone)
          [](int p, int w) { return text(p % 2 ? QByteArray::number(p) : QByteArray("12,5"), w); }},
         {"empty texts", [](int, int) { return QByteArray(1, '\0'); }},
         {"filler that differs after the same text",
-         [](int p, int) {
-             return QByteArray("\x02"
-                               "ab") +
-                    char(p % 256) + char(p % 251);
-         }},
+         [](int p, int w) { return text("ab", w) + char(p % 256) + char(p % 251); }},
         {"a length byte beyond the field, with and without filler",
          [](int p, int w) {
              return p % 2 ? QByteArray(1, '\xFF') + QByteArray(w, 'x') : text(QByteArray(w, 'x'), w);
