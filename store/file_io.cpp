@@ -24,10 +24,16 @@ FaultHook& hook()
     return h;
 }
 
+// Guards the hook: files may be read on several threads at once.
+std::mutex& hookMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 std::optional<Fault> injected(Call call)
 {
-    static std::mutex asking;
-    const std::lock_guard lock(asking);
+    const std::lock_guard lock(hookMutex());
     if (!hook())
         return std::nullopt;
     return hook()(call);
@@ -349,6 +355,7 @@ void cleanStale(const QString& folder)
 
 void setFaultHook(FaultHook h)
 {
+    const std::lock_guard lock(hookMutex());
     hook() = std::move(h);
 }
 
