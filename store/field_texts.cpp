@@ -6,7 +6,6 @@
 #include <QHashFunctions>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -25,7 +24,8 @@ FieldTexts::Key FieldTexts::key(const char* field) const
 {
     const int n = std::min<int>(static_cast<unsigned char>(field[0]), m_field.chars());
     Key key{quint64(n), 0};
-    std::memcpy(reinterpret_cast<char*>(&key.head) + 1, field + 1, size_t(std::min(n, HeadChars)));
+    for (int i = 0; i < std::min(n, HeadChars); ++i)
+        key.head |= quint64(static_cast<unsigned char>(field[1 + i])) << (8 * (i + 1));
     key.hash = quint32(n <= HeadChars ? qHash(key.head) : qHashBits(field + 1, size_t(n)));
     return key;
 }
