@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -69,6 +70,9 @@ void PlainRead(benchmark::State& st)
 void Open(benchmark::State& st)
 {
     const GoodsFolder& f = folder(int(st.range(0)));
+    // Each Open starts from memory given back to the system, as at a start-up: otherwise it reuses
+    // pages the allocator kept, and neither their faults nor their size would count.
+    malloc_trim(0);
     const PeakMemory memory;
     for (auto _ : st) {
         AppState state(f.dir.path());
@@ -76,6 +80,7 @@ void Open(benchmark::State& st)
         benchmark::DoNotOptimize(state.GoodsCount);
         st.PauseTiming();
         state.clearGoods();
+        malloc_trim(0);
         st.ResumeTiming();
     }
     memory.report(st, double(QFile(f.base()).size()));

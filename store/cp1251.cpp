@@ -49,6 +49,18 @@ QString decode(const char* data, qsizetype size)
     return out;
 }
 
+bool decodesTo(const char* data, qsizetype size, QStringView text)
+{
+    if (text.size() != size)
+        return false;
+    const auto& map = tables().toUnicode;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i].unicode() != map[static_cast<unsigned char>(data[i])])
+            return false;
+    }
+    return true;
+}
+
 QByteArray encode(const QString& text)
 {
     const auto& map = tables().fromUnicode;

@@ -12,6 +12,9 @@ inline QString decode(const QByteArray& bytes)
     return decode(bytes.constData(), bytes.size());
 }
 
+// Whether the bytes decode to this text, without decoding them.
+bool decodesTo(const char* data, qsizetype size, QStringView text);
+
 // A character the code page cannot hold becomes "?".
 QByteArray encode(const QString& text);
 

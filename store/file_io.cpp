@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,16 @@ FaultHook& hook()
     return h;
 }
 
+// Guards the hook: files may be read on several threads at once.
+std::mutex& hookMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 std::optional<Fault> injected(Call call)
 {
+    const std::lock_guard lock(hookMutex());
     if (!hook())
         return std::nullopt;
     return hook()(call);
@@ -101,24 +110,33 @@ bool linkFile(const QString& from, const QString& to)
     return ::link(native(from).constData(), native(to).constData()) == 0;
 }
 
-std::optional<QByteArray> preadAll(int fd, qint64 position, qint64 size)
+// Reads until size bytes or the end of the file: the count read, or -1 on an error.
+qint64 preadInto(int fd, qint64 position, char* data, qint64 size)
 {
     if (const auto fault = injected(Call::Read)) {
         errno = fault->error;
-        return std::nullopt;
+        return -1;
     }
-    QByteArray bytes(size, '\0');
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(position + done));
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(position + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return -1;
         if (n == 0)
             break;
         done += n;
     }
+    return done;
+}
+
+std::optional<QByteArray> preadAll(int fd, qint64 position, qint64 size)
+{
+    QByteArray bytes(size, '\0');
+    const qint64 done = preadInto(fd, position, bytes.data(), size);
+    if (done < 0)
+        return std::nullopt;
     bytes.truncate(done);
     return bytes;
 }
@@ -238,6 +256,14 @@ std::optional<QByteArray> read(QFile& file, qint64 maxBytes)
     return bytes;
 }
 
+std::optional<qint64> readAt(const QFile& file, qint64 position, char* data, qint64 size)
+{
+    const qint64 done = preadInto(file.handle(), position, data, size);
+    if (done < 0)
+        return std::nullopt;
+    return done;
+}
+
 bool replace(const QString& path, const ContentWriter& writeContent)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -329,6 +355,7 @@ void cleanStale(const QString& folder)
 
 void setFaultHook(FaultHook h)
 {
+    const std::lock_guard lock(hookMutex());
     hook() = std::move(h);
 }
 

@@ -42,6 +42,10 @@ bool truncate(const QString& path, qint64 length);
 std::optional<QByteArray> readAll(const QString& path);
 // Reads up to a number of bytes from the file's position; nothing on a read error.
 std::optional<QByteArray> read(QFile& file, qint64 maxBytes);
+// Reads up to size bytes at a position into data, leaving the file's position alone, so that several
+// threads may read one open file at once: the count read, fewer only at the end of the file, or
+// nothing on a read error.
+std::optional<qint64> readAt(const QFile& file, qint64 position, char* data, qint64 size);
 
 // Replaces a whole file: the content goes to a temporary file beside the target, which is renamed
 // over the target only once it is complete and on disk. On failure the target is as it was.
@@ -57,7 +61,8 @@ bool remove(const QString& path);
 void cleanStale(const QString& folder);
 
 // Test seam: every system call of the module that can fail asks the hook first. A fault it returns
-// makes the call fail with that error; a write may first write half of its bytes.
+// makes the call fail with that error; a write may first write half of its bytes. The hook is asked
+// by one thread at a time.
 enum class Call { Write, Sync, Rename, Truncate, Read, Remove };
 struct Fault
 {

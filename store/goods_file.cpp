@@ -4,15 +4,11 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
+#include "store/goods_reading.h"
 #include "store/goods_record.h"
 #include "store/text_field.h"
 
 #include <QFile>
-#include <QHash>
-
-#include <array>
-#include <cstring>
-
 #include <QtEndian>
 
 namespace goodsfile {
@@ -27,32 +23,6 @@ QString path(const AppState& state)
 {
     return state.dataPath(FileName);
 }
-
-// Categories, prices, places and suppliers repeat across thousands of goods. While the file is read,
-// a field whose bytes were seen lately shares the text read then instead of holding a copy of its own.
-class SharedTexts
-{
-public:
-    QString read(const char* field, int width)
-    {
-        const int length = std::min<int>(static_cast<unsigned char>(field[0]), width - 1);
-        const QByteArrayView bytes(field + 1, length);
-        Entry& entry = m_entries[qHash(bytes) % m_entries.size()];
-        if (entry.bytes != bytes) {
-            entry.bytes = bytes.toByteArray();
-            entry.text = textfield::read(field, width);
-        }
-        return entry.text;
-    }
-
-private:
-    struct Entry
-    {
-        QByteArray bytes;
-        QString text;
-    };
-    std::array<Entry, 1024> m_entries;
-};
 
 SkladixError writeError(fileio::Written written = fileio::Written::Failed)
 {
@@ -96,40 +66,11 @@ bool Open(AppState& state)
     state.goodsFileUnloaded = true;
     if (!filekind::isRegular(path(state)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
-    // The file is read in pieces, so that it is never held whole beside the table it fills.
     const size_t before = state.GoodsTable.size();
-    constexpr qint64 PieceRecords = 8192;
-    QByteArray piece(PieceRecords * RecordSize, Qt::Uninitialized);
-    qint64 held = 0; // bytes of the piece not yet decoded: the start of a record cut by the piece's end
-    qsizetype records = 0;
-    // Names and codes are the item's own; every other field is shared where it repeats.
-    std::vector<SharedTexts> shared(std::size(Fields));
-    state.GoodsTable.reserve(before + size_t(file.size() / RecordSize));
-    for (;;) {
-        const auto read = fileio::read(file, piece.size() - held);
-        if (!read) {
-            state.GoodsTable.resize(before);
-            return false;
-        }
-        const qint64 got = read->size();
-        std::memcpy(piece.data() + held, read->constData(), size_t(got));
-        held += got;
-        const qint64 whole = held / RecordSize;
-        for (qint64 p = 0; p < whole; ++p) {
-            const char* record = piece.constData() + p * RecordSize;
-            GoodsItem& item = state.GoodsTable.emplace_back();
-            for (size_t f = 0; f < std::size(Fields); ++f) {
-                const Field& field = Fields[f];
-                const bool own = field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
-                item.*field.slot = own ? textfield::read(record + field.offset, field.width)
-                                       : shared[f].read(record + field.offset, field.width);
-            }
-        }
-        records += qsizetype(whole);
-        std::memmove(piece.data(), piece.constData() + whole * RecordSize, size_t(held - whole * RecordSize));
-        held -= whole * RecordSize;
-        if (got == 0)
-            break;
+    const qsizetype records = qsizetype(file.size() / RecordSize);
+    if (!readRecords(file, records, state.GoodsTable)) {
+        state.GoodsTable.resize(before);
+        return false;
     }
     file.close();
 

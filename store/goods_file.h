@@ -27,7 +27,8 @@ GoodsItem decodeRecord(const char* record);
 qint32 storedCount(const char* record);
 
 // Reads every whole record into the table from entry 1 up and sets GoodsCount. False when the file
-// is missing or cannot be opened for reading and writing, or read.
+// is missing or cannot be opened for reading and writing, or read, or is cut while it is read; the
+// table is then as it was.
 bool Open(AppState& state);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,

@@ -1,0 +1,278 @@
+#include "store/goods_reading.h"
+
+#include "store/field_texts.h"
+#include "store/file_io.h"
+#include "store/goods_record.h"
+#include "store/text_field.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace goodsfile {
+
+namespace {
+
+using goodsrecord::Field;
+using goodsrecord::Fields;
+
+// Records read at once: the items they fill stay in the processor's cache while every field is filled.
+constexpr qsizetype PieceRecords = 512;
+// Pieces read ahead of the slowest thread.
+constexpr qsizetype RingPieces = 8;
+// A smaller file is read on one thread: starting more would not repay.
+constexpr qsizetype MinThreadedRecords = 8192;
+constexpr unsigned MaxThreads = 4;
+
+// Names and codes are the item's own; every other field is shared where it repeats.
+bool isOwn(const Field& field)
+{
+    return field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
+}
+
+// What filling a field of a million varied goods takes, in milliseconds: a price is found among
+// many texts, a name or a code made anew, the other fields found among a few.
+int cost(const Field& field)
+{
+    if (field.chars() == goodsrecord::PriceChars)
+        return 16;
+    if (field.slot == &GoodsItem::Name)
+        return 10;
+    if (field.slot == &GoodsItem::Code)
+        return 7;
+    return 5;
+}
+// Reading the file and making the items, which the first thread does besides its fields.
+constexpr int ReadingCost = 26;
+
+// Each thread fills some of the fields of every item, so that each field has one map of its texts.
+using FieldSet = std::vector<Field>;
+
+std::vector<FieldSet> fieldSets(unsigned threads)
+{
+    std::vector<Field> fields(std::begin(Fields), std::end(Fields));
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Field& a, const Field& b) { return cost(a) > cost(b); });
+    std::vector<FieldSet> sets(threads);
+    std::vector<int> load(threads, 0);
+    load[0] = threads > 1 ? ReadingCost : 0;
+    for (const Field& field : fields) {
+        const size_t t = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        sets[t].push_back(field);
+        load[t] += cost(field);
+    }
+    return sets;
+}
+
+unsigned threadsFor(qsizetype count)
+{
+    if (count < MinThreadedRecords)
+        return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 2u, MaxThreads);
+}
+
+// The first thread reads the file piece by piece into a ring of pieces and makes the items; the
+// others fill their fields of the items of each piece read, and give the piece back when done.
+class Reading
+{
+public:
+    Reading(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, size_t followers)
+        : m_file(file), m_count(count), m_pieces((count + PieceRecords - 1) / PieceRecords), m_table(table),
+          m_first(table.size()), m_ring(size_t(RingPieces * PieceRecords * goodsrecord::Size)),
+          m_followed(followers)
+    {
+        // Made in place from here on: the items never move while the threads fill them.
+        m_table.reserve(m_first + size_t(count));
+        m_items = m_table.data() + m_first;
+    }
+
+    // The first thread's part. False on a read error, or when the file is shorter than it was.
+    bool lead(const FieldSet& fields)
+    {
+        Filler filler(fields, m_count);
+        for (qsizetype p = 0; p < m_pieces; ++p) {
+            if (m_failed || !waitForFollowers(p - RingPieces + 1))
+                return false;
+            const qsizetype n = records(p);
+            const qint64 size = qint64(n) * goodsrecord::Size;
+            const auto read =
+                fileio::readAt(m_file, qint64(p * PieceRecords) * goodsrecord::Size, piece(p), size);
+            if (!read || *read != size)
+                return false;
+            m_table.resize(m_first + size_t(p * PieceRecords + n));
+            m_read.store(p + 1, std::memory_order_release);
+            m_read.notify_all();
+            filler.fill(piece(p), n, m_items + p * PieceRecords);
+        }
+        return true;
+    }
+
+    void follow(size_t follower, const FieldSet& fields)
+    {
+        std::atomic<qsizetype>& followed = m_followed[follower];
+        // However this thread ends, the first one no longer waits for it.
+        const auto end = qScopeGuard([&] {
+            followed = Ended;
+            followed.notify_all();
+        });
+        Filler filler(fields, m_count);
+        for (qsizetype p = 0; p < m_pieces && waitForPiece(p); ++p) {
+            filler.fill(piece(p), records(p), m_items + p * PieceRecords);
+            followed.store(p + 1, std::memory_order_release);
+            followed.notify_all();
+        }
+    }
+
+    // Lets every thread end: the first at its next piece, the others at once.
+    void abandon()
+    {
+        m_failed = true;
+        m_read = Abandoned;
+        m_read.notify_all();
+    }
+
+private:
+    static constexpr qsizetype Abandoned = -1;
+    static constexpr qsizetype Ended = std::numeric_limits<qsizetype>::max();
+
+    // Fills some fields of the items of a piece.
+    class Filler
+    {
+    public:
+        Filler(const FieldSet& fields, qsizetype count) : m_fields(fields), m_texts(fields.size())
+        {
+            // A quarter of the records: room for texts that repeat, little when none does.
+            const qsizetype maxTexts = std::max<qsizetype>(64, count / 4);
+            for (size_t f = 0; f < fields.size(); ++f) {
+                if (!isOwn(fields[f]))
+                    m_texts[f].emplace(fields[f], maxTexts);
+            }
+        }
+
+        void fill(const char* records, qsizetype n, GoodsItem* items)
+        {
+            for (size_t f = 0; f < m_fields.size(); ++f) {
+                if (m_texts[f]) {
+                    m_texts[f]->fill(records, n, items);
+                    continue;
+                }
+                const Field& field = m_fields[f];
+                for (qsizetype r = 0; r < n; ++r)
+                    items[r].*field.slot =
+                        textfield::read(records + r * goodsrecord::Size + field.offset, field.width);
+            }
+        }
+
+    private:
+        const FieldSet& m_fields;
+        std::vector<std::optional<FieldTexts>> m_texts;
+    };
+
+    qsizetype records(qsizetype p) const { return std::min(PieceRecords, m_count - p * PieceRecords); }
+
+    char* piece(qsizetype p) { return m_ring.data() + (p % RingPieces) * PieceRecords * goodsrecord::Size; }
+
+    // False when the first thread gave up before reading it.
+    bool waitForPiece(qsizetype p)
+    {
+        for (;;) {
+            const qsizetype read = m_read.load(std::memory_order_acquire);
+            if (read == Abandoned)
+                return false;
+            if (read > p)
+                return true;
+            m_read.wait(read, std::memory_order_acquire);
+        }
+    }
+
+    // Until every other thread is done with the pieces before this one.
+    bool waitForFollowers(qsizetype pieces)
+    {
+        for (std::atomic<qsizetype>& followed : m_followed) {
+            for (qsizetype done; (done = followed.load(std::memory_order_acquire)) < pieces;) {
+                if (m_failed)
+                    return false;
+                followed.wait(done, std::memory_order_acquire);
+            }
+        }
+        return true;
+    }
+
+    const QFile& m_file;
+    const qsizetype m_count;
+    const qsizetype m_pieces;
+    std::vector<GoodsItem>& m_table;
+    const size_t m_first;
+    GoodsItem* m_items;
+    std::vector<char> m_ring;
+    std::atomic<qsizetype> m_read = 0;              // pieces read, or Abandoned
+    std::vector<std::atomic<qsizetype>> m_followed; // pieces each other thread is done with, or Ended
+    std::atomic<bool> m_failed = false;
+};
+
+// False also when a thread could not be started; the table then holds what it held before.
+bool readOn(unsigned threads, const QFile& file, qsizetype count, std::vector<GoodsItem>& table,
+            bool& started)
+{
+    const std::vector<FieldSet> sets = fieldSets(threads);
+    const size_t before = table.size();
+    Reading reading(file, count, table, sets.size() - 1);
+    // What a thread throws (memory running out) is thrown again here, once every thread has ended.
+    std::vector<std::exception_ptr> thrown(sets.size());
+    bool read = false;
+    const auto run = [&](size_t t) {
+        try {
+            if (t == 0)
+                read = reading.lead(sets[0]);
+            else
+                reading.follow(t - 1, sets[t]);
+        } catch (...) {
+            thrown[t] = std::current_exception();
+        }
+        if (thrown[t] || (t == 0 && !read))
+            reading.abandon();
+    };
+    std::vector<std::thread> workers;
+    started = true;
+    for (size_t t = 1; t < sets.size() && started; ++t) {
+        try {
+            workers.emplace_back(run, t);
+        } catch (const std::system_error&) {
+            started = false;
+            reading.abandon();
+        }
+    }
+    if (started)
+        run(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& e : thrown) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    if (!started)
+        table.resize(before);
+    return started && read;
+}
+
+} // namespace
+
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table)
+{
+    bool started = false;
+    const bool read = readOn(threadsFor(count), file, count, table, started);
+    if (started)
+        return read;
+    // No thread to spare: all on this one.
+    return readOn(1, file, count, table, started);
+}
+
+} // namespace goodsfile

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/goods_item.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+class QFile;
+
+namespace goodsfile {
+
+// Appends the items of the first `count` records of the open file to the table, on several threads
+// when there are many. Every read goes through the file module. False on a read error, or when the
+// file holds fewer records than that; the table then holds some of them, partly filled.
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table);
+
+} // namespace goodsfile
