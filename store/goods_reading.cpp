@@ -32,14 +32,21 @@ constexpr qsizetype RingPieces = 8;
 constexpr qsizetype MinThreadedRecords = 8192;
 constexpr unsigned MaxThreads = 4;
 
-// Names and codes are the item's own; every other field is shared where it repeats.
+// Codes are the item's own; every other field is shared where it repeats.
 bool isOwn(const Field& field)
 {
-    return field.slot == &GoodsItem::Name || field.slot == &GoodsItem::Code;
+    return field.slot == &GoodsItem::Code;
+}
+
+// Room in a field's map: a quarter of the records for texts that repeat, little when none does. Names
+// repeat least (the same goods in several categories, goods entered anew), so theirs is smaller still.
+qsizetype maxTexts(const Field& field, qsizetype count)
+{
+    return std::max<qsizetype>(64, field.slot == &GoodsItem::Name ? count / 16 : count / 4);
 }
 
 // What filling a field of a million varied goods takes, in milliseconds: a price is found among
-// many texts, a name or a code made anew, the other fields found among a few.
+// many texts, a name among many long ones, a code made anew, the other fields found among a few.
 int cost(const Field& field)
 {
     if (field.chars() == goodsrecord::PriceChars)
@@ -149,11 +156,9 @@ private:
     public:
         Filler(const FieldSet& fields, qsizetype count) : m_fields(fields), m_texts(fields.size())
         {
-            // A quarter of the records: room for texts that repeat, little when none does.
-            const qsizetype maxTexts = std::max<qsizetype>(64, count / 4);
             for (size_t f = 0; f < fields.size(); ++f) {
                 if (!isOwn(fields[f]))
-                    m_texts[f].emplace(fields[f], maxTexts);
+                    m_texts[f].emplace(fields[f], maxTexts(fields[f], count));
             }
         }
 
