@@ -1,8 +1,11 @@
 #include "bench/bench_support.h"
 
+#include "store/app_state.h"
 #include "store/goods_file.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -137,6 +140,18 @@ bool resetPeak()
 }
 
 } // namespace
+
+int openOnce(const QString& dataDir)
+{
+    AppState state(dataDir);
+    const double before = statusBytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    const bool opened = goodsfile::Open(state);
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    std::printf("%.3f %.0f\n", double(nanoseconds) / 1e6, statusBytes("VmHWM") - before);
+    return opened ? 0 : 1;
+}
 
 PeakMemory::PeakMemory() : m_exact(resetPeak()), m_before(statusBytes("VmRSS")) {}
 

@@ -34,6 +34,11 @@ QString benchCategory(int code, int count, const QString& main);
 // benchCategory, otherwise all in `category`.
 void writeBenchGoods(const QString& folder, int count, const QString& category, bool spread = false);
 
+// The benchmark program run with this option and a data folder opens its goods once and prints the
+// milliseconds it took and the rise of the peak resident memory in bytes: Open as a fresh start meets it.
+inline constexpr const char* OpenOnceOption = "--open-once";
+int openOnce(const QString& dataDir);
+
 // Peak resident memory of the process so far, in bytes.
 double peakMemoryBytes();
 

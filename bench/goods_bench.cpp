@@ -12,8 +12,10 @@
 #include "store/numbers.h"
 #include "ui/context.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
@@ -84,6 +86,30 @@ void Open(benchmark::State& st)
         st.ResumeTiming();
     }
     memory.report(st, double(QFile(f.base()).size()));
+}
+
+// Open in a program just started, as the shopkeeper's start-up meets it: nothing of an earlier Open
+// is left with the allocator, so every page the table takes counts.
+void OpenFresh(benchmark::State& st)
+{
+    const GoodsFolder& f = folder(int(st.range(0)));
+    double rise = 0;
+    for (auto _ : st) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(OpenOnceOption), f.dir.path()});
+        child.waitForFinished(-1);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitCode() != 0 || figures.size() != 2) {
+            st.SkipWithError("the child could not open the goods");
+            return;
+        }
+        st.SetIterationTime(figures[0].toDouble() / 1e3);
+        rise = std::max(rise, figures[1].toDouble());
+    }
+    const double data = double(QFile(f.base()).size());
+    st.counters["peak_rise_MB"] = rise / 1e6;
+    st.counters["rise_per_data"] = rise / data;
 }
 
 // The floor of the goods list: one pass over the table copying the listed rows' texts.
@@ -257,6 +283,7 @@ void GeneralFormPlain(benchmark::State& st)
 
 BENCHMARK(PlainRead)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFresh)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(PlainRows)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeOrders)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Load)->Arg(111000)->Unit(benchmark::kMillisecond);
