@@ -143,11 +143,15 @@ void RecordWriter::write(qint32 code)
     const GoodsItem& item = m_state.item(code);
     if (m_state.goodsFileUnloaded)
         throw writeError();
-    // Opened at the first record, as the first Reg of the command would.
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw writeError();
+    // Opened at the first record, as the first Reg of the command would. Rewrites never change the
+    // file's length, so it is asked once.
+    if (!m_file.isOpen()) {
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            throw writeError();
+        m_size = m_file.size();
+    }
     const qint64 position = qint64(code - 1) * RecordSize;
-    if (m_file.size() < position + RecordSize)
+    if (m_size < position + RecordSize)
         throw writeError();
     // Synced once when the command ends; a record that fails is put back as it was.
     const auto written =

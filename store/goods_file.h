@@ -54,6 +54,7 @@ public:
 private:
     AppState& m_state;
     QFile m_file;
+    qint64 m_size = 0;
     bool m_dirty = false;
 };
 
