@@ -2,6 +2,7 @@
 
 #include "catalog/grid_sort.h"
 #include "reports/stock_amount.h"
+#include "store/processors.h"
 
 #include <algorithm>
 #include <functional>
@@ -82,7 +83,7 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     const size_t n = copy.size();
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
     bool whole = true;
-    if (n >= GoodsOrder::BackgroundSize && std::thread::hardware_concurrency() > 1) {
+    if (n >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
         bool second = true;
         std::thread helper([&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
         whole = makeKeys(textOf, copy, 0, n / 2, keys, cancel);

@@ -1,5 +1,7 @@
 #include "catalog/grid_sort.h"
 
+#include "store/processors.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -51,7 +53,7 @@ void SortStringGrid(std::vector<QStringList>& rows, int column)
     const QCollatorSortKey empty = gridCollator().sortKey(QString());
     std::vector<QCollatorSortKey> keys(rows.size(), empty);
     const size_t half = rows.size() / 2;
-    if (rows.size() >= 4096 && std::thread::hardware_concurrency() > 1) {
+    if (rows.size() >= 4096 && usableProcessors() > 1) {
         std::thread second([&] { makeKeys(rows, column, half, rows.size(), keys); });
         makeKeys(rows, column, 0, half, keys);
         second.join();

@@ -79,11 +79,11 @@ std::vector<FieldSet> fieldSets(unsigned threads)
     return sets;
 }
 
+// Four threads even on fewer processors: the fields' costs never split evenly in two, and the system
+// shares out four threads' time more evenly than the split could (measured on two processors).
 unsigned threadsFor(qsizetype count)
 {
-    if (count < MinThreadedRecords)
-        return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 2u, MaxThreads);
+    return count < MinThreadedRecords ? 1 : MaxThreads;
 }
 
 // The first thread reads the file piece by piece into a ring of pieces and makes the items; the
