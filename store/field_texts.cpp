@@ -43,7 +43,7 @@ FieldTexts::Slot& FieldTexts::find(const char* field, const Key& key)
         if (slot.hash != key.hash)
             continue;
         const Text& known = m_texts[slot.text - 1];
-        if (known.head == key.head && (n <= HeadChars || cp1251::decodesTo(field + 1, n, *known.text)))
+        if (known.head == key.head && (n <= HeadChars || cp1251::decodesTo(field + 1, n, known.text)))
             return slot;
     }
 }
@@ -70,7 +70,7 @@ void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
             continue;
         const Slot& slot = find(field(r), k);
         if (slot.text != 0)
-            __builtin_prefetch(m_texts[slot.text - 1].text->constData(), 1);
+            __builtin_prefetch(m_texts[slot.text - 1].text.constData(), 1);
     }
     for (qsizetype r = 0; r < count; ++r) {
         const Key& k = m_keys[size_t(r)];
@@ -81,12 +81,12 @@ void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
         }
         Slot& slot = find(field(r), k);
         if (slot.text != 0) {
-            target = QString(*m_texts[slot.text - 1].text); // copied in line, then moved in
+            target = QString(m_texts[slot.text - 1].text); // copied in line, then moved in
             continue;
         }
         target = textfield::read(field(r), m_field.width);
         if (qsizetype(m_texts.size()) < m_maxTexts) {
-            m_texts.push_back({k.head, &target});
+            m_texts.push_back({k.head, target});
             slot = {k.hash, quint32(m_texts.size())};
             if (m_texts.size() * 2 > m_slots.size())
                 grow();

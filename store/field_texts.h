@@ -14,7 +14,7 @@ public:
     FieldTexts(const goodsrecord::Field& field, qsizetype maxTexts);
 
     // Sets the field's slot of items[0] to items[count - 1] from as many records one after the other,
-    // to the text textfield::read gives. The items filled must stay where they are while the map lives.
+    // to the text textfield::read gives.
     void fill(const char* records, qsizetype count, GoodsItem* items);
 
 private:
@@ -25,12 +25,10 @@ private:
         quint64 head = 0;
         quint32 hash = 0;
     };
-    // A text already read, found in the item that holds it: the items stay in place while the file is
-    // read, and pointing at them keeps the map half the size it would be with texts of its own.
     struct Text
     {
         quint64 head;
-        const QString* text;
+        QString text;
     };
     // The texts lie one after the other; the slots, twice as many, only point at them.
     struct Slot
