@@ -376,6 +376,7 @@ TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
         ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
     }
     GoodsItem typed = goods("A", "new");
+    const std::vector<GoodsItem> before = state.GoodsTable;
     try {
         if (GetParam().deleting)
             goodscommands::deleteGoods(state, GetParam().code);
@@ -385,6 +386,8 @@ TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
     } catch (const SkladixError& e) {
         EXPECT_EQ(e.text(), QString::fromUtf8(GetParam().text));
     }
+    // A change that did not reach the file is taken back.
+    EXPECT_EQ(state.GoodsTable, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
