@@ -374,7 +374,7 @@ void TForm1::OpenList()
                                           "повреждён или не прочитан полностью"));
 }
 
-void TForm1::SaveList()
+bool TForm1::SaveList()
 {
     AppState& s = m_ctx.state;
     const QString path = s.dataPath(categoryfile::FileName);
@@ -383,7 +383,7 @@ void TForm1::SaveList()
         if (!filecopy::copyWhole(path, copy)) {
             m_ctx.ui.message(QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
                                             "повреждённого файла List.db"));
-            return;
+            return false;
         }
         s.treeFileUnread = false;
         m_ctx.ui.message(QStringLiteral("Повреждённый файл списка категорий сохранён как ") +
@@ -391,9 +391,11 @@ void TForm1::SaveList()
     }
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
-    if (!categoryfile::write(path, s.Categories))
-        m_ctx.ui.error(
-            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+    if (categoryfile::write(path, s.Categories))
+        return true;
+    m_ctx.ui.error(
+        QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+    return false;
 }
 
 void TForm1::showPrice(const QString& text)

@@ -77,7 +77,7 @@ public:
     void Save();
     void Reg();
     void OpenList();
-    void SaveList();
+    bool SaveList(); // true when List.db was written
 
     // Goods list.
     void Load();

@@ -25,6 +25,7 @@ void TForm1::connectCatalog(const Windows& windows)
     connectGuarded(this, m_ctx.ui, &windows.form2(), &TForm2::added, &TForm1::categoryAdded);
     connectGuarded(this, m_ctx.ui, &windows.form3(), &TForm3::added, &TForm1::subcategoryAdded);
     connectGuarded(this, m_ctx.ui, &windows.form9(), &TForm9::renamed, &TForm1::categoryRenamed);
+    windows.form9().setTreeWriter([this] { return SaveList(); });
     connectGuarded(this, m_ctx.ui, &windows.form4(), &TForm4::added, &TForm1::Load);
     connectGuarded(this, m_ctx.ui, &windows.form7(), &TForm7::edited, &TForm1::goodsEdited);
 }
@@ -54,7 +55,6 @@ void TForm1::categoryRenamed()
         const QSignalBlocker blocker(TreeView1);
         TreeView1->setCurrentItem(node);
     }
-    SaveList();
     Load();
 }
 

@@ -1,6 +1,7 @@
 #include "catalog/category_commands.h"
 
 #include "store/app_state.h"
+#include "store/error.h"
 #include "store/goods_file.h"
 
 namespace categorycommands {
@@ -45,6 +46,25 @@ void appendChild(Forest& forest, qsizetype parent, const QString& text)
     forest.insert(at, {forest[size_t(parent)].depth + 1, text});
 }
 
+// Gives the goods of these codes the old name again, in memory and in Base.db. An item whose record
+// cannot be written keeps the new name in memory, as the file holds it, and so do the ones after it.
+void putBack(AppState& state, const std::vector<qint32>& codes, const QString& oldName)
+{
+    goodsfile::RecordWriter writer(state);
+    for (const qint32 code : codes) {
+        GoodsItem& item = state.item(code);
+        const QString renamed = item.Category;
+        item.Category = oldName;
+        try {
+            writer.write(code);
+        } catch (const SkladixError&) {
+            item.Category = renamed;
+            throw;
+        }
+    }
+    writer.finish();
+}
+
 } // namespace
 
 void addCategory(AppState& state, qsizetype selected, const QString& name)
@@ -74,27 +94,54 @@ void deleteCategory(AppState& state, qsizetype node)
     forest.erase(forest.begin() + node, forest.begin() + subtreeEnd(forest, node));
 }
 
-void renameCategory(AppState& state, qsizetype node, const QString& newName,
-                    const std::function<void(qint32)>& progress)
+Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
+                       const std::function<void(qint32)>& progress)
 {
-    const QString oldName = state.CurrentCategory;
+    Renamed done{node, state.CurrentCategory, {}, {}};
     const QString slot = newName.left(GoodsItem::SlotChars);
-    // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
-    goodsfile::RecordWriter writer(state);
-    for (qint32 code = 1; code < state.GoodsCount; ++code) {
-        if (progress && code % 4096 == 0)
-            progress(code);
-        GoodsItem& item = state.item(code);
-        if (item.Category != oldName)
-            continue;
-        item.Category = slot;
-        state.EditCode = code;
-        writer.write(code);
+    qint32 failing = 0;
+    try {
+        // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
+        goodsfile::RecordWriter writer(state);
+        for (qint32 code = 1; code < state.GoodsCount; ++code) {
+            if (progress && code % 4096 == 0)
+                progress(code);
+            GoodsItem& item = state.item(code);
+            if (item.Category != done.oldName)
+                continue;
+            item.Category = slot;
+            state.EditCode = code;
+            failing = code;
+            writer.write(code);
+            failing = 0;
+            done.codes.push_back(code);
+        }
+        writer.finish();
+    } catch (...) {
+        // A record that failed was put back in the file by the write itself.
+        if (failing != 0)
+            state.item(failing).Category = done.oldName;
+        // The first failure is the one shown; a file that fails again is left as putBack found it.
+        try {
+            putBack(state, done.codes, done.oldName);
+        } catch (const SkladixError&) {
+        }
+        throw;
     }
-    writer.finish();
     state.CurrentCategory = newName;
-    if (valid(state.Categories, node))
+    if (valid(state.Categories, node)) {
+        done.oldNodeText = state.Categories[size_t(node)].text;
         state.Categories[size_t(node)].text = newName;
+    }
+    return done;
+}
+
+void takeBackRename(AppState& state, const Renamed& renamed)
+{
+    state.CurrentCategory = renamed.oldName;
+    if (valid(state.Categories, renamed.node))
+        state.Categories[size_t(renamed.node)].text = renamed.oldNodeText;
+    putBack(state, renamed.codes, renamed.oldName);
 }
 
 } // namespace categorycommands

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 struct AppState;
 
@@ -21,10 +22,24 @@ SubcategoryAdded addSubcategory(AppState& state, qsizetype selected, const QStri
 // Removes the node and every node below it; goods keep their category texts.
 void deleteCategory(AppState& state, qsizetype node);
 
+// What a rename changed, so that it can be taken back when a later step of the command fails.
+struct Renamed
+{
+    qsizetype node = NoNode;
+    QString oldName; // the current category before, and the category text of the renamed goods
+    QString oldNodeText;
+    std::vector<qint32> codes; // the goods renamed, in code order
+};
+
 // Renames the goods of the current category, each written through, then the current category and the
-// node. A failed write ends the rename at that item (SkladixError); nothing after it changes.
+// node. A failed write passes on (SkladixError) once the goods renamed so far are put back in memory
+// and in Base.db, so that memory agrees with the file and a retry renames every item again.
 // `progress` is told the code reached now and then, over a long table.
-void renameCategory(AppState& state, qsizetype node, const QString& newName,
-                    const std::function<void(qint32)>& progress = {});
+Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
+                       const std::function<void(qint32)>& progress = {});
+
+// Puts a rename back as it was: the node, the current category, and the goods in memory and in
+// Base.db. A failed write passes on; the goods not put back keep the new name, as the file holds them.
+void takeBackRename(AppState& state, const Renamed& renamed);
 
 } // namespace categorycommands

@@ -37,12 +37,18 @@ void TForm9::BitBtn1Click()
     std::unique_ptr<Progress> progress;
     if (s.GoodsCount > ProgressGoods)
         progress = m_ctx.ui.progress(QStringLiteral("Переименование категории..."), s.GoodsCount);
-    // A failed write ends the rename at that item; the dialog stays open.
-    categorycommands::renameCategory(s, m_node, cp1251::representable(Edit1->text()), [&](qint32 code) {
-        if (progress)
-            progress->setValue(code);
-    });
+    // A failed write of Base.db takes the rename back and ends it here; the dialog stays open.
+    const categorycommands::Renamed done =
+        categorycommands::renameCategory(s, m_node, cp1251::representable(Edit1->text()), [&](qint32 code) {
+            if (progress)
+                progress->setValue(code);
+        });
     progress.reset();
+    // Goods renamed under a node whose new text List.db lacks would sit under no node after a restart.
+    if (m_writeTree && !m_writeTree()) {
+        categorycommands::takeBackRename(s, done);
+        return;
+    }
     emit renamed();
     accept();
 }

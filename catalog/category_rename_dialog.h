@@ -3,12 +3,14 @@
 #include "ui/context.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
 
-// Rename of a category: its node and every goods item of its name. "Ок" renames in the state, emits
-// renamed() and closes; the main window then writes the tree file and refreshes the goods list.
+// Rename of a category: its node and every goods item of its name. "Ок" renames in the state and
+// Base.db, has the tree file written, emits renamed() and closes; the main window then refreshes what
+// it shows. A rename the tree file does not take is taken back, and the dialog stays open.
 class TForm9 : public QDialog
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     // The node that "Ок" renames (its place in the forest, -1 for none), for as long as the dialog is shown.
     void setNode(qsizetype node) { m_node = node; }
+    // Writes the tree file, reporting its own failure: true when written.
+    void setTreeWriter(std::function<bool()> write) { m_writeTree = std::move(write); }
 
     // "Ок": the goods of the current category, then the node, get the new name.
     void BitBtn1Click();
@@ -33,4 +37,5 @@ signals:
 private:
     Context& m_ctx;
     qsizetype m_node = -1;
+    std::function<bool()> m_writeTree;
 };

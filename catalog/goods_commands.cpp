@@ -2,6 +2,7 @@
 
 #include "store/app_state.h"
 #include "store/cp1251.h"
+#include "store/error.h"
 #include "store/goods_file.h"
 
 namespace goodscommands {
@@ -19,9 +20,27 @@ GoodsAdded addGoods(AppState& state, GoodsItem typed)
     return goodsfile::Save(state) ? GoodsAdded::Added : GoodsAdded::SaveFailed;
 }
 
+namespace {
+
+// Rewrites the item of this code; when the file does not take it, the item is put back as it was, so
+// that memory and the list keep what the file holds, and the failure passes on.
+void rewrite(AppState& state, qint32 code, const GoodsItem& before)
+{
+    state.EditCode = code;
+    try {
+        goodsfile::Reg(state);
+    } catch (const SkladixError&) {
+        state.item(code) = before;
+        throw;
+    }
+}
+
+} // namespace
+
 void editGoods(AppState& state, qint32 code, const GoodsItem& typed)
 {
     GoodsItem& item = state.item(code);
+    const GoodsItem before = item;
     item.Name = typed.Name;
     item.Qty = typed.Qty;
     item.Showcase = typed.Showcase;
@@ -30,16 +49,15 @@ void editGoods(AppState& state, qint32 code, const GoodsItem& typed)
     item.PurchasePrice = typed.PurchasePrice;
     item.Supplier = typed.Supplier;
     item.MinStock = typed.MinStock;
-    state.EditCode = code;
-    goodsfile::Reg(state);
+    rewrite(state, code, before);
 }
 
 void deleteGoods(AppState& state, qint32 code)
 {
     GoodsItem& item = state.item(code);
-    state.EditCode = code;
+    const GoodsItem before = item;
     item.Category = GoodsItem::DeletedMark;
-    goodsfile::Reg(state);
+    rewrite(state, code, before);
 }
 
 } // namespace goodscommands

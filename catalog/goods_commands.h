@@ -19,10 +19,11 @@ enum class GoodsAdded {
 GoodsAdded addGoods(AppState& state, GoodsItem typed);
 
 // The typed texts into the item of this code (category and code stay), rewritten in place.
-// A failed write passes on as SkladixError; the item keeps the new texts in memory.
+// A failed write passes on as SkladixError, the item put back as the file holds it.
 void editGoods(AppState& state, qint32 code, const GoodsItem& typed);
 
-// Marks the item of this code deleted and rewrites it; an unknown code or a failed write passes on.
+// Marks the item of this code deleted and rewrites it; an unknown code or a failed write passes on,
+// the item put back as the file holds it.
 void deleteGoods(AppState& state, qint32 code);
 
 } // namespace goodscommands

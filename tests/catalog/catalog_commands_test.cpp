@@ -173,7 +173,7 @@ TEST_F(GoodsCommandsTest, RenameKeepsFiftyCharactersInTheGoodsAndTheWholeNameInT
     EXPECT_EQ(state.Categories[0].text, longName);
 }
 
-TEST_F(GoodsCommandsTest, AFailedRenameStopsAtTheItemAndLeavesTheNameAndTheNode)
+TEST_F(GoodsCommandsTest, AFailedRenameLeavesTheGoodsTheNameAndTheNode)
 {
     load({goods("B", "1"), goods("A", "2"), goods("A", "3")});
     state.Categories = {{0, "A"}};
@@ -185,13 +185,13 @@ TEST_F(GoodsCommandsTest, AFailedRenameStopsAtTheItemAndLeavesTheNameAndTheNode)
     } catch (const SkladixError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db"));
     }
-    EXPECT_EQ(state.GoodsTable[2].Category, QStringLiteral("C"));
+    EXPECT_EQ(state.GoodsTable[2].Category, QStringLiteral("A"));
     EXPECT_EQ(state.GoodsTable[3].Category, QStringLiteral("A"));
     EXPECT_EQ(state.CurrentCategory, QStringLiteral("A"));
     EXPECT_EQ(state.Categories, (Forest{{0, "A"}}));
 }
 
-TEST_F(GoodsCommandsTest, ARecordHalfWrittenByARenameIsPutBackAndTheOnesBeforeItStay)
+TEST_F(GoodsCommandsTest, ARecordHalfWrittenByARenameIsPutBackAndSoAreTheOnesBeforeIt)
 {
     load({goods("A", "1"), goods("A", "2"), goods("A", "3")});
     state.Categories = {{0, "A"}};
@@ -202,10 +202,65 @@ TEST_F(GoodsCommandsTest, ARecordHalfWrittenByARenameIsPutBackAndTheOnesBeforeIt
         EXPECT_THROW(categorycommands::renameCategory(state, 0, "C"), SkladixError);
         EXPECT_TRUE(diskFull.fired());
     }
-    EXPECT_EQ(stored(1).Category, QStringLiteral("C"));
+    EXPECT_EQ(stored(1).Category, QStringLiteral("A"));
     const QByteArray after = readFile(goodsfile::FileName);
     EXPECT_EQ(after.mid(152), before.mid(152));
+    EXPECT_EQ(state.GoodsTable[1].Category, QStringLiteral("A"));
 }
+
+struct RenameFaultCase
+{
+    const char* what;
+    fileio::Call call;
+    int k; // the call of that kind that fails
+    fileio::Fault fault;
+};
+
+void PrintTo(const RenameFaultCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class RenameFaultTest : public GoodsCommandsTest, public testing::WithParamInterface<RenameFaultCase>
+{
+};
+
+// A rename that fails part-way is taken back whole, in memory and in Base.db, so that a retry renames
+// every item again and the goods file read afresh agrees with the tree.
+TEST_P(RenameFaultTest, AFailedRenameIsTakenBackAndARetryRenamesEveryItem)
+{
+    load({goods("A", "1"), goods("B", "2"), goods("A", "3"), goods("A", "4"), goods("A", "5")});
+    state.Categories = {{0, "A"}, {0, "B"}};
+    state.CurrentCategory = "A";
+    const std::vector<GoodsItem> before = state.GoodsTable;
+    {
+        const InjectedFault fault(GetParam().k, GetParam().fault, GetParam().call);
+        EXPECT_THROW(categorycommands::renameCategory(state, 0, "C"), SkladixError);
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(state.GoodsTable, before);
+    for (int code = 1; code <= 5; ++code)
+        EXPECT_EQ(stored(code), before[size_t(code)]) << code;
+    EXPECT_EQ(state.CurrentCategory, QStringLiteral("A"));
+    EXPECT_EQ(state.Categories, (Forest{{0, "A"}, {0, "B"}}));
+
+    categorycommands::renameCategory(state, 0, "C");
+    AppState reread{dir.path()};
+    ASSERT_TRUE(goodsfile::Open(reread));
+    const QStringList categories{"C", "B", "C", "C", "C"};
+    for (int code = 1; code <= 5; ++code) {
+        EXPECT_EQ(reread.item(code).Category, categories[code - 1]) << code;
+        EXPECT_EQ(state.item(code).Category, categories[code - 1]) << code;
+    }
+    EXPECT_EQ(state.Categories, (Forest{{0, "C"}, {0, "B"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenameFaultTest,
+    testing::Values(RenameFaultCase{"third record fails", fileio::Call::Write, 3, {EIO}},
+                    RenameFaultCase{"third record half written", fileio::Call::Write, 3, {ENOSPC, true}},
+                    RenameFaultCase{"last record fails", fileio::Call::Write, 4, {EIO}},
+                    RenameFaultCase{"sync after all records fails", fileio::Call::Sync, 1, {EIO}}));
 
 TEST_F(GoodsCommandsTest, RenameTellsItsProgressEvery4096Codes)
 {
@@ -321,6 +376,7 @@ TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
         ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
     }
     GoodsItem typed = goods("A", "new");
+    const std::vector<GoodsItem> before = state.GoodsTable;
     try {
         if (GetParam().deleting)
             goodscommands::deleteGoods(state, GetParam().code);
@@ -330,6 +386,8 @@ TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
     } catch (const SkladixError& e) {
         EXPECT_EQ(e.text(), QString::fromUtf8(GetParam().text));
     }
+    // A change that did not reach the file is taken back.
+    EXPECT_EQ(state.GoodsTable, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "catalog/subcategory_add_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "support/injected_fault.h"
 #include "ui/category_tree.h"
 
 #include <QDir>
@@ -293,7 +294,7 @@ TEST_F(CategoryTest, RenameOkIsEnabledByTheFirstChangeAndCancelChangesNothing)
     EXPECT_EQ(state->CurrentCategory, A);
 }
 
-TEST_F(CategoryTest, ARenameThatCannotWriteStopsAtThatItemAndStaysOpen)
+TEST_F(CategoryTest, ARenameThatCannotWriteChangesNothingAndStaysOpen)
 {
     startWith({{0, A}}, {goods(A, "x"), goods(A, "y")});
     const QByteArray list = readFile(categoryfile::FileName);
@@ -311,11 +312,83 @@ TEST_F(CategoryTest, ARenameThatCannotWriteStopsAtThatItemAndStaysOpen)
                   QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
     main().N18->trigger();
-    EXPECT_EQ(state->item(1).Category, B); // in memory only
+    EXPECT_EQ(state->item(1).Category, A); // taken back, as the file holds it
     EXPECT_EQ(state->item(2).Category, A);
     EXPECT_EQ(node(A)->text(0), A);
     EXPECT_EQ(state->CurrentCategory, A);
     EXPECT_EQ(readFile(categoryfile::FileName), list);
+}
+
+// A rename whose rewrite of Base.db fails part-way is taken back, so that the retry in the dialog that
+// stays open moves every item: after a restart each item's category is a node's text.
+TEST_F(CategoryTest, ARenameThatFailsPartWayIsTakenBackAndTheRetryMovesEveryItem)
+{
+    startWith({{0, A}, {0, B}}, {goods(A, "1"), goods(B, "2"), goods(A, "3"), goods(A, "4")});
+    main().TreeView1->setCurrentItem(node(A));
+    main().TreeView1Click();
+    main().popupNode = node(A);
+    ui.whileModal([this](QDialog& d) {
+        auto* edit = find<QLineEdit>(d, "Edit1");
+        edit->selectAll();
+        type(*edit, "C");
+        {
+            // The first record is rewritten, the second fails.
+            const InjectedFault fault(2, {EIO}, fileio::Call::Write);
+            click(d, "BitBtn1");
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ui.errors(),
+                  QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
+        EXPECT_EQ(treeForest(), (Forest{{0, A}, {0, B}}));
+        click(d, "BitBtn1");
+        EXPECT_FALSE(d.isVisible());
+    });
+    main().N18->trigger();
+    EXPECT_EQ(ui.errors().size(), 1);
+
+    restart();
+    EXPECT_EQ(treeForest(), (Forest{{0, "C"}, {0, B}}));
+    const QStringList categories{"C", B, "C", "C"};
+    for (int code = 1; code <= 4; ++code)
+        EXPECT_EQ(state->item(code).Category, categories[code - 1]) << code;
+    chooseCategory("C");
+    EXPECT_EQ(goodsColumn(1), (QStringList{"1", "3", "4"}));
+}
+
+// When List.db cannot take the new name, the goods are taken back in Base.db too, so that the node and
+// its goods still agree after a restart.
+TEST_F(CategoryTest, ARenameTheTreeFileCannotTakeIsTakenBackInTheGoodsFileToo)
+{
+    startWith({{0, A}}, {goods(A, "x"), goods(A, "y")});
+    ASSERT_TRUE(QFile::remove(path(categoryfile::FileName)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    main().TreeView1->setCurrentItem(node(A));
+    main().TreeView1Click();
+    main().popupNode = node(A);
+    ui.whileModal([this](QDialog& d) {
+        auto* edit = find<QLineEdit>(d, "Edit1");
+        edit->selectAll();
+        type(*edit, B);
+        click(d, "BitBtn1");
+        EXPECT_TRUE(d.isVisible());
+    });
+    main().N18->trigger();
+    EXPECT_EQ(ui.errors(),
+              QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
+    EXPECT_EQ(treeForest(), (Forest{{0, A}}));
+    EXPECT_EQ(state->CurrentCategory, A);
+    const QByteArray base = readFile(goodsfile::FileName);
+    for (int code = 1; code <= 2; ++code) {
+        EXPECT_EQ(state->item(code).Category, A) << code;
+        EXPECT_EQ(goodsfile::decodeRecord(record(base, code).constData()).Category, A) << code;
+    }
+
+    ASSERT_TRUE(QDir(path(categoryfile::FileName)).removeRecursively());
+    writeTree({{0, A}});
+    restart();
+    chooseCategory(A);
+    EXPECT_EQ(goodsColumn(1), (QStringList{"x", "y"}));
 }
 
 // Base.db keeps 20 characters of a category: the dialogs take no more, so the goods stay listed.

@@ -3,6 +3,7 @@
 #include "catalog/price_list_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
+#include "support/injected_fault.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -184,10 +185,69 @@ TEST_F(GoodsEditTest, AFailedWriteKeepsTheDialogOpenAndTheListAsItWas)
         EXPECT_EQ(ui.errors(),
                   QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
-    EXPECT_EQ(state->item(1).Name, "b"); // in memory only
+    EXPECT_EQ(state->item(1).Name, "a"); // taken back, as the file holds it
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
     EXPECT_EQ(main().Label2->text(), price);
 }
+
+struct ChangeFaultCase
+{
+    const char* what;
+    bool deleting;
+    fileio::Fault fault;
+};
+
+void PrintTo(const ChangeFaultCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class GoodsChangeFaultTest : public GoodsEditTest, public testing::WithParamInterface<ChangeFaultCase>
+{
+};
+
+// An edit or a deletion that Base.db does not take is taken back in memory: the list shows what the
+// file holds, now and after a restart.
+TEST_P(GoodsChangeFaultTest, AFailedWriteIsTakenBackSoTheListShowsWhatTheFileHolds)
+{
+    startWith({full(Milk, "a", "10"), full(Milk, "b", "20")});
+    chooseCategory(Milk);
+    clickRow(1);
+    const GoodsItem before = state->item(1);
+    {
+        const InjectedFault fault(1, GetParam().fault, fileio::Call::Write);
+        if (GetParam().deleting) {
+            ui.answer(true);
+            click(main(), "BitBtn9");
+        } else {
+            edit([](TForm7& d) {
+                d.fields().Edit1->setText("z");
+                click(d, "BitBtn1");
+                EXPECT_TRUE(d.isVisible());
+            });
+        }
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(ui.errors(),
+              QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
+    EXPECT_EQ(goodsfile::decodeRecord(record(1).constData()), before);
+    EXPECT_EQ(state->item(1), before);
+    EXPECT_EQ(goodsColumn(1), (QStringList{"a", "b"}));
+    chooseCategory(Other);
+    chooseCategory(Milk);
+    EXPECT_EQ(goodsColumn(1), (QStringList{"a", "b"}));
+
+    restart();
+    EXPECT_EQ(state->item(1), before);
+    chooseCategory(Milk);
+    EXPECT_EQ(goodsColumn(1), (QStringList{"a", "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoodsChangeFaultTest,
+                         testing::Values(ChangeFaultCase{"edit", false, {EIO}},
+                                         ChangeFaultCase{"edit half written", false, {ENOSPC, true}},
+                                         ChangeFaultCase{"delete", true, {EIO}},
+                                         ChangeFaultCase{"delete half written", true, {ENOSPC, true}}));
 
 TEST_F(GoodsEditTest, EditingWithoutAGoodsRowShowsTheConversionError)
 {
