@@ -199,7 +199,8 @@ TEST_F(ActedRowTest, TypingChoosesNoRowInAnyGrid)
         EXPECT_EQ(grid.currentIndex(), before) << grid.window()->windowTitle().toStdString();
     };
     typedIn(*main().StringGrid1);
-    state->Receipt = {{"4", "Айран", "1", "1", "1"}, {"3", "Кефир", "1", "1", "1"}, {"1", "Сыр", "1", "1", "1"}};
+    state->Receipt = {
+        {"4", "Айран", "1", "1", "1"}, {"3", "Кефир", "1", "1", "1"}, {"1", "Сыр", "1", "1", "1"}};
     main().BitBtn7Click();
     typedIn(*receipt().StringGrid1);
     receipt().close();
