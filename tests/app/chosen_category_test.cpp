@@ -110,16 +110,23 @@ TEST_P(ChosenCategoryCases, TheMainTreeShowsTheCategoryNewGoodsGoInto)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ChosenCategoryCases,
-    testing::Values(
-        ChoiceCase{"StockReportTree", [](ChosenCategoryTest& f) { f.chooseIn(f.main().N6, Milk); }, Milk,
-                   {QStringLiteral("Кефир")}},
-        ChoiceCase{"ReorderTree", [](ChosenCategoryTest& f) { f.chooseIn(f.main().N19, Milk); }, Bread,
-                   {QStringLiteral("Батон")}, Milk},
-        ChoiceCase{"AddCategory", [](ChosenCategoryTest& f) { f.add("BitBtn1", QStringLiteral("Сыры")); },
-                   QStringLiteral("Сыры"), {QString()}},
-        ChoiceCase{"AddSubcategory",
-                   [](ChosenCategoryTest& f) { f.add("BitBtn2", QStringLiteral("Батоны")); }, Bread,
-                   {QStringLiteral("Батон")}}),
+    testing::Values(ChoiceCase{"StockReportTree",
+                               [](ChosenCategoryTest& f) { f.chooseIn(f.main().N6, Milk); },
+                               Milk,
+                               {QStringLiteral("Кефир")}},
+                    ChoiceCase{"ReorderTree",
+                               [](ChosenCategoryTest& f) { f.chooseIn(f.main().N19, Milk); },
+                               Bread,
+                               {QStringLiteral("Батон")},
+                               Milk},
+                    ChoiceCase{"AddCategory",
+                               [](ChosenCategoryTest& f) { f.add("BitBtn1", QStringLiteral("Сыры")); },
+                               QStringLiteral("Сыры"),
+                               {QString()}},
+                    ChoiceCase{"AddSubcategory",
+                               [](ChosenCategoryTest& f) { f.add("BitBtn2", QStringLiteral("Батоны")); },
+                               Bread,
+                               {QStringLiteral("Батон")}}),
     [](const testing::TestParamInfo<ChoiceCase>& tested) { return std::string(tested.param.what); });
 
 TEST_F(ChosenCategoryTest, AfterTheShownCategoryIsDeletedNewGoodsWaitForAChoice)
