@@ -84,6 +84,10 @@ public:
     void change();
     void TreeView1Change();
     void TreeView1Click();
+    // CurrentCategory was set elsewhere: the tree selects its node (this one when it bears its text, else
+    // the first that does) and the list shows its goods from the first row. With no such node none is
+    // current.
+    void showCurrentCategory(qsizetype node);
     void StringGrid1Click();
     void StringGrid1DblClick();
     void Edit1KeyPress(int key); // the key handler of the grid and the search box
@@ -134,6 +138,10 @@ protected:
 
 private:
     void FormCreate();
+    // A category newly shown: its first row is current, the row the commands act on, with its price.
+    void showFromFirstRow();
+    // Selects the node of CurrentCategory, the one at `preferred` first; false when the tree has none.
+    bool selectCurrentNode(qsizetype preferred);
     // What the main window shows anew after a catalog dialog.
     void categoryAdded();
     void subcategoryAdded();

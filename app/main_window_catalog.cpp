@@ -37,14 +37,21 @@ void TForm1::categoryAdded()
     m_ctx.state.Categories.clear();
     TreeView1->clear();
     OpenList();
+    // The new category is the current one: the tree shows it chosen and the list shows its goods.
+    showCurrentCategory(m_windows->form2().addedNode());
 }
 
 void TForm1::subcategoryAdded()
 {
+    // The new node goes below the chosen one's subtree or last: the chosen node keeps its place.
+    const qsizetype chosen = categorytree::indexOf(*TreeView1, TreeView1->currentItem());
     SaveList();
     // Not emptied first: a file that cannot be read leaves the new node on screen.
     categorytree::fill(*TreeView1, m_ctx.state.Categories, true);
     OpenList();
+    // The list goes on showing the current category; its node stays chosen.
+    if (chosen >= 0)
+        selectCurrentNode(chosen);
 }
 
 void TForm1::categoryRenamed()
@@ -88,9 +95,11 @@ void TForm1::BitBtn6Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную категорию?")))
         return;
     categorycommands::deleteCategory(m_ctx.state, node);
-    // No node stays selected.
+    // No node stays selected, so no category is current: the list empties and new goods wait for a choice.
     categorytree::fill(*TreeView1, m_ctx.state.Categories, true);
     SaveList();
+    m_ctx.state.dropCurrentCategory();
+    showFromFirstRow();
 }
 
 void TForm1::N18Click()
@@ -109,6 +118,10 @@ void TForm1::N18Click()
 
 void TForm1::BitBtn4Click()
 {
+    if (m_ctx.state.noCurrentCategory) {
+        m_ctx.ui.message(QStringLiteral("Выберите категорию для нового товара"));
+        return;
+    }
     m_ctx.ui.showModal(m_windows->form4());
 }
 

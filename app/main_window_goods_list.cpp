@@ -5,6 +5,7 @@
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
+#include "ui/category_tree.h"
 #include "ui/grid_view.h"
 #include "ui/string_grid.h"
 
@@ -30,11 +31,16 @@ void makeCurrent(QTableView& grid, int modelRow)
 
 void TForm1::Load()
 {
-    GoodsListing listing = goodsListing(m_ctx.state);
+    AppState& s = m_ctx.state;
+    GoodsListing listing = goodsListing(s);
     // The current row keeps its index, or moves to the last row; neither counts as a selection.
     const int current = std::max(0, StringGrid1->currentIndex().row());
     goodsModel->setListing(std::move(listing));
-    makeCurrent(*StringGrid1, std::min(current, goodsModel->rowCount() - 1));
+    const int shown = std::min(current, goodsModel->rowCount() - 1);
+    makeCurrent(*StringGrid1, shown);
+    // A row past the end of the shorter list holds no goods: the commands act on the highlighted last row.
+    if (s.SelectedRow > goodsModel->rowCount())
+        s.SelectedRow = shown + 1;
 }
 
 void TForm1::TreeView1Change()
@@ -42,15 +48,57 @@ void TForm1::TreeView1Change()
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node)
         return;
-    m_ctx.state.CurrentCategory = node->text(0);
-    m_ctx.state.SelectedRow = 1;
-    Load();
+    m_ctx.state.chooseCategory(node->text(0));
+    showFromFirstRow();
 }
 
 void TForm1::TreeView1Click()
 {
     if (const QTreeWidgetItem* node = TreeView1->currentItem())
-        m_ctx.state.CurrentCategory = node->text(0);
+        m_ctx.state.chooseCategory(node->text(0));
+}
+
+void TForm1::showFromFirstRow()
+{
+    AppState& s = m_ctx.state;
+    s.SelectedRow = 1;
+    Load();
+    makeCurrent(*StringGrid1, 0);
+    StringGrid1->scrollToTop();
+    // The price line shows the goods the commands now act on, or nothing over a category without goods.
+    const auto code = numbers::parseWhole(selectedRowCodeText());
+    if (!code || *code < 1 || *code >= s.GoodsCount) {
+        showPrice(QString());
+        return;
+    }
+    s.SelectedCode = *code;
+    showPrice(s.GoodsTable[size_t(*code)].price(PriceType()) + u' ' + s.Currency);
+}
+
+bool TForm1::selectCurrentNode(qsizetype preferred)
+{
+    const QString& text = m_ctx.state.CurrentCategory;
+    QTreeWidgetItem* node = categorytree::itemAt(*TreeView1, preferred);
+    if (!node || node->text(0) != text) {
+        const auto found = TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        node = found.isEmpty() ? nullptr : found.first();
+    }
+    const QSignalBlocker blocker(TreeView1);
+    TreeView1->setCurrentItem(node);
+    if (!node) {
+        TreeView1->clearSelection();
+        return false;
+    }
+    TreeView1->scrollToItem(node);
+    return true;
+}
+
+void TForm1::showCurrentCategory(qsizetype node)
+{
+    // New goods go only into a category the tree shows as chosen.
+    if (!selectCurrentNode(node))
+        m_ctx.state.dropCurrentCategory();
+    showFromFirstRow();
 }
 
 void TForm1::StringGrid1Click()

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
 #include "sales/sale_preparation_dialog.h"
 
@@ -21,4 +22,7 @@ void linkWindows(Windows& windows)
         main.activateWindow();
     });
     QObject::connect(&receipt, &TForm6::receiptDropped, main.BitBtn7, &QWidget::hide);
+    // The stock report's tree sets the current category; the main tree and list follow it at once.
+    QObject::connect(&windows.form12(), &TForm12::categoryChosen, &main,
+                     [&main](qsizetype node) { main.showCurrentCategory(node); });
 }

@@ -9,7 +9,7 @@ TForm2::TForm2(Context& context, QWidget* parent)
 
 void TForm2::BitBtn1Click()
 {
-    categorycommands::addCategory(m_ctx.state, selectedNode(), name());
+    m_added = categorycommands::addCategory(m_ctx.state, selectedNode(), name());
     emit added();
     accept();
 }

@@ -10,4 +10,9 @@ public:
     TForm2(Context& context, QWidget* parent);
 
     void BitBtn1Click() override;
+    // The node the last "Добавить" put into the tree.
+    qsizetype addedNode() const { return m_added; }
+
+private:
+    qsizetype m_added = -1;
 };

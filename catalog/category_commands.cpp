@@ -67,11 +67,14 @@ void putBack(AppState& state, const std::vector<qint32>& codes, const QString& o
 
 } // namespace
 
-void addCategory(AppState& state, qsizetype selected, const QString& name)
+qsizetype addCategory(AppState& state, qsizetype selected, const QString& name)
 {
     Forest& forest = state.Categories;
-    appendChild(forest, valid(forest, selected) ? parentOf(forest, selected) : NoNode, name);
-    state.CurrentCategory = name;
+    const qsizetype parent = valid(forest, selected) ? parentOf(forest, selected) : NoNode;
+    const qsizetype added = parent == NoNode ? qsizetype(forest.size()) : subtreeEnd(forest, parent);
+    appendChild(forest, parent, name);
+    state.chooseCategory(name);
+    return added;
 }
 
 SubcategoryAdded addSubcategory(AppState& state, qsizetype selected, const QString& name)

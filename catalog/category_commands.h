@@ -13,7 +13,8 @@ namespace categorycommands {
 constexpr qsizetype NoNode = -1;
 
 // A new node last on the level of the selected node (top level when none); it becomes the current category.
-void addCategory(AppState& state, qsizetype selected, const QString& name);
+// Returns the new node.
+qsizetype addCategory(AppState& state, qsizetype selected, const QString& name);
 
 enum class SubcategoryAdded { Added, TooDeep };
 // A new node last below the selected node (top level when none); none deeper than the tree file keeps.

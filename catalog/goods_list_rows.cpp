@@ -5,8 +5,9 @@
 GoodsListing goodsListing(const AppState& state)
 {
     const QString& category = state.CurrentCategory;
+    const bool none = state.noCurrentCategory;
     return listing(state.goodsOrder, GoodsOrder::GoodsList, state.GoodsTable, state.GoodsCount,
-                   [&](const GoodsItem& item) { return item.Category == category; });
+                   [&](const GoodsItem& item) { return !none && item.Category == category; });
 }
 
 std::vector<QStringList> goodsListRows(const AppState& state)

@@ -8,7 +8,7 @@
 struct AppState;
 
 // The goods list: code, name, quantity, showcase and supplier of every goods item of the current
-// category (compared exactly), in code order, then sorted by name.
+// category (compared exactly), in code order, then sorted by name; none while no category is current.
 GoodsListing goodsListing(const AppState& state);
 
 // The same as rows of texts.

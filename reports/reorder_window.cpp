@@ -6,6 +6,7 @@
 #include "store/feature_texts.h"
 #include "ui/category_tree.h"
 #include "ui/grid_commands.h"
+#include "ui/grid_view.h"
 #include "ui/guard.h"
 #include "ui/string_grid.h"
 #include "ui/window_parts.h"
@@ -36,15 +37,14 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     RadioButton1->setGeometry(176, 30, 200, 21);
 
     reorderModel = new StringGridModel(reorder::headers(), this);
-    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 816, 369);
     StringGrid1->setModel(reorderModel);
     StringGrid1->setAccessibleName(featuretexts::ReorderMenu);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
     gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
-        const QString group = RadioButton1->isChecked()
-                                  ? featuretexts::AllGroupsLine
-                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+        const QString group = RadioButton1->isChecked() ? featuretexts::AllGroupsLine
+                                                        : featuretexts::CategoryLine + u' ' + m_group;
         return gridcommands::Heading{
             windowTitle(), {group}, {featuretexts::ReorderTotal + u' ' + Label1->text()}};
     });
@@ -71,6 +71,14 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
 void ReorderWindow::prepareOpening()
 {
     categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    // Until a category is chosen here the window starts on the main window's; the tree shows which.
+    if (!m_groupChosen)
+        m_group = m_ctx.state.noCurrentCategory ? QString() : m_ctx.state.CurrentCategory;
+    const auto found = TreeView1->findItems(m_group, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty() && (m_groupChosen || !m_ctx.state.noCurrentCategory)) {
+        const QSignalBlocker blocker(TreeView1);
+        TreeView1->setCurrentItem(found.first());
+    }
     load();
     StringGrid1->setFocus();
 }
@@ -79,7 +87,7 @@ void ReorderWindow::load()
 {
     const AppState& s = m_ctx.state;
     const reorder::Report report =
-        reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), s.CurrentCategory, s.Currency);
+        reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), m_group, s.Currency);
     reorderModel->setRows(report.rows());
     Label1->setText(report.totalText);
 }
@@ -89,7 +97,8 @@ void ReorderWindow::TreeView1Change()
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node)
         return;
-    // As in the stock report, the choice is the program's.
-    m_ctx.state.CurrentCategory = node->text(0);
+    // As the sales report keeps its group, this window keeps its own: the main window's choice stays.
+    m_group = node->text(0);
+    m_groupChosen = true;
     load();
 }

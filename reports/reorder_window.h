@@ -29,9 +29,15 @@ public:
     // Before each showing: the tree read again and the list filled from the goods table.
     void prepareOpening();
     void load();
+    // The category this window lists with "the chosen category": the main window's current one until a
+    // node is chosen here, then that one, kept across openings; choosing never changes the main window's.
+    const QString& group() const { return m_group; }
 
 private:
     void TreeView1Change();
+
+    QString m_group;
+    bool m_groupChosen = false;
 
     Context& m_ctx;
 };

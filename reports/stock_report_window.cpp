@@ -8,6 +8,7 @@
 #include "store/feature_texts.h"
 #include "ui/category_tree.h"
 #include "ui/grid_commands.h"
+#include "ui/grid_view.h"
 #include "ui/guard.h"
 #include "ui/string_grid.h"
 
@@ -51,7 +52,7 @@ void TForm12::buildControls()
     RadioButton1->setGeometry(176, 30, 200, 21);
 
     stockModel = new StockReportModel(this);
-    StringGrid1 = named(new QTableView(this), "StringGrid1");
+    StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
@@ -118,9 +119,10 @@ void TForm12::TreeView1Change()
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node)
         return;
-    // The choice is the program's, not only this report's: the main window goes on with it.
-    m_ctx.state.CurrentCategory = node->text(0);
+    // The choice is the program's, not only this report's: the main window shows it as its own.
+    m_ctx.state.chooseCategory(node->text(0));
     load_s();
+    emit categoryChosen(categorytree::indexOf(*TreeView1, node));
 }
 
 void TForm12::RadioButton1Click()

@@ -39,6 +39,10 @@ public:
     void RadioButton2Click();
     void BitBtn1Click();
 
+signals:
+    // A node of this tree (its place in the forest) made its text the program's CurrentCategory.
+    void categoryChosen(qsizetype node);
+
 private:
     void buildControls();
     void connectHandlers();

@@ -17,6 +17,7 @@
 #include <QLabel>
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -139,6 +140,12 @@ void TForm6::Reload()
     for (const ReceiptLine& line : s.Receipt)
         rows.push_back({line.Code, line.Name, line.Qty, line.Price, line.Sum});
     receiptModel->setRows(std::move(rows));
+    // The line "Удалить" acts on stays marked, also after a removal moved the next one into its place.
+    if (s.ReceiptRow >= 1 && s.ReceiptRow <= s.ReceiptLines()) {
+        const QModelIndex index = receiptModel->index(s.ReceiptRow - 1, 0);
+        StringGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    }
 }
 
 void TForm6::Edit1Change()

@@ -29,7 +29,20 @@ struct AppState
     // The category tree as List.db holds it; the tree widgets show it.
     categoryfile::Forest Categories;
 
+    // The category whose goods the list shows and that new goods go into. Once the category shown has
+    // been deleted none is current until another is chosen: the list shows nothing and no goods are entered.
     QString CurrentCategory;
+    bool noCurrentCategory = false;
+    void chooseCategory(const QString& text)
+    {
+        CurrentCategory = text;
+        noCurrentCategory = false;
+    }
+    void dropCurrentCategory()
+    {
+        CurrentCategory.clear();
+        noCurrentCategory = true;
+    }
     qint32 SelectedRow = 0;
     qint32 SelectedCode = 0;
     qint32 EditCode = 0;

@@ -1,7 +1,23 @@
 #include "ui/grid_view.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+
+StringGridView::StringGridView(QWidget* parent) : QTableView(parent)
+{
+    horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+void StringGridView::keyboardSearch(const QString& /*search*/) {}
+
+bool StringGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        emit doubleClickedAnywhere();
+    return QTableView::eventFilter(watched, event);
+}
 
 void StringGridView::setSelectionModel(QItemSelectionModel* selectionModel)
 {

@@ -6,20 +6,23 @@
 // reset or when its window is shown; none of that is a choice of the user. This view tells the two apart:
 // rowChosen is emitted once a click or a key press of the user has changed the current row or the marked
 // range, after the view has updated both, and for every click on a row.
+// Typed letters move nothing: a row is chosen by mouse, by the arrow keys or by a window's own search.
 class StringGridView : public QTableView
 {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit StringGridView(QWidget* parent = nullptr);
 
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void rowChosen();
-    // A double-click anywhere in the grid, below the last row too.
+    // A double-click anywhere in the grid, on the header row and below the last row too.
     void doubleClickedAnywhere();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

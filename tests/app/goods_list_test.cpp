@@ -90,8 +90,11 @@ TEST_F(GoodsListTest, AnEmptyCategoryKeepsCodeAndPrice)
     clickRow(4);
     chooseCategory(QStringLiteral("Пусто"));
     EXPECT_EQ(goodsColumn(0), QStringList{QString()});
-    // The current row moved back into the shorter list without counting as a selection.
     EXPECT_EQ(state->SelectedRow, 1);
+    // No goods in row 1: no price is shown for the goods of the category left.
+    EXPECT_EQ(main().Label2->text(), QString());
+    EXPECT_EQ(state->SelectedCode, 1);
+    main().showPrice(QStringLiteral("12,5 грн."));
     clickRow(1);
     EXPECT_EQ(state->SelectedCode, 1);
     EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));

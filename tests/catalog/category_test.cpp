@@ -116,8 +116,16 @@ TEST_P(CategoryPlacementTest, NewNodeGoesWhereTheCommandPutsIt)
     EXPECT_EQ(treeForest(), c.expected);
     EXPECT_EQ(state->CurrentCategory, category ? QStringLiteral("N") : before);
     EXPECT_TRUE(main().BitBtn4->isEnabled());
-    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
-    EXPECT_TRUE(main().TreeView1->selectedItems().isEmpty());
+    // The tree shows the current category chosen: the new node after a category, the node chosen
+    // before after a subcategory.
+    const auto added = std::find_if(c.expected.begin(), c.expected.end(),
+                                    [](const categoryfile::Node& n) { return n.text == "N"; });
+    QTreeWidgetItem* chosen = category ? categorytree::itemAt(*main().TreeView1, added - c.expected.begin())
+                                       : (c.selected.isEmpty() ? nullptr : node(c.selected));
+    ASSERT_TRUE(!category || chosen);
+    EXPECT_EQ(main().TreeView1->currentItem(), chosen);
+    EXPECT_EQ(main().TreeView1->selectedItems(),
+              chosen ? QList<QTreeWidgetItem*>{chosen} : QList<QTreeWidgetItem*>{});
     EXPECT_TRUE(ui.errors().isEmpty());
 }
 
@@ -180,7 +188,7 @@ TEST_F(CategoryTest, DeletingANodeRemovesItsSubtreeAndKeepsItsGoods)
               {goods(A, "a"), goods("A1", "a1"), goods("A11", "a11"), goods(B, "b")});
     const QByteArray base = readFile(goodsfile::FileName);
     main().TreeView1->setCurrentItem(node(A));
-    state->CurrentCategory = QStringLiteral("kept");
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"});
 
     ui.answer(true);
     click(main(), "BitBtn6");
@@ -191,8 +199,9 @@ TEST_F(CategoryTest, DeletingANodeRemovesItsSubtreeAndKeepsItsGoods)
     EXPECT_EQ(fileForest(), (Forest{{0, B}}));
     EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
     EXPECT_TRUE(main().TreeView1->selectedItems().isEmpty());
-    EXPECT_EQ(state->CurrentCategory, QStringLiteral("kept"));
-    EXPECT_EQ(goodsColumn(1), QStringList{"a"}); // the list is not refreshed
+    // The category shown is gone: none is current and the list shows nothing.
+    EXPECT_TRUE(state->noCurrentCategory);
+    EXPECT_EQ(goodsColumn(1), QStringList{QString()});
     EXPECT_EQ(readFile(goodsfile::FileName), base);
 
     // A node of the old name brings the goods back.

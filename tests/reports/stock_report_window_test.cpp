@@ -91,11 +91,13 @@ TEST_F(StockReportWindowTest, ANodeChosenHereBecomesTheProgramsCategory)
     });
     main().N6->trigger();
     EXPECT_EQ(state->CurrentCategory, QStringLiteral("Сыры"));
-    // The main window keeps its own tree choice and its list until its next refresh.
-    EXPECT_EQ(main().TreeView1->currentItem()->text(0), QStringLiteral("Хлеб"));
-    EXPECT_EQ(goodsColumn(1), mainList);
-    main().Load();
+    // The main window shows that category as chosen: its tree and its list follow at once.
+    ASSERT_NE(main().TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(main().TreeView1->currentItem()->text(0), QStringLiteral("Сыры"));
+    EXPECT_EQ(main().TreeView1->selectedItems().size(), 1);
+    EXPECT_NE(goodsColumn(1), mainList);
     EXPECT_EQ(goodsColumn(1), QStringList{"Бри"});
+    EXPECT_EQ(state->SelectedRow, 1);
 }
 
 TEST_F(StockReportWindowTest, EachOpeningReflectsTheGoodsTableAsItStands)
