@@ -21,6 +21,8 @@ namespace {
 const QString BaseFailed = QStringLiteral("Ошибка при загрузке базы");
 const QString ListDamaged =
     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не прочитан полностью");
+const QString LockNotAFile =
+    QStringLiteral("Программа не запущена: <dir>/Skladix.lock не является обычным файлом");
 const QString ListTooDeep = QStringLiteral(
     "Ошибка при загрузке списка категорий: в файле List.db вложенность категорий больше 1000 уровней");
 
@@ -28,8 +30,8 @@ struct DamagedFolder
 {
     const char* name;
     std::function<void(const QDir& folder)> damage;
-    QStringList messages;
-    int goodsCount = 3;
+    QStringList messages; // <dir> stands for the data folder
+    int goodsCount = 3;   // 0: the program refuses to start
 };
 
 void PrintTo(const DamagedFolder& folder, std::ostream* os)
@@ -114,12 +116,23 @@ TEST_P(DamagedFolderTest, StartsWithAMessageAndChangesNoFile)
     writeFile("settings.ini", "[Main]\r\ncurrency=$\r\n");
     writeFile("Sale.db", QByteArray(97 * 2, 'x'));
     GetParam().damage(QDir(dir.path()));
-    const auto before = snapshot();
+    auto before = snapshot();
 
-    start();
-    EXPECT_EQ(ui.messages(), GetParam().messages);
-    EXPECT_EQ(state->GoodsCount, GetParam().goodsCount);
-    EXPECT_EQ(snapshot(), before);
+    const bool started = start();
+    QStringList messages = ui.messages();
+    messages.replaceInStrings(QDir::toNativeSeparators(dir.path()), QStringLiteral("<dir>"));
+    EXPECT_EQ(messages, GetParam().messages);
+    EXPECT_EQ(started, GetParam().goodsCount > 0);
+    if (started) {
+        EXPECT_EQ(state->GoodsCount, GetParam().goodsCount);
+    }
+    auto after = snapshot();
+    // A program that runs holds the folder through its lock file, made anew in place of a damaged one.
+    if (started) {
+        before.erase(path(FolderLock::FileName));
+        after.erase(path(FolderLock::FileName));
+    }
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
                               fifo(folder, name);
                       },
                       {ListDamaged, BaseFailed},
-                      1}),
+                      1},
+        DamagedFolder{
+            "LockFifo", [](const QDir& folder) { fifo(folder, "Skladix.lock"); }, {LockNotAFile}, 0},
+        DamagedFolder{
+            "LockFolder", [](const QDir& folder) { folder.mkdir("Skladix.lock"); }, {LockNotAFile}, 0},
+        DamagedFolder{
+            "LockTakeOverFifo",
+            [](const QDir& folder) { fifo(folder, "Skladix.lock.rmlock"); },
+            {QStringLiteral("Программа не запущена: <dir>/Skladix.lock.rmlock не является обычным файлом")},
+            0},
+        DamagedFolder{"LockEmpty", [](const QDir& folder) { put(folder, "Skladix.lock", {}); }, {}},
+        DamagedFolder{"LockRandomBytes",
+                      [](const QDir& folder) { put(folder, "Skladix.lock", QByteArray(100000, '\xFF')); },
+                      {}}),
     [](const testing::TestParamInfo<DamagedFolder>& tested) { return std::string(tested.param.name); });
 
 namespace {
