@@ -274,7 +274,11 @@ bool replace(const QString& path, const ContentWriter& writeContent)
     };
     const bool existed = ::stat(native(path).constData(), &target) == 0;
 
-    const int fd = ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A temporary file is the program's own and made anew: whatever stands at its name goes, and is
+    // never followed or opened, which a link out of the folder or a FIFO would be.
+    ::unlink(native(temporary).constData());
+    const int fd =
+        ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -336,10 +340,17 @@ bool remove(const QString& path)
 void cleanStale(const QString& folder)
 {
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({u'*' + NewSuffix, u'*' + OldSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    // Only regular files: the program never makes anything else under these names, and a link's
+    // target may lie outside the data folder.
+    const QStringList names = dir.entryList({u'*' + NewSuffix, u'*' + OldSuffix},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString stale = dir.filePath(name);
+        struct stat st
+        {
+        };
+        if (::lstat(native(stale).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         if (name.endsWith(OldSuffix)) {
             const QString target = stale.chopped(OldSuffix.size());
             if (!QFileInfo::exists(target)) {

@@ -90,9 +90,8 @@ TEST_F(FolderLockTest, ASecondStartIsRefusedAndTouchesNothing)
     EXPECT_TRUE(ui.shown().empty());
     ASSERT_TRUE(QFile::remove(path("Sale.intent")));
     main().N12->trigger();
-    EXPECT_EQ(ui.messages(),
-              QStringList{QStringLiteral("Резервная копия успешно создана в каталоге: ") +
-                          QDir::toNativeSeparators(path("Back_UP/21.12.2024_09.05.07"))});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Резервная копия успешно создана в каталоге: ") +
+                                         QDir::toNativeSeparators(path("Back_UP/21.12.2024_09.05.07"))});
     EXPECT_TRUE(QFile::exists(path(FolderLock::FileName)));
 }
 
