@@ -179,7 +179,7 @@ bool sync(QFile& file)
 
 bool syncFolder(const QString& folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = fsyncFd(fd);
@@ -225,7 +225,7 @@ Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when
 
 bool truncate(const QString& path, qint64 length)
 {
-    const int fd = ::open(native(path).constData(), O_WRONLY);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = truncateFd(fd, length) && fsyncFd(fd);
