@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,15 +235,25 @@ bool truncate(const QString& path, qint64 length)
     return ok;
 }
 
+std::optional<QByteArray> readStart(const QString& path, qint64 maxBytes)
+{
+    // Not blocking: opening a FIFO would wait for a writer. It is refused once open.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes = preadAll(fd, 0, std::min(qint64(st.st_size), maxBytes));
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-        return std::nullopt;
-    const qint64 size = fileSize(file.handle());
-    if (size < 0)
-        return std::nullopt;
-    return preadAll(file.handle(), 0, size);
+    return readStart(path, std::numeric_limits<qint64>::max());
 }
 
 std::optional<QByteArray> read(QFile& file, qint64 maxBytes)

@@ -23,6 +23,10 @@ const QString ListDamaged =
     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не прочитан полностью");
 const QString LockNotAFile =
     QStringLiteral("Программа не запущена: <dir>/Skladix.lock не является обычным файлом");
+const QString IntentNotAFile =
+    QStringLiteral("Не удалось завершить прерванную продажу: файл Sale.intent не является обычным файлом");
+const QString IntentDamaged =
+    QStringLiteral("Не удалось завершить прерванную продажу: файл Sale.intent повреждён");
 const QString ListTooDeep = QStringLiteral(
     "Ошибка при загрузке списка категорий: в файле List.db вложенность категорий больше 1000 уровней");
 
@@ -202,6 +206,45 @@ INSTANTIATE_TEST_SUITE_P(
             [](const QDir& folder) { fifo(folder, "Skladix.lock.rmlock"); },
             {QStringLiteral("Программа не запущена: <dir>/Skladix.lock.rmlock не является обычным файлом")},
             0},
+        DamagedFolder{
+            "IntentFifo", [](const QDir& folder) { fifo(folder, "Sale.intent"); }, {IntentNotAFile}},
+        DamagedFolder{
+            "IntentFolder", [](const QDir& folder) { folder.mkdir("Sale.intent"); }, {IntentNotAFile}},
+        DamagedFolder{"IntentLong",
+                      [](const QDir& folder) {
+                          put(folder, "Sale.intent",
+                              "SKLXSALE 1\n1\n" + QByteArray(1 << 20, '9') + "\nend\n");
+                      },
+                      {IntentDamaged}},
+        DamagedFolder{"IntentRandomBytes",
+                      [](const QDir& folder) { put(folder, "Sale.intent", QByteArray(300, '\x01')); },
+                      {IntentDamaged}},
+        DamagedFolder{"TemporariesNoRegularFiles",
+                      [](const QDir& folder) {
+                          fifo(folder, "Base.db.skladix-new");
+                          fifo(folder, "Sale.db.skladix-old");
+                          folder.mkdir("List.db.skladix-new");
+                          QFile::link(folder.filePath("settings.ini"),
+                                      folder.filePath("settings.ini.skladix-old"));
+                      },
+                      {}},
+        DamagedFolder{"SettingsFolder",
+                      [](const QDir& folder) {
+                          QFile::remove(folder.filePath("settings.ini"));
+                          folder.mkdir("settings.ini");
+                      },
+                      {}},
+        DamagedFolder{
+            "BackupRootAFile", [](const QDir& folder) { put(folder, "Back_UP", "x.skladix-new"); }, {}},
+        DamagedFolder{
+            "BackupFolderFifos",
+            [](const QDir& folder) {
+                folder.mkpath("Back_UP/21.12.2024_09.05.07");
+                const QDir backup(folder.filePath("Back_UP/21.12.2024_09.05.07"));
+                for (const char* name : {"restore.sys", "Base.db.skladix-new", "List.db.skladix-old"})
+                    fifo(backup, name);
+            },
+            {}},
         DamagedFolder{"LockEmpty", [](const QDir& folder) { put(folder, "Skladix.lock", {}); }, {}},
         DamagedFolder{"LockRandomBytes",
                       [](const QDir& folder) { put(folder, "Skladix.lock", QByteArray(100000, '\xFF')); },

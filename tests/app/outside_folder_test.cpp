@@ -20,7 +20,8 @@ protected:
         writeFile("Sale.db", QByteArray(97, 'x'));
         // Files a clean-up or a backup would remove, rename or write, had it followed a link here.
         const QDir o(outside.path());
-        for (const char* name : {"x.skladix-new", "y.skladix-old", "Base.db.skladix-new", "Sale.db.skladix-old"})
+        for (const char* name :
+             {"x.skladix-new", "y.skladix-old", "Base.db.skladix-new", "Sale.db.skladix-old"})
             put(o.filePath(name), name);
         put(o.filePath("Base.db"), "outside base");
         ASSERT_TRUE(o.mkdir("21.12.2024_09.05.07"));
@@ -38,7 +39,9 @@ protected:
     void link(const QString& name) const
     {
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
-        ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(), QFile::encodeName(path(name)).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
+                            QFile::encodeName(path(name)).constData()),
+                  0);
     }
 
     std::map<QString, QByteArray> snapshot() const
