@@ -257,7 +257,7 @@ void TForm1::connectHandlers()
             TreeView1->setCurrentItem(node);
             TreeView1Click();
         });
-        popupNode = node;
+        setPopupNode(node);
         PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(pos));
     });
 }
