@@ -1,8 +1,7 @@
 #include "app/application_setup.h"
 #include "app/build_settings.h"
 #include "app/main_window.h"
-#include "app/windows.h"
-#include "store/app_state.h"
+#include "app/program.h"
 #include "store/clock.h"
 #include "ui/qt_interaction.h"
 
@@ -15,14 +14,16 @@ int main(int argc, char* argv[])
     QTranslator qtTranslator;
     setUpApplication(app, qtTranslator);
 
-    // The data live next to the executable.
-    AppState state(QApplication::applicationDirPath());
     QtInteraction ui;
     SystemClock clock;
-    Context context{state, ui, clock, QStringLiteral(SKLADIX_SUPPORT_MAIL),
-                    QUrl(QStringLiteral(SKLADIX_WEB_PAGE))};
-    Windows windows(context);
-    windows.form1().move(202, 114);
-    windows.form1().show();
+    // The data live next to the executable.
+    const auto program =
+        Program::start(QApplication::applicationDirPath(), ui, clock, QStringLiteral(SKLADIX_SUPPORT_MAIL),
+                       QUrl(QStringLiteral(SKLADIX_WEB_PAGE)));
+    if (!program)
+        return 1;
+    TForm1& main = program->windows().form1();
+    main.move(202, 114);
+    main.show();
     return app.exec();
 }

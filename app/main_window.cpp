@@ -257,7 +257,7 @@ void TForm1::connectHandlers()
             TreeView1->setCurrentItem(node);
             TreeView1Click();
         });
-        popupNode = node;
+        setPopupNode(node);
         PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(pos));
     });
 }
@@ -298,9 +298,12 @@ void TForm1::FormCreate()
     s.clearGoods();
     s.SaleRows.reset();
     ComboBox1->setCurrentIndex(RetailPriceType);
-    OpenList();
-    Open();
-    Load();
+    // What these pass on (out of memory) is shown, and the program starts with what was read.
+    run([this] {
+        OpenList();
+        Open();
+        Load();
+    });
     // The clock shows the time from the start, so that no command ever sees empty clock texts.
     Timer1Timer();
     Timer1->start();

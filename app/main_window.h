@@ -3,6 +3,7 @@
 #include "ui/context.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
 class ClickLabel;
 class QAction;
@@ -105,8 +106,9 @@ public:
     void BitBtn8Click();
     // The catalog dialogs tell the main window what they changed.
     void connectCatalog(const Windows& windows);
-    // The node for which the pop-up menu was last opened.
-    QTreeWidgetItem* popupNode = nullptr;
+    // The node for which the pop-up menu was opened, as a right-click on it does; "Переименовать" acts
+    // on it while it is still in the tree.
+    void setPopupNode(const QTreeWidgetItem* node);
 
     // Sales.
     void BitBtn3Click();
@@ -155,4 +157,6 @@ private:
 
     Context& m_ctx;
     Windows* m_windows = nullptr;
+    // Invalid once the tree is refilled, so a node removed meanwhile is never reached.
+    QPersistentModelIndex m_popupNode;
 };

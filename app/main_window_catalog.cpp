@@ -102,11 +102,16 @@ void TForm1::BitBtn6Click()
     showFromFirstRow();
 }
 
+void TForm1::setPopupNode(const QTreeWidgetItem* node)
+{
+    m_popupNode = categorytree::modelIndexOf(*TreeView1, node);
+}
+
 void TForm1::N18Click()
 {
     // The menu is offered only on a node; a node no longer in the tree is none.
-    const qsizetype node = categorytree::indexOf(*TreeView1, popupNode);
-    popupNode = nullptr;
+    const qsizetype node = categorytree::indexOf(*TreeView1, categorytree::itemOf(*TreeView1, m_popupNode));
+    m_popupNode = QPersistentModelIndex();
     if (node < 0)
         return;
     TForm9& dialog = m_windows->form9();

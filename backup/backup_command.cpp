@@ -9,19 +9,28 @@
 
 namespace backup {
 
+namespace {
+
+const QString BaseNotSaved = QStringLiteral("Ошибка при создании резервной копии базы товаров");
+const QString ListNotSaved = QStringLiteral("Ошибка при создании резервной копии базы списка");
+const QString SaleNotSaved = QStringLiteral("Ошибка при создании резервной копии базы продаж");
+const QString NotMade = QStringLiteral("Произошла ошибка создания резервной копии");
+
+} // namespace
+
 std::optional<QString> Save_base_back(const QString& dataDir, const QString& backupDir)
 {
     if (copyRecords(inFolder(dataDir, goodsfile::FileName), inFolder(backupDir, goodsfile::FileName),
                     goodsfile::RecordSize))
         return std::nullopt;
-    return QStringLiteral("Ошибка при создании резервной копии базы товаров");
+    return BaseNotSaved;
 }
 
 std::optional<QString> Save_list_back(const categoryfile::Forest& tree, const QString& backupDir)
 {
     if (categoryfile::write(inFolder(backupDir, categoryfile::FileName), tree))
         return std::nullopt;
-    return QStringLiteral("Ошибка при создании резервной копии базы списка");
+    return ListNotSaved;
 }
 
 std::optional<QString> Save_sale_back(const QString& dataDir, const QString& backupDir)
@@ -29,17 +38,21 @@ std::optional<QString> Save_sale_back(const QString& dataDir, const QString& bac
     if (copyRecords(inFolder(dataDir, salesjournal::FileName), inFolder(backupDir, salesjournal::FileName),
                     salesjournal::RecordSize))
         return std::nullopt;
-    return QStringLiteral("Ошибка при создании резервной копии базы продаж");
+    return SaleNotSaved;
 }
 
 std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest& tree, const Clock& clock,
                               const Say& say)
 {
     const QDateTime start = clock.now();
-    const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
-    const QString backupDir = inFolder(root, folderName(dateText(start), timeText(start)));
-    // A folder that cannot be made shows up in the copies and in the marker, which all fail then.
-    QDir().mkpath(backupDir);
+    const auto made = makeFolder(dataDir, folderName(dateText(start), timeText(start)));
+    if (!made) {
+        // Every copy would fail; none is tried, as a link in the folder's place may lead anywhere.
+        for (const QString& failure : {BaseNotSaved, ListNotSaved, SaleNotSaved, NotMade})
+            say(failure);
+        return std::nullopt;
+    }
+    const QString& backupDir = *made;
 
     // Each failure is said before the next copy starts.
     const auto sayFailure = [&](const std::optional<QString>& failure) {
@@ -53,7 +66,7 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),
                      Marker{backupDir, dateText(end) + u' ' + timeText(end)})) {
-        say(QStringLiteral("Произошла ошибка создания резервной копии"));
+        say(NotMade);
         return std::nullopt;
     }
     say(QStringLiteral("Резервная копия успешно создана в каталоге: ") + backupDir);

@@ -22,6 +22,23 @@ QString folderName(const QString& dateText, const QString& timeText)
     return dateText + u'_' + timeText.mid(0, 2) + u'.' + timeText.mid(3, 2) + u'.' + timeText.mid(6, 2);
 }
 
+std::optional<QString> makeFolder(const QString& dataDir, const QString& name, bool fresh)
+{
+    const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
+    const auto made = [](const QString& folder) {
+        return filekind::isOwnFolder(folder) || (filekind::ofEntry(folder) == filekind::Kind::Missing &&
+                                                 QDir().mkdir(folder) && filekind::isOwnFolder(folder));
+    };
+    if (!made(root))
+        return std::nullopt;
+    QString folder = inFolder(root, name);
+    for (int n = 2; fresh && filekind::ofEntry(folder) != filekind::Kind::Missing; ++n)
+        folder = inFolder(root, name + u'_' + QString::number(n));
+    if (!made(folder))
+        return std::nullopt;
+    return folder;
+}
+
 bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap)
 {
     if (!filekind::isRegular(source) || !filekind::isRegularOrMissing(target))

@@ -16,6 +16,11 @@ inline const QString MarkerFile = QStringLiteral("restore.sys");
 // The name of a backup's folder from the clock texts: 21.12.2024 and 09:05:07 give 21.12.2024_09.05.07.
 QString folderName(const QString& dateText, const QString& timeText);
 
+// Makes Back_UP in the data folder and a folder of this name in it, or takes them as they are; the
+// folder's path, or nothing when either cannot be made or is a symbolic link, which could lead out
+// of the data folder. With fresh, a name in use gets "_2", "_3" ... appended until one is free.
+std::optional<QString> makeFolder(const QString& dataDir, const QString& name, bool fresh = false);
+
 // A file's path in a folder: the data folder, a backup folder.
 inline QString inFolder(const QString& folder, const QString& fileName)
 {

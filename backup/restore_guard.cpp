@@ -48,13 +48,10 @@ std::optional<QString> problemOf(const QString& backupDir)
 std::optional<QString> saveCurrentData(const QString& dataDir, const QString& dateText,
                                        const QString& timeText)
 {
-    const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
-    const QString name = folderName(dateText, timeText);
-    QString folder = inFolder(root, name);
-    for (int n = 2; QFileInfo::exists(folder); ++n)
-        folder = inFolder(root, name + u'_' + QString::number(n));
-    if (!QDir().mkpath(folder))
+    const auto made = makeFolder(dataDir, folderName(dateText, timeText), true);
+    if (!made)
         return std::nullopt;
+    const QString folder = *made;
 
     // A data file that is no regular file holds nothing to keep, and the restore will not replace it.
     const auto present = [&](const QString& fileName) {

@@ -71,6 +71,7 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, size_t begin, size_
         if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
         textOf(text, copy[i]);
+        beforeSortKey();
         keys[i] = collator.sortKey(text);
     }
     return true;
@@ -84,11 +85,11 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
     bool whole = true;
     if (n >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
+        bool first = true;
         bool second = true;
-        std::thread helper([&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
-        whole = makeKeys(textOf, copy, 0, n / 2, keys, cancel);
-        helper.join();
-        whole = whole && second;
+        sideBySide([&] { first = makeKeys(textOf, copy, 0, n / 2, keys, cancel); },
+                   [&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
+        whole = first && second;
     } else {
         whole = makeKeys(textOf, copy, 0, n, keys, cancel);
     }
@@ -184,6 +185,7 @@ void GoodsOrder::stop()
         m_cancel = false;
     }
     m_done = false;
+    m_failed = nullptr;
     m_fromWorker = {};
 }
 
@@ -213,7 +215,12 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
         return;
     }
     m_worker = std::thread([this, makeAll, copy = std::move(copy)]() mutable {
-        makeAll(m_fromWorker, std::move(copy), m_cancel);
+        // A failure (out of memory) is handed to the event thread, which throws it when it adopts.
+        try {
+            makeAll(m_fromWorker, std::move(copy), m_cancel);
+        } catch (...) {
+            m_failed = std::current_exception();
+        }
         m_done.store(true, std::memory_order_release);
     });
 }
@@ -228,6 +235,12 @@ bool GoodsOrder::adopt()
         m_worker.join();
     if (!m_done)
         return false;
+    if (m_failed) {
+        const std::exception_ptr failed = std::exchange(m_failed, nullptr);
+        m_fromWorker = {};
+        m_done = false;
+        std::rethrow_exception(failed);
+    }
     m_made = std::move(m_fromWorker);
     m_fromWorker = {};
     m_done = false;

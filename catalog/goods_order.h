@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -41,7 +42,7 @@ public:
 
     // The goods 1 .. goodsCount - 1 that `keep` accepts, in the order of `sort` for the table as it is
     // now, as entries code - 1 of the texts; nothing while the order is still being made (the first call
-    // starts it).
+    // starts it). What ended a worker making the order (out of memory) is thrown here.
     std::optional<GoodsListing> listed(Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
                                        const std::function<bool(const GoodsItem&)>& keep);
 
@@ -76,6 +77,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_done{false};
     Made m_fromWorker;
+    std::exception_ptr m_failed; // what ended the worker, set before m_done
 };
 
 // The goods 1 .. goodsCount - 1 that `keep` accepts, sorted at once in the order of `sort`: what the

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
-#include <thread>
 
 QCollator gridCollator()
 {
@@ -29,6 +28,27 @@ void makeSortText(QString& text, std::span<const QString> cells, int column)
 
 namespace {
 
+std::function<void()>& sortKeyHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setSortKeyHook(std::function<void()> hook)
+{
+    sortKeyHook() = std::move(hook);
+}
+
+void beforeSortKey()
+{
+    if (sortKeyHook())
+        sortKeyHook()();
+}
+
+namespace {
+
 // Collation keys of the rows' sort texts for rows [begin, end).
 void makeKeys(const std::vector<QStringList>& rows, int column, size_t begin, size_t end,
               std::vector<QCollatorSortKey>& keys)
@@ -37,6 +57,7 @@ void makeKeys(const std::vector<QStringList>& rows, int column, size_t begin, si
     QString text;
     for (size_t i = begin; i < end; ++i) {
         makeSortText(text, rows[i], column);
+        beforeSortKey();
         keys[i] = collator.sortKey(text);
     }
 }
@@ -54,9 +75,8 @@ void SortStringGrid(std::vector<QStringList>& rows, int column)
     std::vector<QCollatorSortKey> keys(rows.size(), empty);
     const size_t half = rows.size() / 2;
     if (rows.size() >= 4096 && usableProcessors() > 1) {
-        std::thread second([&] { makeKeys(rows, column, half, rows.size(), keys); });
-        makeKeys(rows, column, 0, half, keys);
-        second.join();
+        sideBySide([&] { makeKeys(rows, column, 0, half, keys); },
+                   [&] { makeKeys(rows, column, half, rows.size(), keys); });
     } else {
         makeKeys(rows, column, 0, rows.size(), keys);
     }

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QStringList>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -15,3 +16,9 @@ QCollator gridCollator();
 
 // The sort text of a row of these cells sorted by the cell at `column`; `text` is overwritten.
 void makeSortText(QString& text, std::span<const QString> cells, int column);
+
+// Test seam: asked before every collation key of a sort is made, on the thread that makes it; what it
+// throws stands for a failure there, such as running out of memory. Set only while no sort runs.
+void setSortKeyHook(std::function<void()> hook);
+// Asks the hook, if one is set.
+void beforeSortKey();

@@ -33,7 +33,8 @@ TForm12::TForm12(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Отчеты. Остаток товара"));
     buildControls();
     connectHandlers();
-    load_s();
+    // Run while the program starts, so what it passes on (out of memory) is shown here.
+    guarded(m_ctx.ui, [this] { load_s(); });
 }
 
 void TForm12::buildControls()

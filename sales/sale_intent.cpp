@@ -2,6 +2,7 @@
 
 #include "store/cp1251.h"
 #include "store/file_io.h"
+#include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 
@@ -14,6 +15,8 @@ namespace saleintent {
 namespace {
 
 const QByteArray Magic("SKLXSALE 1");
+// A sound intent is a few short lines; no more than this is ever read of one.
+constexpr qint64 MaxIntentBytes = 4096;
 const QByteArray End("end");
 
 QString path(const QString& dataDir)
@@ -109,7 +112,7 @@ namespace {
 // The intent on disk, and whether its line was sold: its journal record is whole.
 std::optional<std::pair<Intent, bool>> readPending(const QString& dataDir)
 {
-    const auto bytes = fileio::readAll(path(dataDir));
+    const auto bytes = fileio::readStart(path(dataDir), MaxIntentBytes);
     if (!bytes)
         return std::nullopt;
     const auto intent = decode(*bytes);
@@ -130,7 +133,9 @@ std::optional<QString> settle(const QString& dataDir)
         return std::nullopt;
     const QString cannot =
         QStringLiteral("Не удалось завершить прерванную продажу: файл %1 %2").arg(FileName);
-    if (!fileio::readAll(path(dataDir)))
+    if (!filekind::isRegular(path(dataDir)))
+        return cannot.arg(QStringLiteral("не является обычным файлом"));
+    if (!fileio::readStart(path(dataDir), MaxIntentBytes))
         return cannot.arg(QStringLiteral("не читается"));
     const auto found = readPending(dataDir);
     if (!found)
@@ -138,6 +143,12 @@ std::optional<QString> settle(const QString& dataDir)
     const auto& [intent, sold] = *found;
     if (sold ? remove(dataDir) : takeBack(dataDir, intent))
         return std::nullopt;
+    // The files agree and the intent is gone, but the folder's sync failed: the removal may be lost
+    // in a power cut, and then the next start settles the same line again, to the same end.
+    if (!pending(dataDir))
+        return (sold ? QStringLiteral("Прерванная продажа проведена")
+                     : QStringLiteral("Прерванная продажа отменена")) +
+               QStringLiteral(", но удаление файла %1, возможно, не записано на диск").arg(FileName);
     return cannot.arg(QStringLiteral("остался: базы не удалось привести в согласие"));
 }
 

@@ -11,7 +11,9 @@ namespace settings {
 
 void setCurrency(AppState& s, const QString& text)
 {
-    const QString currency = cp1251::representable(text);
+    // No longer than a start-up reads back, which also keeps the line within what the next change
+    // reads before it writes.
+    const QString currency = cp1251::representable(text).left(settingsfile::MaxValueChars);
     if (!settingsfile::writeCurrency(s.dataDir, currency))
         throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")
                                .arg(QDir::toNativeSeparators(s.dataPath(settingsfile::FileName))));

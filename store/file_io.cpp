@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,7 +181,7 @@ bool sync(QFile& file)
 
 bool syncFolder(const QString& folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = fsyncFd(fd);
@@ -225,7 +227,7 @@ Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when
 
 bool truncate(const QString& path, qint64 length)
 {
-    const int fd = ::open(native(path).constData(), O_WRONLY);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = truncateFd(fd, length) && fsyncFd(fd);
@@ -233,15 +235,25 @@ bool truncate(const QString& path, qint64 length)
     return ok;
 }
 
+std::optional<QByteArray> readStart(const QString& path, qint64 maxBytes)
+{
+    // Not blocking: opening a FIFO would wait for a writer. It is refused once open.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes = preadAll(fd, 0, std::min(qint64(st.st_size), maxBytes));
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-        return std::nullopt;
-    const qint64 size = fileSize(file.handle());
-    if (size < 0)
-        return std::nullopt;
-    return preadAll(file.handle(), 0, size);
+    return readStart(path, std::numeric_limits<qint64>::max());
 }
 
 std::optional<QByteArray> read(QFile& file, qint64 maxBytes)
@@ -274,7 +286,11 @@ bool replace(const QString& path, const ContentWriter& writeContent)
     };
     const bool existed = ::stat(native(path).constData(), &target) == 0;
 
-    const int fd = ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A temporary file is the program's own and made anew: whatever stands at its name goes, and is
+    // never followed or opened, which a link out of the folder or a FIFO would be.
+    ::unlink(native(temporary).constData());
+    const int fd =
+        ::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -336,10 +352,17 @@ bool remove(const QString& path)
 void cleanStale(const QString& folder)
 {
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({u'*' + NewSuffix, u'*' + OldSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    // Only regular files: the program never makes anything else under these names, and a link's
+    // target may lie outside the data folder.
+    const QStringList names = dir.entryList({u'*' + NewSuffix, u'*' + OldSuffix},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString stale = dir.filePath(name);
+        struct stat st
+        {
+        };
+        if (::lstat(native(stale).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         if (name.endsWith(OldSuffix)) {
             const QString target = stale.chopped(OldSuffix.size());
             if (!QFileInfo::exists(target)) {

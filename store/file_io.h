@@ -38,8 +38,12 @@ Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when
 // Cuts a file to a length and puts that on disk.
 bool truncate(const QString& path, qint64 length);
 
-// The whole content of an existing regular file; nothing when it is missing or cannot be read.
+// The whole content of an existing regular file; nothing when it is missing, is no regular file (a
+// FIFO would keep the read waiting) or cannot be read.
 std::optional<QByteArray> readAll(const QString& path);
+// The same, but no more than its first maxBytes bytes: a small file of the program's own that
+// something made huge costs no more memory than a sound one.
+std::optional<QByteArray> readStart(const QString& path, qint64 maxBytes);
 // Reads up to a number of bytes from the file's position; nothing on a read error.
 std::optional<QByteArray> read(QFile& file, qint64 maxBytes);
 // Reads up to size bytes at a position into data, leaving the file's position alone, so that several

@@ -20,4 +20,10 @@ inline bool isRegularOrMissing(const QString& path)
     return of(path) != Kind::Other;
 }
 
+// What stands at the path itself, a symbolic link not followed: a link is Other. Whatever lies behind
+// a link may be outside the data folder, where the program changes nothing.
+Kind ofEntry(const QString& path);
+// A folder, not a link to one.
+bool isOwnFolder(const QString& path);
+
 } // namespace filekind

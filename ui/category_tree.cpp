@@ -102,6 +102,26 @@ QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index)
     return index >= 0 && index < qsizetype(nodes.size()) ? nodes[size_t(index)] : nullptr;
 }
 
+QModelIndex modelIndexOf(const QTreeWidget& tree, const QTreeWidgetItem* node)
+{
+    if (!node || node->treeWidget() != &tree)
+        return {};
+    const QTreeWidgetItem* parent = node->parent();
+    auto* item = const_cast<QTreeWidgetItem*>(node); // Qt asks for a changeable item, and only reads it
+    const int row = parent ? parent->indexOfChild(item) : tree.indexOfTopLevelItem(item);
+    return tree.model()->index(row, 0, parent ? modelIndexOf(tree, parent) : QModelIndex());
+}
+
+QTreeWidgetItem* itemOf(const QTreeWidget& tree, const QModelIndex& index)
+{
+    if (!index.isValid() || index.model() != tree.model())
+        return nullptr;
+    if (!index.parent().isValid())
+        return tree.topLevelItem(index.row());
+    QTreeWidgetItem* parent = itemOf(tree, index.parent());
+    return parent ? parent->child(index.row()) : nullptr;
+}
+
 bool read(QTreeWidget& tree, const QString& path)
 {
     const auto result = categoryfile::read(path);

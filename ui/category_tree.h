@@ -2,6 +2,7 @@
 
 #include "store/category_file.h"
 
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -19,6 +20,12 @@ void fill(QTreeWidget& tree, const categoryfile::Forest& forest, bool keepOpen =
 qsizetype indexOf(const QTreeWidget& tree, const QTreeWidgetItem* node);
 // The node at that place, or nullptr.
 QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index);
+
+// The model index of a node of the tree, and the node at a model index of it (nullptr for an index that
+// is no longer valid): a QPersistentModelIndex of a node becomes invalid when the tree is refilled,
+// where a pointer to the node would dangle.
+QModelIndex modelIndexOf(const QTreeWidget& tree, const QTreeWidgetItem* node);
+QTreeWidgetItem* itemOf(const QTreeWidget& tree, const QModelIndex& index);
 
 // Reads a tree file into the tree. A file that cannot be opened leaves the tree as it was; one that
 // breaks off leaves the nodes read before the break. True only when the whole file was read.

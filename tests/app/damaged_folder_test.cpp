@@ -21,6 +21,12 @@ namespace {
 const QString BaseFailed = QStringLiteral("Ошибка при загрузке базы");
 const QString ListDamaged =
     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не прочитан полностью");
+const QString LockNotAFile =
+    QStringLiteral("Программа не запущена: <dir>/Skladix.lock не является обычным файлом");
+const QString IntentNotAFile =
+    QStringLiteral("Не удалось завершить прерванную продажу: файл Sale.intent не является обычным файлом");
+const QString IntentDamaged =
+    QStringLiteral("Не удалось завершить прерванную продажу: файл Sale.intent повреждён");
 const QString ListTooDeep = QStringLiteral(
     "Ошибка при загрузке списка категорий: в файле List.db вложенность категорий больше 1000 уровней");
 
@@ -28,8 +34,8 @@ struct DamagedFolder
 {
     const char* name;
     std::function<void(const QDir& folder)> damage;
-    QStringList messages;
-    int goodsCount = 3;
+    QStringList messages; // <dir> stands for the data folder
+    int goodsCount = 3;   // 0: the program refuses to start
 };
 
 void PrintTo(const DamagedFolder& folder, std::ostream* os)
@@ -114,12 +120,23 @@ TEST_P(DamagedFolderTest, StartsWithAMessageAndChangesNoFile)
     writeFile("settings.ini", "[Main]\r\ncurrency=$\r\n");
     writeFile("Sale.db", QByteArray(97 * 2, 'x'));
     GetParam().damage(QDir(dir.path()));
-    const auto before = snapshot();
+    auto before = snapshot();
 
-    start();
-    EXPECT_EQ(ui.messages(), GetParam().messages);
-    EXPECT_EQ(state->GoodsCount, GetParam().goodsCount);
-    EXPECT_EQ(snapshot(), before);
+    const bool started = start();
+    QStringList messages = ui.messages();
+    messages.replaceInStrings(QDir::toNativeSeparators(dir.path()), QStringLiteral("<dir>"));
+    EXPECT_EQ(messages, GetParam().messages);
+    EXPECT_EQ(started, GetParam().goodsCount > 0);
+    if (started) {
+        EXPECT_EQ(state->GoodsCount, GetParam().goodsCount);
+    }
+    auto after = snapshot();
+    // A program that runs holds the folder through its lock file, made anew in place of a damaged one.
+    if (started) {
+        before.erase(path(FolderLock::FileName));
+        after.erase(path(FolderLock::FileName));
+    }
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +196,59 @@ INSTANTIATE_TEST_SUITE_P(
                               fifo(folder, name);
                       },
                       {ListDamaged, BaseFailed},
-                      1}),
+                      1},
+        DamagedFolder{
+            "LockFifo", [](const QDir& folder) { fifo(folder, "Skladix.lock"); }, {LockNotAFile}, 0},
+        DamagedFolder{
+            "LockFolder", [](const QDir& folder) { folder.mkdir("Skladix.lock"); }, {LockNotAFile}, 0},
+        DamagedFolder{
+            "LockTakeOverFifo",
+            [](const QDir& folder) { fifo(folder, "Skladix.lock.rmlock"); },
+            {QStringLiteral("Программа не запущена: <dir>/Skladix.lock.rmlock не является обычным файлом")},
+            0},
+        DamagedFolder{
+            "IntentFifo", [](const QDir& folder) { fifo(folder, "Sale.intent"); }, {IntentNotAFile}},
+        DamagedFolder{
+            "IntentFolder", [](const QDir& folder) { folder.mkdir("Sale.intent"); }, {IntentNotAFile}},
+        DamagedFolder{"IntentLong",
+                      [](const QDir& folder) {
+                          put(folder, "Sale.intent",
+                              "SKLXSALE 1\n1\n" + QByteArray(1 << 20, '9') + "\nend\n");
+                      },
+                      {IntentDamaged}},
+        DamagedFolder{"IntentRandomBytes",
+                      [](const QDir& folder) { put(folder, "Sale.intent", QByteArray(300, '\x01')); },
+                      {IntentDamaged}},
+        DamagedFolder{"TemporariesNoRegularFiles",
+                      [](const QDir& folder) {
+                          fifo(folder, "Base.db.skladix-new");
+                          fifo(folder, "Sale.db.skladix-old");
+                          folder.mkdir("List.db.skladix-new");
+                          QFile::link(folder.filePath("settings.ini"),
+                                      folder.filePath("settings.ini.skladix-old"));
+                      },
+                      {}},
+        DamagedFolder{"SettingsFolder",
+                      [](const QDir& folder) {
+                          QFile::remove(folder.filePath("settings.ini"));
+                          folder.mkdir("settings.ini");
+                      },
+                      {}},
+        DamagedFolder{
+            "BackupRootAFile", [](const QDir& folder) { put(folder, "Back_UP", "x.skladix-new"); }, {}},
+        DamagedFolder{
+            "BackupFolderFifos",
+            [](const QDir& folder) {
+                folder.mkpath("Back_UP/21.12.2024_09.05.07");
+                const QDir backup(folder.filePath("Back_UP/21.12.2024_09.05.07"));
+                for (const char* name : {"restore.sys", "Base.db.skladix-new", "List.db.skladix-old"})
+                    fifo(backup, name);
+            },
+            {}},
+        DamagedFolder{"LockEmpty", [](const QDir& folder) { put(folder, "Skladix.lock", {}); }, {}},
+        DamagedFolder{"LockRandomBytes",
+                      [](const QDir& folder) { put(folder, "Skladix.lock", QByteArray(100000, '\xFF')); },
+                      {}}),
     [](const testing::TestParamInfo<DamagedFolder>& tested) { return std::string(tested.param.name); });
 
 namespace {

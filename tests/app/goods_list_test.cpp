@@ -1,6 +1,7 @@
 #include "catalog/grid_sort.h"
 #include "support/app_test.h"
 #include "ui/grid_view.h"
+#include "ui/guard.h"
 #include "ui/string_grid.h"
 
 #include <QComboBox>
@@ -269,3 +270,49 @@ INSTANTIATE_TEST_SUITE_P(Currencies, PriceLabelTest,
                          testing::Values(PriceCase{"Default", "грн."},
                                          PriceCase{"Long", "российских рублей"}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+namespace {
+
+using OutOfMemoryTest = AppTest;
+
+// Every collation key runs out of memory while it lives.
+struct NoMemoryForKeys
+{
+    NoMemoryForKeys()
+    {
+        setSortKeyHook([] { throw std::bad_alloc(); });
+    }
+    ~NoMemoryForKeys() { setSortKeyHook({}); }
+};
+
+} // namespace
+
+// The keys of a long list are made on worker threads; running out of memory there shows the box and
+// the program goes on, at start-up as later.
+TEST_F(OutOfMemoryTest, RunningOutOfMemoryWhileOrderingShowsTheBoxAndTheProgramGoesOn)
+{
+    const QString NoMemory = QStringLiteral("Недостаточно памяти");
+    writeTree({{0, QStringLiteral("Молоко")}});
+    std::vector<GoodsItem> items;
+    for (int i = 0; i < int(GoodsOrder::BackgroundSize) + 500; ++i)
+        items.push_back(
+            goods(i % 2 ? QStringLiteral("Молоко") : QString(), QStringLiteral("Товар %1").arg(i)));
+    writeGoods(items);
+    {
+        const NoMemoryForKeys noMemory;
+        // The main window's list and the stock report's are made while the windows are created.
+        ASSERT_TRUE(start());
+        EXPECT_EQ(ui.errors(), (QStringList{NoMemory, NoMemory}));
+        state->goodsOrder.wait();
+        ui.clearShown();
+        chooseCategory(QStringLiteral("Молоко"));
+        EXPECT_EQ(ui.errors(), QStringList{NoMemory});
+        state->goodsOrder.wait();
+    }
+    // A worker that ran out of memory before may still say so once; the list after it is whole.
+    guarded(ui, [&] { main().Load(); });
+    ui.clearShown();
+    main().Load();
+    EXPECT_TRUE(ui.errors().isEmpty());
+    EXPECT_EQ(goodsColumn(1).size(), qsizetype(items.size() / 2));
+}

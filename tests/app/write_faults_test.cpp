@@ -178,7 +178,7 @@ const WritePath Paths[] = {
          QTreeWidgetItem* node = t.main().TreeView1->findItems(Bread, Qt::MatchExactly)[0];
          t.main().TreeView1->setCurrentItem(node);
          t.main().TreeView1Click();
-         t.main().popupNode = node;
+         t.main().setPopupNode(node);
          t.ui.whileModal([](QDialog& d) {
              auto* edit = find<QLineEdit>(d, "Edit1");
              edit->selectAll();

@@ -64,7 +64,7 @@ protected:
     {
         main().TreeView1->setCurrentItem(target);
         main().TreeView1Click();
-        main().popupNode = target;
+        main().setPopupNode(target);
         ui.whileModal([newName](QDialog& d) {
             auto* edit = find<QLineEdit>(d, "Edit1");
             edit->selectAll();
@@ -288,7 +288,7 @@ TEST_F(CategoryTest, RenameOkIsEnabledByTheFirstChangeAndCancelChangesNothing)
     const QByteArray list = readFile(categoryfile::FileName);
     main().TreeView1->setCurrentItem(node(A));
     main().TreeView1Click();
-    main().popupNode = node(A);
+    main().setPopupNode(node(A));
     ui.whileModal([](QDialog& d) {
         EXPECT_EQ(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("A"));
         EXPECT_TRUE(find<QPushButton>(d, "BitBtn1")->isEnabled());
@@ -310,7 +310,7 @@ TEST_F(CategoryTest, ARenameThatCannotWriteChangesNothingAndStaysOpen)
     ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
     main().TreeView1->setCurrentItem(node(A));
     main().TreeView1Click();
-    main().popupNode = node(A);
+    main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
         auto* edit = find<QLineEdit>(d, "Edit1");
         edit->selectAll();
@@ -569,3 +569,31 @@ TEST_F(CategoryTest, RenameAndDeleteKeepTheOpenNodesOpen)
 }
 
 } // namespace
+
+// The pop-up menu was opened on a node, then the tree was filled anew (a category added, a node
+// deleted) before "Переименовать": the node it was opened on is gone, so nothing opens and nothing is
+// renamed, and no freed node is reached.
+TEST_F(CategoryTest, RenameAfterTheTreeWasRefilledActsOnNoFreedNode)
+{
+    startWith({{0, A}, {1, B}}, {goods(A, "x"), goods(B, "y")});
+    const QByteArray base = readFile(goodsfile::FileName);
+    for (const char* refill : {"add", "delete"}) {
+        SCOPED_TRACE(refill);
+        main().TreeView1->setCurrentItem(node(B));
+        main().TreeView1Click();
+        main().setPopupNode(node(B));
+        if (QByteArray(refill) == "add") {
+            add("BitBtn1", QStringLiteral("C"));
+        } else {
+            main().TreeView1->setCurrentItem(node(QStringLiteral("C")));
+            ui.answer(true);
+            click(main(), "BitBtn6");
+        }
+        const Forest before = fileForest();
+        main().N18->trigger();
+        EXPECT_TRUE(ui.texts(FakeInteraction::Modal).filter(QStringLiteral("Перименовать")).isEmpty());
+        EXPECT_EQ(fileForest(), before);
+        EXPECT_EQ(treeForest(), before);
+        EXPECT_EQ(readFile(goodsfile::FileName), base);
+    }
+}

@@ -290,3 +290,67 @@ TEST_F(GoodsOrderTest, ACodeTwiceUnderEqualNamesIsOrderedByTheRestOfTheTexts)
     ASSERT_TRUE(codes);
     EXPECT_EQ(*codes, (std::vector<qint32>{15, 8}));
 }
+
+namespace {
+
+// While it lives, making the collation key of the k-th row (counted over every sort and thread) runs
+// out of memory.
+class KeyFailure
+{
+public:
+    explicit KeyFailure(int k)
+    {
+        setSortKeyHook([this, k] {
+            if (++m_keys == k)
+                throw std::bad_alloc();
+        });
+    }
+    ~KeyFailure() { setSortKeyHook({}); }
+    KeyFailure(const KeyFailure&) = delete;
+    KeyFailure& operator=(const KeyFailure&) = delete;
+
+private:
+    std::atomic<int> m_keys{0};
+};
+
+} // namespace
+
+// Keys are made on two threads for a long list; running out of memory on either reaches the caller,
+// with both threads ended, instead of ending the program.
+TEST_F(GoodsOrderTest, RunningOutOfMemoryWhileSortingReachesTheCaller)
+{
+    for (const int k : {1, 3000, 5999}) {
+        SCOPED_TRACE(k);
+        std::vector<QStringList> rows;
+        for (int r = 0; r < 6000; ++r)
+            rows.push_back({QString::number(r), QStringLiteral("Товар %1").arg((r * 37) % 101)});
+        const KeyFailure failure(k);
+        EXPECT_THROW(SortStringGrid(rows, 1), std::bad_alloc);
+    }
+}
+
+TEST_F(GoodsOrderTest, RunningOutOfMemoryInTheWorkerIsThrownOnTheCallersThread)
+{
+    const int count = int(GoodsOrder::BackgroundSize) + 1500;
+    setTable(count, {});
+    const auto all = [](const GoodsItem&) { return true; };
+    for (const int k : {1, count / 2 + 10, count - 1}) {
+        SCOPED_TRACE(k);
+        GoodsOrder order;
+        {
+            const KeyFailure failure(k);
+            // The first call starts the worker; what ended it comes with the call after it.
+            std::optional<std::vector<qint32>> codes;
+            EXPECT_NO_THROW(codes = order.codes(state.GoodsTable, state.GoodsCount, all));
+            EXPECT_FALSE(codes);
+            order.wait();
+            EXPECT_THROW(order.codes(state.GoodsTable, state.GoodsCount, all), std::bad_alloc);
+        }
+        // Once memory is there again, the order is made anew.
+        EXPECT_FALSE(order.codes(state.GoodsTable, state.GoodsCount, all));
+        order.wait();
+        const auto codes = order.codes(state.GoodsTable, state.GoodsCount, all);
+        ASSERT_TRUE(codes);
+        EXPECT_EQ(codes->size(), size_t(count));
+    }
+}

@@ -3,9 +3,13 @@
 #include "sales/start_recovery.h"
 #include "store/app_state.h"
 #include "store/error.h"
+#include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
 #include "support/injected_fault.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,3 +215,66 @@ TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNex
 }
 
 } // namespace
+
+TEST_F(SaleIntentTest, AnIntentThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    // A hang ends the test program instead of stalling the whole run.
+    ::alarm(60);
+    makeFifo(saleintent::FileName);
+    EXPECT_EQ(startrecovery::run(dir.path()),
+              "Не удалось завершить прерванную продажу: файл Sale.intent не является обычным файлом");
+    EXPECT_EQ(filekind::of(path(saleintent::FileName)), filekind::Kind::Other);
+    EXPECT_EQ(stock(), "10");
+    ::alarm(0);
+}
+
+TEST_F(SaleIntentTest, AHugeIntentIsNotReadWhole)
+{
+    const qint64 size = qint64(256) << 20;
+    writeFile(saleintent::FileName, "SKLXSALE 1\n1\n10\n8\n97\n2\nend\n");
+    ASSERT_TRUE(QFile::resize(path(saleintent::FileName), size));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+
+    EXPECT_EQ(startrecovery::run(dir.path()),
+              "Не удалось завершить прерванную продажу: файл Sale.intent повреждён");
+
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kilobytes more at the peak";
+    EXPECT_EQ(QFileInfo(path(saleintent::FileName)).size(), size);
+}
+
+// The intent was removed and the files agree, but the folder's sync of the removal failed: the
+// start-up says so, and not that the sale could not be settled.
+TEST_F(SaleIntentTest, AnUnsyncedRemovalIsSaidAsWhatHappened)
+{
+    const struct
+    {
+        int journalBytesWritten;
+        const char* stockAfter;
+        const char* said;
+    } cases[] = {{97, "8", "Прерванная продажа проведена"}, {50, "10", "Прерванная продажа отменена"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        writeIntent(salesjournal::RecordSize);
+        setStock("8");
+        writeFile(salesjournal::FileName,
+                  salesjournal::encodeRecord(sale("1")) +
+                      salesjournal::encodeRecord(sale("2")).left(c.journalBytesWritten));
+        bool removing = false;
+        fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
+            removing = removing || call == fileio::Call::Remove;
+            if (removing && call == fileio::Call::Sync)
+                return fileio::Fault{EIO};
+            return std::nullopt;
+        });
+        const auto said = startrecovery::run(dir.path());
+        fileio::setFaultHook({});
+
+        EXPECT_EQ(said, QString::fromUtf8(c.said) +
+                            QStringLiteral(", но удаление файла Sale.intent, возможно, не записано на диск"));
+        EXPECT_FALSE(QFile::exists(path(saleintent::FileName)));
+        EXPECT_EQ(stock(), c.stockAfter);
+    }
+}

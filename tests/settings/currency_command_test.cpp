@@ -1,6 +1,7 @@
 // The currency command, over the state and settings.ini alone.
 
 #include "settings/currency_command.h"
+#include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
 #include "store/error.h"
@@ -50,4 +51,19 @@ TEST_F(CurrencyCommandTest, FileThatCannotBeWrittenKeepsTheOldCurrency)
                                 QDir::toNativeSeparators(dir.path() + "/settings.ini"));
     }
     EXPECT_EQ(state.Currency, QStringLiteral("грн."));
+}
+
+// A pasted text far longer than the file's lines may be: kept as a start-up reads it back, and the
+// setting can still be changed afterwards.
+TEST_F(CurrencyCommandTest, ALongTextIsCutAsItIsReadBackAndLeavesTheSettingChangeable)
+{
+    settings::setCurrency(state, QString(5000, u'x'));
+    EXPECT_EQ(state.Currency, QString(settingsfile::MaxValueChars, u'x'));
+    EXPECT_EQ(readFile("settings.ini"),
+              "[Main]\r\ncurrency=" + QByteArray(settingsfile::MaxValueChars, 'x') + "\r\n");
+    EXPECT_EQ(settingsfile::readCurrency(dir.path()), state.Currency);
+
+    settings::setCurrency(state, QStringLiteral("$"));
+    EXPECT_EQ(state.Currency, QStringLiteral("$"));
+    EXPECT_EQ(readFile("settings.ini"), "[Main]\r\ncurrency=$\r\n");
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -203,3 +204,31 @@ TEST_F(FailedWriteTest, AFailedFolderSyncIsAFailedWrite)
 }
 
 } // namespace
+
+// What stands at a replacement's temporary name, a link out of the folder or a FIFO, is put aside
+// unopened, and the replacement goes on.
+TEST_F(FailedWriteTest, AReplacementNeverOpensWhatStandsAtItsTemporaryName)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath("target");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("outside");
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                        QFile::encodeName(path("List.db.skladix-new")).constData()),
+              0);
+    makeFifo("settings.ini.skladix-new");
+
+    EXPECT_TRUE(fileio::replace(path("List.db"), QByteArray("tree")));
+    EXPECT_TRUE(fileio::replace(path("settings.ini"), QByteArray("[Main]\r\n")));
+
+    EXPECT_EQ(readFile("List.db"), "tree");
+    EXPECT_EQ(readFile("settings.ini"), "[Main]\r\n");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "outside");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name),
+              (QStringList{"Base.db", "List.db", "Sale.db", "settings.ini"}));
+}

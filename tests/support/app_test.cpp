@@ -67,23 +67,34 @@ void DataFolderTest::makeFifo(const QString& name) const
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
 }
 
-void AppTest::start()
+bool AppTest::start()
 {
-    state = std::make_unique<AppState>(dir.path());
-    context = std::make_unique<Context>(Context{*state, ui, clock, QStringLiteral("support@skladix.example"),
-                                                QUrl(QStringLiteral("https://skladix.example/"))});
-    windows = std::make_unique<Windows>(*context);
+    // A program this test started before ends first, as if it were closed.
+    stop();
+    program = Program::start(dir.path(), ui, clock, QStringLiteral("support@skladix.example"),
+                             QUrl(QStringLiteral("https://skladix.example/")));
+    state = program ? &program->state() : nullptr;
+    context = program ? &program->context() : nullptr;
+    windows = program ? &program->windows() : nullptr;
+    return program != nullptr;
+}
+
+void AppTest::stop()
+{
+    state = nullptr;
+    context = nullptr;
+    windows = nullptr;
+    program.reset();
 }
 
 void AppTest::restart()
 {
-    windows.reset();
     start();
 }
 
 void AppTest::TearDown()
 {
-    windows.reset();
+    stop();
     ui.verifyAllUsed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/windows.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -45,12 +46,17 @@ class AppTest : public DataFolderTest
 protected:
     FakeInteraction ui;
     FakeClock clock;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<Context> context;
-    std::unique_ptr<Windows> windows;
+    // The program as main() starts it; the parts below point into it while it runs.
+    std::unique_ptr<Program> program;
+    AppState* state = nullptr;
+    Context* context = nullptr;
+    Windows* windows = nullptr;
 
-    // Starts the program over the folder as the files stand now.
-    void start();
+    // Starts the program over the folder as the files stand now, ending one started before; false when
+    // it refused to start.
+    bool start();
+    // Ends the program, which lets its lock of the folder go.
+    void stop();
     // Ends the program and starts it again over the same folder.
     void restart();
     void TearDown() override;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/windows.h"
+#include "store/app_state.h"
+#include "store/folder_lock.h"
+#include "ui/context.h"
+
+#include <memory>
+
+// The program over one data folder, as it starts: the folder's lock first, then the state and every
+// window, whose creation reads the data. The lock is held as long as the program runs.
+class Program
+{
+public:
+    // Nothing when the folder's lock cannot be taken (another copy runs over it): the user was told, and
+    // nothing in the folder but the lock file was read or written.
+    static std::unique_ptr<Program> start(const QString& dataDir, Interaction& ui, const Clock& clock,
+                                          const QString& supportMail, const QUrl& webPage);
+    ~Program();
+
+    AppState& state() { return m_state; }
+    Context& context() { return m_context; }
+    Windows& windows() { return *m_windows; }
+
+private:
+    Program(const QString& dataDir, Interaction& ui, const Clock& clock, const QString& supportMail,
+            const QUrl& webPage);
+
+    FolderLock m_lock;
+    AppState m_state;
+    Context m_context;
+    std::unique_ptr<Windows> m_windows;
+};
