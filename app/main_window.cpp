@@ -355,6 +355,7 @@ void TForm1::OpenList()
     const auto result = categoryfile::read(path);
     if (result) {
         s.Categories = result->nodes;
+        categoryfile::cutToCategoryNames(s.Categories);
         categorytree::fill(*TreeView1, s.Categories);
     }
     if (result && result->complete) {

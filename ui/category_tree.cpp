@@ -104,9 +104,10 @@ QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index)
 
 bool read(QTreeWidget& tree, const QString& path)
 {
-    const auto result = categoryfile::read(path);
+    auto result = categoryfile::read(path);
     if (!result)
         return false;
+    categoryfile::cutToCategoryNames(result->nodes);
     fill(tree, result->nodes);
     return result->complete;
 }

@@ -1,6 +1,8 @@
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
+#include "reports/sales_report_window.h"
+#include "reports/stock_report_window.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
 #include "ui/category_tree.h"
@@ -344,6 +346,32 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
     restart();
     chooseCategory(typed.left(20));
     EXPECT_EQ(goodsColumn(0), QStringList{"1"});
+}
+
+// A List.db written elsewhere may hold longer names than the dialogs take: they are cut as the goods
+// file cuts the goods' category, so the node and its goods agree before and after a restart.
+TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
+{
+    const QString parent = QStringLiteral("Молочные продукты и сыры"); // 24 characters
+    const QString child = QStringLiteral("Сыры твёрдые выдержанные");  // 24 characters
+    startWith({{0, parent}, {1, child}}, {goods(parent, "a")});
+    const Forest cut{{0, parent.left(20)}, {1, child.left(20)}};
+    EXPECT_EQ(treeForest(), cut);
+    chooseCategory(parent.left(20));
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"});
+
+    for (QTreeWidget* tree : {windows->form8().TreeView1, windows->form12().TreeView1}) {
+        windows->form8().OpenList_o();
+        windows->form12().OpenList_s();
+        EXPECT_EQ(categorytree::forestOf(*tree), cut) << tree->window()->objectName().toStdString();
+    }
+
+    // The next change of the tree stores the names as shown.
+    add("BitBtn1", B);
+    EXPECT_EQ(fileForest(), (Forest{{0, parent.left(20)}, {1, child.left(20)}, {0, B}}));
+    restart();
+    chooseCategory(parent.left(20));
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"});
 }
 
 } // namespace
