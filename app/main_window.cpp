@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -351,6 +352,7 @@ void TForm1::Reg()
 void TForm1::OpenList()
 {
     AppState& s = m_ctx.state;
+    const bool reported = std::exchange(m_treeFileReported, false);
     const QString path = s.dataPath(categoryfile::FileName);
     const auto result = categoryfile::read(path);
     if (result) {
@@ -367,6 +369,8 @@ void TForm1::OpenList()
         return;
     // Like an unloadable goods file, a tree file not read whole is reported and never written over.
     s.treeFileUnread = true;
+    if (reported)
+        return;
     m_ctx.ui.message(result && result->tooDeep
                          ? QStringLiteral("Ошибка при загрузке списка категорий: в файле List.db "
                                           "вложенность категорий больше %1 уровней")
@@ -379,9 +383,11 @@ void TForm1::SaveList()
 {
     AppState& s = m_ctx.state;
     const QString path = s.dataPath(categoryfile::FileName);
+    m_treeFileReported = false;
     if (s.treeFileUnread) {
         const QString copy = filecopy::damagedPath(path, backup::folderName(dateText(), timeText()));
         if (!filecopy::copyWhole(path, copy)) {
+            m_treeFileReported = true;
             m_ctx.ui.message(QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
                                             "повреждённого файла List.db"));
             return;
@@ -392,9 +398,11 @@ void TForm1::SaveList()
     }
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
-    if (!categoryfile::write(path, s.Categories))
+    if (!categoryfile::write(path, s.Categories)) {
+        m_treeFileReported = true;
         m_ctx.ui.error(
             QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
+    }
 }
 
 void TForm1::showPrice(const QString& text)

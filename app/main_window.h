@@ -147,4 +147,7 @@ private:
 
     Context& m_ctx;
     Windows* m_windows = nullptr;
+    // SaveList has told the user that the tree file was not written: the read that follows in the
+    // same command says nothing more about that file.
+    bool m_treeFileReported = false;
 };

@@ -374,6 +374,17 @@ TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
 }
 
+// Messages and error boxes, in the order shown.
+QStringList boxes(const FakeInteraction& ui)
+{
+    QStringList texts;
+    for (const FakeInteraction::Shown& shown : ui.shown()) {
+        if (shown.kind == FakeInteraction::Message || shown.kind == FakeInteraction::Error)
+            texts << shown.text;
+    }
+    return texts;
+}
+
 } // namespace
 
 // List.db replaced by a folder of that name: the tree file can no longer be written.
@@ -393,9 +404,50 @@ TEST_P(TreeWriteFailureTest, AFailedTreeWriteShowsTheErrorBoxNamingTheFile)
         add(GetParam(), B);
     EXPECT_EQ(ui.errors(),
               QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
+    EXPECT_EQ(boxes(ui).size(), 1u) << "the failed write is reported once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TreeWriteFailureTest, testing::Values("BitBtn1", "BitBtn2", "rename"));
+
+TEST_F(CategoryTest, AFolderInPlaceOfTheTreeFileIsReportedOnceAtStartAndOncePerChange)
+{
+    const QString damaged = QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или "
+                                           "не прочитан полностью");
+    const QString notSaved = QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
+                                            "повреждённого файла List.db");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    writeGoods({});
+    start();
+    EXPECT_EQ(boxes(ui), QStringList{damaged});
+    main().show();
+    for (const char* command : {"BitBtn1", "BitBtn2", "BitBtn1"}) {
+        ui.clearShown();
+        add(command, B);
+        EXPECT_EQ(boxes(ui), QStringList{notSaved}) << command;
+    }
+    EXPECT_TRUE(QFileInfo(path(categoryfile::FileName)).isDir());
+
+    // The folder taking the file's place while the program runs: the changes meet it on writing until a
+    // read finds it, then on keeping a copy; each change is reported once.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(categoryfile::FileName));
+    writeTree({{0, A}});
+    restart();
+    main().show();
+    ASSERT_TRUE(QFile::remove(path(categoryfile::FileName)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    const QString notWritten = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db");
+    ui.clearShown();
+    ui.answer(true);
+    main().TreeView1->setCurrentItem(node(A));
+    click(main(), "BitBtn6");
+    EXPECT_EQ(boxes(ui), QStringList{notWritten});
+    ui.clearShown();
+    add("BitBtn1", B);
+    EXPECT_EQ(boxes(ui), QStringList{notWritten});
+    ui.clearShown();
+    add("BitBtn2", B);
+    EXPECT_EQ(boxes(ui), QStringList{notSaved});
+}
 
 TEST_F(CategoryTest, ATreeFileNotReadWholeIsKeptBesideItBeforeTheNextSave)
 {
@@ -433,12 +485,10 @@ TEST_F(CategoryTest, AFifoInPlaceOfTheTreeFileIsNeverWrittenOver)
     ui.clearShown();
     main().show();
     add("BitBtn1", B);
-    EXPECT_EQ(
-        ui.messages(),
-        (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
-                                    "файла List.db"),
-                     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
-                                    "прочитан полностью")}));
+    // The change is reported once: the read that follows says nothing more about the same file.
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
+                                         "повреждённого файла List.db")});
     EXPECT_FALSE(QFileInfo(path(categoryfile::FileName)).isFile());
     EXPECT_TRUE(QFileInfo::exists(path(categoryfile::FileName)));
 }
