@@ -46,6 +46,8 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
         new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
                              QStringLiteral("Цена"), QStringLiteral("Сумма")},
                             this);
+    // One row per line and no more: an empty receipt shows only the header row.
+    receiptModel->showNoRowWhenEmpty();
     StringGrid1 = new StringGridView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);

@@ -51,9 +51,16 @@ void StringGridModel::setRows(std::vector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    if (m_rows.empty())
+    if (m_rows.empty() && m_emptyRowWhenEmpty)
         m_rows.emplace_back();
     endResetModel();
+}
+
+void StringGridModel::showNoRowWhenEmpty()
+{
+    m_emptyRowWhenEmpty = false;
+    if (m_rows.size() == 1 && m_rows.front().isEmpty())
+        setRows({});
 }
 
 void setUpGrid(QTableView& view, const std::vector<int>& columnWidths, int rowHeight)

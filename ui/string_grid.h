@@ -6,7 +6,7 @@
 
 class QTableView;
 
-// The text grid of the windows: a header row 0 and data rows from 1, at least one data row.
+// The text grid of the windows: a header row 0 and data rows from 1, as a rule at least one data row.
 // Rows are addressed as grid rows (data row r is model row r - 1). What the rows hold is the
 // subclass's: the texts themselves, or what they are made from when painted.
 class GridTextModel : public QAbstractTableModel
@@ -26,7 +26,7 @@ public:
     QString cell(int gridRow, int column) const;
 
 protected:
-    // Data rows held, at least one.
+    // Data rows held.
     virtual int dataRows() const = 0;
     // The text of data row `row` (from 0); a column past the end holds the empty text.
     virtual QString text(int row, int column) const = 0;
@@ -43,8 +43,10 @@ public:
     explicit StringGridModel(QStringList headers, QObject* parent = nullptr);
 
     const std::vector<QStringList>& rows() const { return m_rows; }
-    // Replaces the data rows; with none the grid keeps one empty row.
+    // Replaces the data rows; with none the grid keeps one empty row, unless it shows no row then.
     void setRows(std::vector<QStringList> rows);
+    // From now on a grid without rows shows none.
+    void showNoRowWhenEmpty();
 
 protected:
     int dataRows() const override { return int(m_rows.size()); }
@@ -52,6 +54,7 @@ protected:
 
 private:
     std::vector<QStringList> m_rows;
+    bool m_emptyRowWhenEmpty = true;
 };
 
 // Sets a view up as the program's text grid: whole rows, one contiguous range, read-only, fixed rows.
