@@ -80,7 +80,7 @@ void ReorderWindow::load()
     const AppState& s = m_ctx.state;
     const reorder::Report report =
         reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), s.CurrentCategory, s.Currency);
-    reorderModel->setRows(report.rows());
+    reorderModel->setRows(report.rows(), report.subtotalRows());
     Label1->setText(report.totalText);
 }
 
