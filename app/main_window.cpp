@@ -110,7 +110,7 @@ void TForm1::buildControls()
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
     StringGrid1->setAccessibleName(featuretexts::GoodsGrid);
     StringGrid1->installEventFilter(this);
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         return gridcommands::Heading{featuretexts::GoodsListTitle,
                                      {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory},
                                      {}};

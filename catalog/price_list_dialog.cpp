@@ -47,7 +47,7 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
         StringGrid1->setItem(r, 1, price);
     }
 
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         return gridcommands::Heading{windowTitle(), {m_name}, {}};
     });
 

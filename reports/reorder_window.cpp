@@ -41,7 +41,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     StringGrid1->setModel(reorderModel);
     StringGrid1->setAccessibleName(featuretexts::ReorderMenu);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         const QString group = RadioButton1->isChecked()
                                   ? featuretexts::AllGroupsLine
                                   : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;

@@ -88,7 +88,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     BitBtn3 = button(this, QStringLiteral("Удалить"), {312, 228, 105, 29}, "BitBtn3");
     BitBtn3->setToolTip(QStringLiteral("Удалить выбранную позицию"));
 
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this, total, received, change] {
+    gridcommands::install(*StringGrid1, m_ctx, [this, total, received, change] {
         return gridcommands::Heading{windowTitle(),
                                      {},
                                      {total->text() + u' ' + Label2->text(),

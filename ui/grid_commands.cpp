@@ -1,21 +1,28 @@
 #include "ui/grid_commands.h"
 
+#include "store/app_state.h"
 #include "store/clock.h"
 #include "store/feature_texts.h"
+#include "ui/context.h"
 #include "ui/interaction.h"
+#include "ui/string_grid.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 #include <set>
 
 namespace gridcommands {
@@ -100,8 +107,15 @@ QList<QTextLength> columnShares(const tabletext::Table& table, int columns, cons
 tabletext::Table table(const QTableView& view)
 {
     tabletext::Table t = withHeaders(view);
-    for (int r = 0; r < view.model()->rowCount(); ++r)
-        t.rows.push_back(rowTexts(*view.model(), r));
+    const QAbstractItemModel& model = *view.model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells = rowTexts(model, r);
+        // The empty row an empty grid keeps is no row of the list.
+        if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
+            continue;
+        t.rows.push_back(std::move(cells));
+        t.subtotal.push_back(model.index(r, 0).data(GridTextModel::SubtotalRole).toBool());
+    }
     return t;
 }
 
@@ -163,8 +177,11 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
         grid->cellAt(0, c).firstCursorPosition().insertText(table.headers[c], headerFormat);
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const QStringList& cells = table.rows[r];
+        const bool subtotal = r < table.subtotal.size() && table.subtotal[r];
         for (int c = 0; c < int(cells.size()) && c < columns; ++c)
-            grid->cellAt(int(r) + headerRows, c).firstCursorPosition().insertText(cells[c], plain);
+            grid->cellAt(int(r) + headerRows, c)
+                .firstCursorPosition()
+                .insertText(cells[c], subtotal ? headerFormat : plain);
     }
 
     cursor.movePosition(QTextCursor::End);
@@ -177,8 +194,11 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
     document.print(&printer);
 }
 
-void install(QTableView& view, Interaction& ui, const Clock& clock, std::function<Heading()> heading)
+void install(QTableView& view, Context& context, std::function<Heading()> heading)
 {
+    Interaction& ui = context.ui;
+    const Clock& clock = context.clock;
+    AppState& state = context.state;
     auto* copy = new QAction(featuretexts::Copy, &view);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -194,13 +214,20 @@ void install(QTableView& view, Interaction& ui, const Clock& clock, std::functio
     QObject::connect(copy, &QAction::triggered, &view, [&view] {
         QGuiApplication::clipboard()->setText(tabletext::tabSeparated(selectedRows(view)));
     });
-    QObject::connect(exportCsv, &QAction::triggered, &view, [&view, &ui, heading] {
-        QString path = ui.saveFileName(fileNameOf(heading().title), featuretexts::CsvFilter);
+    QObject::connect(exportCsv, &QAction::triggered, &view, [&view, &ui, &state, heading] {
+        const Heading h = heading();
+        const QString folder = state.exportFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                   : state.exportFolder;
+        QString path = ui.saveFileName(QDir(folder).filePath(fileNameOf(h.title)), featuretexts::CsvFilter);
         if (path.isEmpty())
             return;
+        state.exportFolder = QFileInfo(path).absolutePath();
         if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             path += QStringLiteral(".csv");
-        if (!tabletext::writeCsv(path, table(view)))
+        tabletext::Table t = table(view);
+        t.totals = h.totals;
+        if (!tabletext::writeCsv(path, t))
             ui.message(featuretexts::CsvWriteFailed);
     });
     QObject::connect(printAction, &QAction::triggered, &view, [&view, &ui, &clock, heading] {

@@ -7,8 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-class Clock;
-class Interaction;
+struct Context;
 class QPrinter;
 class QTableView;
 
@@ -23,7 +22,8 @@ struct Heading
     QStringList totals; // the window's totals, under the table
 };
 
-// The grid as shown: its column headers (when it shows them) and every row, or only the selected ones.
+// The grid as shown: its column headers (when it shows them) and every row that holds a text, or only
+// the selected rows.
 tabletext::Table table(const QTableView& view);
 tabletext::Table selectedRows(const QTableView& view);
 
@@ -32,7 +32,8 @@ tabletext::Table selectedRows(const QTableView& view);
 void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading,
            const QDateTime& printedAt);
 
-// Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export.
-void install(QTableView& view, Interaction& ui, const Clock& clock, std::function<Heading()> heading);
+// Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export. The export
+// offers the user's documents folder at first, then the folder of the last export of this run.
+void install(QTableView& view, Context& context, std::function<Heading()> heading);
 
 } // namespace gridcommands

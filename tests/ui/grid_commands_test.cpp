@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -118,7 +120,9 @@ TEST_F(GridCommandsTest, ExportWritesTheWholeGridAsShown)
     const QString file = path(QStringLiteral("товары"));
     ui.chooseSaveFile(file);
     action(*main().StringGrid1, "exportCsvAction")->trigger();
-    EXPECT_EQ(ui.lastSaveFileName, QStringLiteral("Товары.csv"));
+    EXPECT_EQ(
+        ui.lastSaveFileName,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Товары.csv"));
     EXPECT_EQ(ui.lastSaveFilter, QStringLiteral("Файлы CSV (*.csv)"));
     QFile csv(file + QStringLiteral(".csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -127,6 +131,66 @@ TEST_F(GridCommandsTest, ExportWritesTheWholeGridAsShown)
                                                           "2;Кефир;3;;Ромашка\r\n"
                                                           "1;\"Сыр \"\"Гауда\"\"; 45%\";2,5;В2;Ромашка\r\n")
                                                .toUtf8());
+}
+
+TEST_F(GridCommandsTest, ExportOffersTheDocumentsFolderThenTheLastFolderOfThisRun)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    ui.chooseSaveFile(QString());
+    action(*windows->form12().StringGrid1, "exportCsvAction")->trigger();
+    EXPECT_EQ(ui.lastSaveFileName, QDir(documents).filePath("Отчеты. Остаток товара.csv"));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("выгрузки"));
+    ui.chooseSaveFile(path("выгрузки/товары.csv"));
+    action(*main().StringGrid1, "exportCsvAction")->trigger();
+    // Another grid, and a failed export: the folder chosen last is offered.
+    ui.chooseSaveFile(path("нет/папки.csv"));
+    action(*windows->reorder().StringGrid1, "exportCsvAction")->trigger();
+    EXPECT_EQ(ui.lastSaveFileName, path("выгрузки/Отчеты. Товары к заказу.csv"));
+    ui.chooseSaveFile(QString());
+    action(*windows->form6().StringGrid1, "exportCsvAction")->trigger();
+    EXPECT_EQ(ui.lastSaveFileName, path("нет/Чек.csv"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Не удалось сохранить файл")});
+}
+
+TEST_F(GridCommandsTest, ExportedReorderListCountsEachItemOnceAndEndsWithItsTotal)
+{
+    GoodsItem soap = goods(QStringLiteral("Молоко"), QStringLiteral("=1+1"), "0", "5", "4", "3");
+    soap.MinStock = QStringLiteral("2");
+    soap.Supplier = QStringLiteral("@Бета");
+    GoodsItem kefir = goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "-1", "15", "12", "10");
+    kefir.MinStock = QStringLiteral("1");
+    kefir.Supplier = QStringLiteral("Ромашка");
+    writeGoods({soap, kefir});
+    restart();
+    chooseCategory(QStringLiteral("Молоко"));
+    ReorderWindow& reorder = windows->reorder();
+    reorder.prepareOpening();
+    reorder.RadioButton1->click();
+    const QString file = path(QStringLiteral("заказ.csv"));
+    ui.chooseSaveFile(file);
+    action(*reorder.StringGrid1, "exportCsvAction")->trigger();
+    EXPECT_EQ(
+        readFile(QStringLiteral("заказ.csv")),
+        QByteArray("\xEF\xBB\xBF") +
+            QStringLiteral("Поставщик;Код;Наименование;Адрес;Кол-во;Мин остаток;Заказать;Сумма;Примечание\r\n"
+                           "'@Бета;1;'=1+1;;0;2;2;6;\r\n"
+                           "Ромашка;2;Кефир;;-1;1;2;20;\r\n"
+                           "\r\n"
+                           "Итого к закупке: 26 грн.\r\n")
+                .toUtf8());
+}
+
+TEST_F(GridCommandsTest, AnEmptyGridExportsOnlyItsHeader)
+{
+    TForm8& report = windows->form8();
+    const QString file = path(QStringLiteral("продажи.csv"));
+    ui.chooseSaveFile(file);
+    action(*report.StringGrid1, "exportCsvAction")->trigger();
+    EXPECT_EQ(readFile(QStringLiteral("продажи.csv")),
+              QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("Дата;Тип;Код;Наименование;Кол-во;Цена;Сумма;Зак;Приб.;Рент.\r\n").toUtf8());
 }
 
 TEST_F(GridCommandsTest, ExportCancelledWritesNothingAndAFailureIsSaid)
