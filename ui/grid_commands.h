@@ -28,7 +28,8 @@ tabletext::Table table(const QTableView& view);
 tabletext::Table selectedRows(const QTableView& view);
 
 // Draws the document: title, lines, date and time of printing, the table with its headers on every
-// page, then the totals. Each column gets a share of the page's width by the longest text it holds.
+// page, then the totals. Each column is at least as wide as its widest word, so that no header and no
+// number breaks inside; where the page is too narrow for that the table's font gets smaller.
 void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading,
            const QDateTime& printedAt);
 

@@ -255,3 +255,59 @@ TEST(GridPrintTest, ALongTableHasItsHeadersOnEveryPage)
         EXPECT_TRUE(text.contains(QStringLiteral("Товар номер %1 ").arg(r))) << r;
     EXPECT_TRUE(text.contains(QStringLiteral("Итого: 1252500")));
 }
+
+// Wide texts in every column of the reorder list: each column takes the width of its widest word, or the
+// font gets smaller, so no header and no number is broken inside it.
+TEST_F(GridCommandsTest, PrintedColumnsNeverBreakAWord)
+{
+    std::vector<GoodsItem> items;
+    for (int i = 0; i < 3; ++i) {
+        GoodsItem g = goods(QStringLiteral("Молоко"), QStringLiteral("Сыр твёрдый выдержанный №%1").arg(i),
+                            "-9999", "99999", "99999", i == 2 ? "дорого" : "99999,9");
+        g.MinStock = QStringLiteral("99999");
+        g.Supplier = QStringLiteral("Молокозавод Ромашка%1").arg(i);
+        g.Showcase = QStringLiteral("Витрина у входа, полка 12");
+        items.push_back(g);
+    }
+    writeGoods(items);
+    restart();
+    ReorderWindow& reorder = windows->reorder();
+    reorder.prepareOpening();
+    reorder.RadioButton1->click();
+    const QString pdf = path(QStringLiteral("заказ.pdf"));
+    ui.printToPdf(pdf);
+    action(*reorder.StringGrid1, "printAction")->trigger();
+    const QString text = pdfText(pdf);
+    for (const char* word :
+         {"Поставщик",   "Код",      "Наименование", "Адрес",      "Кол-во", "Мин",    "остаток",
+          "Заказать",    "Сумма",    "Примечание",   "-9999",      "99999",  "109998", "10999690002",
+          "21999380004", "Ромашка0", "Итого",        "поставщику", "Цена",   "закупки"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    if (qEnvironmentVariableIsSet("SKLADIX_KEEP_PRINT"))
+        QFile::copy(pdf, qEnvironmentVariable("SKLADIX_KEEP_PRINT"));
+}
+
+TEST(GridPrintTest, ATableTooWideForItsWordsGetsASmallerFont)
+{
+    QTemporaryDir dir;
+    tabletext::Table table;
+    for (int c = 1; c <= 14; ++c)
+        table.headers << QStringLiteral("Показатель%1").arg(c);
+    for (int r = 1; r <= 3; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= 14; ++c)
+            cells << QStringLiteral("%1%2345678,25").arg(r).arg(c);
+        table.rows.push_back(cells);
+    }
+    const QString pdf = dir.filePath("wide.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    gridcommands::print(printer, table, {QStringLiteral("Отчет"), {}, {}},
+                        QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
+    const QString text = pdfText(pdf);
+    for (int c = 1; c <= 14; ++c) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Показатель%1").arg(c))) << c << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("3%1345678,25").arg(c))) << c;
+    }
+}
