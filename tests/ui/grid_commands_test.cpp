@@ -115,6 +115,23 @@ TEST_F(GridCommandsTest, CtrlCCopiesTheSelectedRowsWithTheHeaders)
                              "1\t\"Сыр \"\"Гауда\"\"; 45%\"\t2,5\tВ2\tРомашка\r\n"));
 }
 
+TEST_F(GridCommandsTest, CtrlCInThePriceListCopiesTheClickedRow)
+{
+    TForm10& prices = windows->form10();
+    prices.fill(state->item(1));
+    prices.show();
+    QTableWidget* grid = prices.StringGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Опт\t100\r\n"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Розница\t120,5\r\n"));
+    // Enter still closes the dialog through its "Ок".
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(prices.isVisible());
+}
+
 TEST_F(GridCommandsTest, ExportWritesTheWholeGridAsShown)
 {
     const QString file = path(QStringLiteral("товары"));
