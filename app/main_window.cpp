@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,7 @@ void TForm1::buildControls()
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
     StringGrid1->setAccessibleName(featuretexts::GoodsGrid);
     StringGrid1->installEventFilter(this);
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         return gridcommands::Heading{featuretexts::GoodsListTitle,
                                      {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory},
                                      {}};
@@ -354,10 +355,12 @@ void TForm1::Reg()
 void TForm1::OpenList()
 {
     AppState& s = m_ctx.state;
+    const bool reported = std::exchange(m_treeFileReported, false);
     const QString path = s.dataPath(categoryfile::FileName);
     const auto result = categoryfile::read(path);
     if (result) {
         s.Categories = result->nodes;
+        categoryfile::cutToCategoryNames(s.Categories);
         categorytree::fill(*TreeView1, s.Categories);
     }
     if (result && result->complete) {
@@ -369,6 +372,8 @@ void TForm1::OpenList()
         return;
     // Like an unloadable goods file, a tree file not read whole is reported and never written over.
     s.treeFileUnread = true;
+    if (reported)
+        return;
     m_ctx.ui.message(result && result->tooDeep
                          ? QStringLiteral("Ошибка при загрузке списка категорий: в файле List.db "
                                           "вложенность категорий больше %1 уровней")
@@ -381,9 +386,11 @@ bool TForm1::SaveList()
 {
     AppState& s = m_ctx.state;
     const QString path = s.dataPath(categoryfile::FileName);
+    m_treeFileReported = false;
     if (s.treeFileUnread) {
         const QString copy = filecopy::damagedPath(path, backup::folderName(dateText(), timeText()));
         if (!filecopy::copyWhole(path, copy)) {
+            m_treeFileReported = true;
             m_ctx.ui.message(QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
                                             "повреждённого файла List.db"));
             return false;
@@ -396,6 +403,7 @@ bool TForm1::SaveList()
     // read back from what the file holds.
     if (categoryfile::write(path, s.Categories))
         return true;
+    m_treeFileReported = true;
     m_ctx.ui.error(
         QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(categoryfile::FileName));
     return false;

@@ -159,4 +159,7 @@ private:
     Windows* m_windows = nullptr;
     // Invalid once the tree is refilled, so a node removed meanwhile is never reached.
     QPersistentModelIndex m_popupNode;
+    // SaveList has told the user that the tree file was not written: the read that follows in the
+    // same command says nothing more about that file.
+    bool m_treeFileReported = false;
 };

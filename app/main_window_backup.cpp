@@ -51,6 +51,7 @@ void TForm1::N13Click()
 
     restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
         m_ctx.state.Categories = tree.nodes;
+        categoryfile::cutToCategoryNames(m_ctx.state.Categories);
         categorytree::fill(*TreeView1, m_ctx.state.Categories);
         if (tree.complete)
             BitBtn4->setEnabled(true);

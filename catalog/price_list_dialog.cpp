@@ -31,23 +31,25 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     StringGrid1->setColumnWidth(0, 80);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid1->setFocusPolicy(Qt::NoFocus);
+    // A click chooses a row, so that Ctrl+C copies it; Enter still presses "Ок".
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setFocusPolicy(Qt::ClickFocus);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QString titles[] = {QStringLiteral("Закупка"), QStringLiteral("Опт"), QStringLiteral("Розница")};
     const QBrush shade = palette().brush(QPalette::Button);
     for (int r = 0; r < 3; ++r) {
         auto* title = new QTableWidgetItem(titles[r]);
-        title->setFlags(Qt::ItemIsEnabled);
+        title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         title->setBackground(shade);
         StringGrid1->setItem(r, 0, title);
         auto* price = new QTableWidgetItem;
-        price->setFlags(Qt::ItemIsEnabled);
+        price->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         StringGrid1->setItem(r, 1, price);
     }
 
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         return gridcommands::Heading{windowTitle(), {m_name}, {}};
     });
 
@@ -61,6 +63,7 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
 void TForm10::fill(const GoodsItem& item)
 {
     m_name = item.Name;
+    StringGrid1->clearSelection();
     StringGrid1->item(0, 1)->setText(item.PurchasePrice);
     StringGrid1->item(1, 1)->setText(item.WholesalePrice);
     StringGrid1->item(2, 1)->setText(item.RetailPrice);

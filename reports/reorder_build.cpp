@@ -58,18 +58,19 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         }
         if (*qty > *minStock)
             continue;
-        const auto price = numbers::parseNumber(item.PurchasePrice);
-        if (!price) {
-            apart(featuretexts::PurchaseNoNumber);
-            continue;
-        }
         const double toOrder = std::max(0.0, *minStock - *qty);
+        // Without a price the item is still to be ordered; only its value is unknown.
+        const auto price = numbers::parseNumber(item.PurchasePrice);
+        Line line{item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, toOrder, std::nullopt, {}};
+        if (price)
+            line.value = toOrder * *price;
+        else
+            line.note = featuretexts::PurchaseNoNumber;
         // Blank supplier texts of any length are the one group of goods without a supplier.
         const bool noSupplier = item.Supplier.trimmed().isEmpty();
         Group& group = bySupplier[noSupplier ? QString() : item.Supplier];
         group.supplier = noSupplier ? featuretexts::NoSupplier : item.Supplier;
-        group.lines.push_back(
-            {item.Code, item.Name, item.Showcase, item.Qty, item.MinStock, toOrder, toOrder * *price});
+        group.lines.push_back(std::move(line));
     }
 
     const QCollator collator = supplierCollator();
@@ -78,7 +79,7 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         std::sort(group.lines.begin(), group.lines.end(),
                   [&](const Line& a, const Line& b) { return collator.compare(a.name, b.name) < 0; });
         for (const Line& l : group.lines)
-            group.value += l.value;
+            group.value += l.value.value_or(0);
         report.total += group.value;
         (supplier.isEmpty() ? unnamed : report.groups).push_back(std::move(group));
     }
@@ -97,13 +98,25 @@ std::vector<QStringList> Report::rows() const
     for (const Group& g : groups) {
         for (const Line& l : g.lines)
             out.push_back({g.supplier, l.code, l.name, l.place, l.qty, l.minStock,
-                           numbers::general(l.toOrder), numbers::general(l.value), QString()});
+                           numbers::general(l.toOrder), l.value ? numbers::general(*l.value) : QString(),
+                           l.note});
         out.push_back({g.supplier, QString(), featuretexts::SupplierTotal, QString(), QString(), QString(),
                        QString(), numbers::general(g.value), QString()});
     }
     for (const Apart& a : apart)
         out.push_back({a.supplier.trimmed().isEmpty() ? featuretexts::NoSupplier : a.supplier, a.code, a.name,
                        a.place, a.qty, a.minStock, QString(), QString(), a.reason});
+    return out;
+}
+
+std::vector<bool> Report::subtotalRows() const
+{
+    std::vector<bool> out;
+    for (const Group& g : groups) {
+        out.insert(out.end(), g.lines.size(), false);
+        out.push_back(true);
+    }
+    out.insert(out.end(), apart.size(), false);
     return out;
 }
 

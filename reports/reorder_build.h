@@ -3,6 +3,7 @@
 #include "store/goods_item.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // What to reorder: the goods whose stock is at or below their minimum, grouped by supplier, with the
@@ -14,8 +15,9 @@ QStringList headers();
 struct Line
 {
     QString code, name, place, qty, minStock;
-    double toOrder = 0; // minimum − quantity, never below 0
-    double value = 0;   // toOrder × purchase price
+    double toOrder = 0;          // minimum − quantity, never below 0
+    std::optional<double> value; // toOrder × purchase price; none when the price is no number
+    QString note;                // why the value is missing
 };
 
 struct Group
@@ -25,7 +27,7 @@ struct Group
     double value = 0;
 };
 
-// An item that cannot be judged because a text it needs is no number.
+// An item that cannot be judged because its quantity or minimum is no number.
 struct Apart
 {
     QString supplier, code, name, place, qty, minStock, reason;
@@ -40,6 +42,8 @@ struct Report
 
     // The grid: the lines of each supplier followed by its total row, then the items listed apart.
     std::vector<QStringList> rows() const;
+    // For each row of rows(): whether it is a supplier's total row.
+    std::vector<bool> subtotalRows() const;
 };
 
 // Goods 1 .. goodsCount - 1 of the table, deleted goods left out; with selectedGroupOnly only those

@@ -42,7 +42,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     StringGrid1->setModel(reorderModel);
     StringGrid1->setAccessibleName(featuretexts::ReorderMenu);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         const QString group = RadioButton1->isChecked() ? featuretexts::AllGroupsLine
                                                         : featuretexts::CategoryLine + u' ' + m_group;
         return gridcommands::Heading{
@@ -88,7 +88,7 @@ void ReorderWindow::load()
     const AppState& s = m_ctx.state;
     const reorder::Report report =
         reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), m_group, s.Currency);
-    reorderModel->setRows(report.rows());
+    reorderModel->setRows(report.rows(), report.subtotalRows());
     Label1->setText(report.totalText);
 }
 

@@ -13,9 +13,12 @@
 #include <QDateTimeAxis>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 using windowparts::named;
 
@@ -39,10 +42,14 @@ SalesChartWindow::SalesChartWindow(Context& context, QWidget* parent) : QDialog(
     from->setBuddy(DateTimePicker1);
     to->setBuddy(DateTimePicker2);
     BitBtn1 = windowparts::button(this, featuretexts::ChartBuild, {296, 6, 100, 28}, "BitBtn1");
+    Label1 = windowparts::label(this, QString(), {410, 12, 482, 20}, "Label1");
 
     chartView = named(new QChartView(this), "chartView");
     chartView->setGeometry(8, 40, 884, 512);
     chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMouseTracking(true);
+    chartView->viewport()->setMouseTracking(true);
+    chartView->viewport()->installEventFilter(this);
 
     connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &SalesChartWindow::build);
 }
@@ -60,8 +67,11 @@ void SalesChartWindow::build()
     m_series = salesseries::build(m_ctx.state.dataDir, DateTimePicker1->date(), DateTimePicker2->date());
     for (const QString& m : m_series.messages)
         m_ctx.ui.message(m);
+    Label1->setText(salesseries::skippedText(m_series.skipped));
 
     auto* chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     auto* revenue = new QLineSeries;
     revenue->setName(featuretexts::ChartRevenue);
     auto* profit = new QLineSeries;
@@ -87,9 +97,10 @@ void SalesChartWindow::build()
     }
     auto* amounts = new QValueAxis;
     amounts->setTitleText(featuretexts::ChartAmount + m_ctx.state.Currency);
-    amounts->setRange(low, high > low ? high : low + 1);
-    amounts->applyNiceNumbers();
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    const salesseries::Axis axis = salesseries::amountAxis(low, high);
+    amounts->setRange(axis.min, axis.max);
+    amounts->setTickCount(axis.ticks);
+    amounts->setLabelFormat(QStringLiteral("%.%1f").arg(axis.decimals));
     chart->addAxis(days, Qt::AlignBottom);
     chart->addAxis(amounts, Qt::AlignLeft);
     for (QLineSeries* s : {revenue, profit}) {
@@ -100,4 +111,34 @@ void SalesChartWindow::build()
     QChart* old = chartView->chart();
     chartView->setChart(chart);
     delete old;
+}
+
+QString SalesChartWindow::dayTextAt(const QPoint& viewPoint) const
+{
+    QChart* chart = chartView->chart();
+    if (!chart || m_series.days.empty() || chart->series().isEmpty())
+        return {};
+    const QPointF scenePoint = chartView->mapToScene(viewPoint);
+    const QPointF chartPoint = chart->mapFromScene(scenePoint);
+    if (!chart->plotArea().contains(chartPoint))
+        return {};
+    const QPointF value = chart->mapToValue(chartPoint, chart->series().constFirst());
+    const QDate first = m_series.days.front().date;
+    const qint64 offset =
+        std::llround((value.x() - double(first.startOfDay().toMSecsSinceEpoch())) / 86400000.0);
+    const qint64 index = std::clamp<qint64>(offset, 0, qint64(m_series.days.size()) - 1);
+    return salesseries::dayText(m_series.days[size_t(index)], m_ctx.state.Currency);
+}
+
+bool SalesChartWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == chartView->viewport() && event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QString text = dayTextAt(at);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(chartView->viewport()->mapToGlobal(at), text, chartView->viewport());
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -62,7 +62,7 @@ void TForm8::buildControls()
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
     StringGrid1->setAccessibleName(featuretexts::SalesGrid);
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         const QString period =
             featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
                                          DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));

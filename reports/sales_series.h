@@ -22,11 +22,30 @@ struct Series
 {
     std::vector<Day> days; // every day of the range, days without sales at 0
     QStringList messages;  // the sales report's messages, to be shown in this order
+    int skipped = 0;       // records passed over because their date is no date of the calendar
 };
 
-// Over the journal's records (nothing when the journal could not be read).
+// Over the journal's records. Without a journal (nothing sold yet) every day is 0 and nothing is said;
+// a record whose date cannot be read is passed over and counted, where the sales report stops.
 Series build(const std::optional<QByteArray>& journal, const QDate& start, const QDate& end);
 // Over the journal of the data folder.
 Series build(const QString& dataDir, const QDate& start, const QDate& end);
+
+// What the chart says of the records it passed over; empty when there were none.
+QString skippedText(int skipped);
+
+// The text shown for a day under the pointer: its date, revenue and profit.
+QString dayText(const Day& day, const QString& currency);
+
+// An amount axis from low to high on round steps (1, 2 or 5 times a power of ten), with as many
+// decimals as the step needs, so that no label is rounded past the values it marks.
+struct Axis
+{
+    double min = 0;
+    double max = 1;
+    int ticks = 2;
+    int decimals = 0;
+};
+Axis amountAxis(double low, double high);
 
 } // namespace salesseries

@@ -59,7 +59,7 @@ void TForm12::buildControls()
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
     StringGrid1->setAccessibleName(featuretexts::StockGrid);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this] {
+    gridcommands::install(*StringGrid1, m_ctx, [this] {
         const QString group = RadioButton1->isChecked()
                                   ? featuretexts::AllGroupsLine
                                   : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;

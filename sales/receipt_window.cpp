@@ -47,6 +47,8 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
         new StringGridModel({QStringLiteral("Код"), QStringLiteral("Найменование"), QStringLiteral("Кол-во"),
                              QStringLiteral("Цена"), QStringLiteral("Сумма")},
                             this);
+    // One row per line and no more: an empty receipt shows only the header row.
+    receiptModel->showNoRowWhenEmpty();
     StringGrid1 = new StringGridView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
@@ -87,7 +89,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     BitBtn3 = button(this, QStringLiteral("Удалить"), {312, 228, 105, 29}, "BitBtn3");
     BitBtn3->setToolTip(QStringLiteral("Удалить выбранную позицию"));
 
-    gridcommands::install(*StringGrid1, m_ctx.ui, m_ctx.clock, [this, total, received, change] {
+    gridcommands::install(*StringGrid1, m_ctx, [this, total, received, change] {
         return gridcommands::Heading{windowTitle(),
                                      {},
                                      {total->text() + u' ' + Label2->text(),

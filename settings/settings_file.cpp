@@ -61,6 +61,34 @@ std::optional<QString> keyName(const QByteArray& line)
     return cp1251::decode(line.left(eq)).trimmed();
 }
 
+// What a value text means by the usual INI rules: a ";" outside double quotes begins a comment, the
+// blanks around the value are dropped and a value in double quotes loses them.
+QByteArray meaning(const QByteArray& raw)
+{
+    bool quoted = false;
+    qsizetype end = raw.size();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '"')
+            quoted = !quoted;
+        else if (raw[i] == ';' && !quoted) {
+            end = i;
+            break;
+        }
+    }
+    QByteArray v = raw.left(end).trimmed();
+    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+// The value as written: in double quotes where it would not read back as it is.
+QByteArray written(const QString& value)
+{
+    const QByteArray plain = cp1251::encode(value);
+    const QByteArray quoted = '"' + plain + '"';
+    return meaning(plain) != plain && meaning(quoted) == plain ? quoted : plain;
+}
+
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -80,7 +108,7 @@ std::optional<QString> value(const QByteArray& ini, const QString& section, cons
             continue;
         if (const auto k = keyName(line.text); k && sameName(*k, key)) {
             const QByteArray raw = line.text.mid(line.text.indexOf('=') + 1);
-            return cp1251::decode(raw).trimmed().left(MaxValueChars);
+            return cp1251::decode(meaning(raw)).left(MaxValueChars);
         }
     }
     return std::nullopt;
@@ -89,7 +117,7 @@ std::optional<QString> value(const QByteArray& ini, const QString& section, cons
 QByteArray withValue(const QByteArray& ini, const QString& section, const QString& key, const QString& value)
 {
     QList<Line> lines = splitLines(ini);
-    const QByteArray newLine = cp1251::encode(key) + '=' + cp1251::encode(value);
+    const QByteArray newLine = cp1251::encode(key) + '=' + written(value);
     const QByteArray crlf("\r\n");
 
     qsizetype sectionLine = -1, lastInSection = -1;

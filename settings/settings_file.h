@@ -13,10 +13,12 @@ inline const QString CurrencyKey = QStringLiteral("currency");
 constexpr qsizetype MaxValueChars = 2047;
 
 // The value of a key of an INI text, with the usual rules: names compared without regard to case,
-// blanks around the value dropped. Nothing when the section or the key is missing.
+// a ";" comment after the value and the blanks around it dropped, a value in double quotes without
+// them. Nothing when the section or the key is missing.
 std::optional<QString> value(const QByteArray& ini, const QString& section, const QString& key);
 
 // The INI text with the key set, its section or the key added where missing, every other line kept.
+// A value that would not read back as it is (blanks around it, a ";") is written in double quotes.
 QByteArray withValue(const QByteArray& ini, const QString& section, const QString& key, const QString& value);
 
 // Currency from the data folder's settings.ini; the default when the file, section or key is missing.

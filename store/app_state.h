@@ -68,6 +68,9 @@ struct AppState
     // the next start settles it.
     bool saleUnsettled = false;
 
+    // The folder of the last CSV export in this run; the next export offers it.
+    QString exportFolder;
+
     qint32 ReceiptLines() const { return qint32(Receipt.size()); }
 
     // The item of a code, or the error box when no goods item has that code.

@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
+#include "store/goods_record.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -55,6 +56,12 @@ std::optional<ReadResult> parse(const QByteArray& bytes)
     }
     result.complete = p == end;
     return result;
+}
+
+void cutToCategoryNames(Forest& nodes)
+{
+    for (Node& node : nodes)
+        node.text.truncate(goodsrecord::CategoryChars);
 }
 
 bool write(const QString& path, const Forest& nodes)

@@ -33,6 +33,10 @@ std::optional<ReadResult> read(const QString& path);
 // The same for the bytes of a file.
 std::optional<ReadResult> parse(const QByteArray& bytes);
 
+// The texts cut to what a goods record keeps of a category: the trees of the windows show these, so
+// that the goods filed under a node still belong to it after the next start.
+void cutToCategoryNames(Forest& nodes);
+
 // Replaces the file whole; on failure the former file stays as it was.
 bool write(const QString& path, const Forest& nodes);
 

@@ -35,6 +35,7 @@ inline const QString ChartProfit = QStringLiteral("Прибыль");
 inline const QString ChartDays = QStringLiteral("День");
 // Followed by the currency text.
 inline const QString ChartAmount = QStringLiteral("Сумма, ");
+inline const QString ChartSkipped = QStringLiteral("Пропущено записей с неверной датой: %1");
 
 // Context menu of every grid.
 inline const QString Copy = QStringLiteral("Копировать");

@@ -12,6 +12,8 @@ struct Table
 {
     QStringList headers; // empty when the grid shows none
     std::vector<QStringList> rows;
+    std::vector<bool> subtotal{}; // for each row: whether it totals the rows above it
+    QStringList totals{};         // the window's totals, each a whole text such as "Итого: 5 грн."
 };
 
 // Tab between cells, CR LF after each row; a cell with a tab, a quote or a line break is quoted,
@@ -19,7 +21,10 @@ struct Table
 QString tabSeparated(const Table& table);
 
 // UTF-8 with a byte-order mark, ";" between fields, CR LF after each row; a field with a ";", a quote
-// or a line break is quoted, its quotes doubled.
+// or a line break is quoted, its quotes doubled. For a spreadsheet: subtotal rows are left out, so that
+// a sum over a column counts each item once; the totals follow the rows, after an empty row, each
+// whole in the first column, where it is a text that no sum takes in; a text that a spreadsheet would
+// take for a formula gets an apostrophe in front. Without rows, only the header row is written.
 QByteArray csv(const Table& table);
 
 // Writes csv(table) to path, replacing a former file atomically.

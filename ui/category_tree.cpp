@@ -124,9 +124,10 @@ QTreeWidgetItem* itemOf(const QTreeWidget& tree, const QModelIndex& index)
 
 bool read(QTreeWidget& tree, const QString& path)
 {
-    const auto result = categoryfile::read(path);
+    auto result = categoryfile::read(path);
     if (!result)
         return false;
+    categoryfile::cutToCategoryNames(result->nodes);
     fill(tree, result->nodes);
     return result->complete;
 }

@@ -7,8 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-class Clock;
-class Interaction;
+struct Context;
 class QPrinter;
 class QTableView;
 
@@ -23,16 +22,19 @@ struct Heading
     QStringList totals; // the window's totals, under the table
 };
 
-// The grid as shown: its column headers (when it shows them) and every row, or only the selected ones.
+// The grid as shown: its column headers (when it shows them) and every row that holds a text, or only
+// the selected rows.
 tabletext::Table table(const QTableView& view);
 tabletext::Table selectedRows(const QTableView& view);
 
 // Draws the document: title, lines, date and time of printing, the table with its headers on every
-// page, then the totals. Each column gets a share of the page's width by the longest text it holds.
+// page, then the totals. Each column is at least as wide as its widest word, so that no header and no
+// number breaks inside; where the page is too narrow for that the table's font gets smaller.
 void print(QPrinter& printer, const tabletext::Table& table, const Heading& heading,
            const QDateTime& printedAt);
 
-// Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export.
-void install(QTableView& view, Interaction& ui, const Clock& clock, std::function<Heading()> heading);
+// Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export. The export
+// offers the user's documents folder at first, then the folder of the last export of this run.
+void install(QTableView& view, Context& context, std::function<Heading()> heading);
 
 } // namespace gridcommands

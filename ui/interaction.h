@@ -34,8 +34,9 @@ public:
     virtual void error(const QString& text) = 0;
     // The file-open dialog; an empty text when the user cancels.
     virtual QString openFileName(const QString& folder, const QString& fileName, const QString& filter) = 0;
-    // The file-save dialog, offering fileName; an empty text when the user cancels.
-    virtual QString saveFileName(const QString& fileName, const QString& filter) = 0;
+    // The file-save dialog, opened on a path (a folder and the file name offered); an empty text when
+    // the user cancels.
+    virtual QString saveFileName(const QString& path, const QString& filter) = 0;
     // Qt's print preview of a document that `paint` draws on the printer it is given.
     virtual void printPreview(const std::function<void(QPrinter&)>& paint) = 0;
     // The shell's "open" on an address; the result is not looked at.

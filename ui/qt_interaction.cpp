@@ -58,9 +58,9 @@ QString QtInteraction::openFileName(const QString& folder, const QString& fileNa
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtInteraction::saveFileName(const QString& fileName, const QString& filter)
+QString QtInteraction::saveFileName(const QString& path, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(owner(), QString(), fileName, filter);
+    return QFileDialog::getSaveFileName(owner(), QString(), path, filter);
 }
 
 void QtInteraction::printPreview(const std::function<void(QPrinter&)>& paint)

@@ -11,7 +11,7 @@ public:
     bool warnYesNo(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
-    QString saveFileName(const QString& fileName, const QString& filter) override;
+    QString saveFileName(const QString& path, const QString& filter) override;
     void printPreview(const std::function<void(QPrinter&)>& paint) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;

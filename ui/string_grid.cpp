@@ -1,5 +1,6 @@
 #include "ui/string_grid.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -21,9 +22,23 @@ int GridTextModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridTextModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    return text(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case SubtotalRole:
+        return isSubtotal(index.row());
+    case Qt::FontRole:
+        if (isSubtotal(index.row())) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
 }
 
 QVariant GridTextModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -47,13 +62,21 @@ StringGridModel::StringGridModel(QStringList headers, QObject* parent)
 {
 }
 
-void StringGridModel::setRows(std::vector<QStringList> rows)
+void StringGridModel::setRows(std::vector<QStringList> rows, std::vector<bool> subtotal)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    if (m_rows.empty())
+    m_subtotal = std::move(subtotal);
+    if (m_rows.empty() && m_emptyRowWhenEmpty)
         m_rows.emplace_back();
     endResetModel();
+}
+
+void StringGridModel::showNoRowWhenEmpty()
+{
+    m_emptyRowWhenEmpty = false;
+    if (m_rows.size() == 1 && m_rows.front().isEmpty())
+        setRows({});
 }
 
 void setUpGrid(QTableView& view, const std::vector<int>& columnWidths, int rowHeight)

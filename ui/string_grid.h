@@ -6,13 +6,16 @@
 
 class QTableView;
 
-// The text grid of the windows: a header row 0 and data rows from 1, at least one data row.
+// The text grid of the windows: a header row 0 and data rows from 1, as a rule at least one data row.
 // Rows are addressed as grid rows (data row r is model row r - 1). What the rows hold is the
 // subclass's: the texts themselves, or what they are made from when painted.
 class GridTextModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // True for a row that totals the rows above it: shown in bold, and left out of a CSV export.
+    static constexpr int SubtotalRole = Qt::UserRole + 1;
+
     explicit GridTextModel(QStringList headers, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -26,10 +29,11 @@ public:
     QString cell(int gridRow, int column) const;
 
 protected:
-    // Data rows held, at least one.
+    // Data rows held.
     virtual int dataRows() const = 0;
     // The text of data row `row` (from 0); a column past the end holds the empty text.
     virtual QString text(int row, int column) const = 0;
+    virtual bool isSubtotal(int /*row*/) const { return false; }
 
 private:
     QStringList m_headers;
@@ -43,15 +47,24 @@ public:
     explicit StringGridModel(QStringList headers, QObject* parent = nullptr);
 
     const std::vector<QStringList>& rows() const { return m_rows; }
-    // Replaces the data rows; with none the grid keeps one empty row.
-    void setRows(std::vector<QStringList> rows);
+    // Replaces the data rows; with none the grid keeps one empty row, unless it shows no row then.
+    // `subtotal` marks the rows that total the rows above them.
+    void setRows(std::vector<QStringList> rows, std::vector<bool> subtotal = {});
+    // From now on a grid without rows shows none.
+    void showNoRowWhenEmpty();
 
 protected:
     int dataRows() const override { return int(m_rows.size()); }
     QString text(int row, int column) const override { return m_rows[size_t(row)].value(column); }
+    bool isSubtotal(int row) const override
+    {
+        return size_t(row) < m_subtotal.size() && m_subtotal[size_t(row)];
+    }
 
 private:
     std::vector<QStringList> m_rows;
+    std::vector<bool> m_subtotal;
+    bool m_emptyRowWhenEmpty = true;
 };
 
 // Sets a view up as the program's text grid: whole rows, one contiguous range, read-only, fixed rows.

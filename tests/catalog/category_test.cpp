@@ -1,6 +1,8 @@
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
+#include "reports/sales_report_window.h"
+#include "reports/stock_report_window.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
 #include "support/injected_fault.h"
@@ -428,6 +430,43 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
     EXPECT_EQ(goodsColumn(0), QStringList{"1"});
 }
 
+// A List.db written elsewhere may hold longer names than the dialogs take: they are cut as the goods
+// file cuts the goods' category, so the node and its goods agree before and after a restart.
+TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
+{
+    const QString parent = QStringLiteral("Молочные продукты и сыры"); // 24 characters
+    const QString child = QStringLiteral("Сыры твёрдые выдержанные");  // 24 characters
+    startWith({{0, parent}, {1, child}}, {goods(parent, "a")});
+    const Forest cut{{0, parent.left(20)}, {1, child.left(20)}};
+    EXPECT_EQ(treeForest(), cut);
+    chooseCategory(parent.left(20));
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"});
+
+    for (QTreeWidget* tree : {windows->form8().TreeView1, windows->form12().TreeView1}) {
+        windows->form8().OpenList_o();
+        windows->form12().OpenList_s();
+        EXPECT_EQ(categorytree::forestOf(*tree), cut) << tree->window()->objectName().toStdString();
+    }
+
+    // The next change of the tree stores the names as shown.
+    add("BitBtn1", B);
+    EXPECT_EQ(fileForest(), (Forest{{0, parent.left(20)}, {1, child.left(20)}, {0, B}}));
+    restart();
+    chooseCategory(parent.left(20));
+    EXPECT_EQ(goodsColumn(1), QStringList{"a"});
+}
+
+// Messages and error boxes, in the order shown.
+QStringList boxes(const FakeInteraction& ui)
+{
+    QStringList texts;
+    for (const FakeInteraction::Shown& shown : ui.shown()) {
+        if (shown.kind == FakeInteraction::Message || shown.kind == FakeInteraction::Error)
+            texts << shown.text;
+    }
+    return texts;
+}
+
 } // namespace
 
 // List.db replaced by a folder of that name: the tree file can no longer be written.
@@ -447,9 +486,50 @@ TEST_P(TreeWriteFailureTest, AFailedTreeWriteShowsTheErrorBoxNamingTheFile)
         add(GetParam(), B);
     EXPECT_EQ(ui.errors(),
               QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
+    EXPECT_EQ(boxes(ui).size(), 1u) << "the failed write is reported once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TreeWriteFailureTest, testing::Values("BitBtn1", "BitBtn2", "rename"));
+
+TEST_F(CategoryTest, AFolderInPlaceOfTheTreeFileIsReportedOnceAtStartAndOncePerChange)
+{
+    const QString damaged = QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или "
+                                           "не прочитан полностью");
+    const QString notSaved = QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
+                                            "повреждённого файла List.db");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    writeGoods({});
+    start();
+    EXPECT_EQ(boxes(ui), QStringList{damaged});
+    main().show();
+    for (const char* command : {"BitBtn1", "BitBtn2", "BitBtn1"}) {
+        ui.clearShown();
+        add(command, B);
+        EXPECT_EQ(boxes(ui), QStringList{notSaved}) << command;
+    }
+    EXPECT_TRUE(QFileInfo(path(categoryfile::FileName)).isDir());
+
+    // The folder taking the file's place while the program runs: the changes meet it on writing until a
+    // read finds it, then on keeping a copy; each change is reported once.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(categoryfile::FileName));
+    writeTree({{0, A}});
+    restart();
+    main().show();
+    ASSERT_TRUE(QFile::remove(path(categoryfile::FileName)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
+    const QString notWritten = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db");
+    ui.clearShown();
+    ui.answer(true);
+    main().TreeView1->setCurrentItem(node(A));
+    click(main(), "BitBtn6");
+    EXPECT_EQ(boxes(ui), QStringList{notWritten});
+    ui.clearShown();
+    add("BitBtn1", B);
+    EXPECT_EQ(boxes(ui), QStringList{notWritten});
+    ui.clearShown();
+    add("BitBtn2", B);
+    EXPECT_EQ(boxes(ui), QStringList{notSaved});
+}
 
 TEST_F(CategoryTest, ATreeFileNotReadWholeIsKeptBesideItBeforeTheNextSave)
 {
@@ -487,12 +567,10 @@ TEST_F(CategoryTest, AFifoInPlaceOfTheTreeFileIsNeverWrittenOver)
     ui.clearShown();
     main().show();
     add("BitBtn1", B);
-    EXPECT_EQ(
-        ui.messages(),
-        (QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию повреждённого "
-                                    "файла List.db"),
-                     QStringLiteral("Ошибка при загрузке списка категорий: файл List.db повреждён или не "
-                                    "прочитан полностью")}));
+    // The change is reported once: the read that follows says nothing more about the same file.
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
+                                         "повреждённого файла List.db")});
     EXPECT_FALSE(QFileInfo(path(categoryfile::FileName)).isFile());
     EXPECT_TRUE(QFileInfo::exists(path(categoryfile::FileName)));
 }

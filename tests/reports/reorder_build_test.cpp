@@ -54,6 +54,10 @@ TEST_P(ReorderBuildTest, ListsWhatToOrderBySupplier)
                                                   QStringLiteral("Молоко"), QStringLiteral("грн."));
     EXPECT_EQ(report.rows(), c.rows);
     EXPECT_EQ(report.totalText, c.totalText);
+    const std::vector<bool> subtotal = report.subtotalRows();
+    ASSERT_EQ(subtotal.size(), c.rows.size());
+    for (size_t r = 0; r < c.rows.size(); ++r)
+        EXPECT_EQ(subtotal[r], c.rows[r][2] == QStringLiteral("Итого по поставщику")) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,12 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "33 грн."},
         ReorderCase{"NoNumbersListedApartWithTheReason",
                     {item("Кефир", "много", "5", "Ромашка"), item("Айран", "1", "пять", ""),
-                     item("Сметана", "1", "5", "Ромашка", "дорого"), item("Творог", "много", "", "Ромашка")},
+                     item("Творог", "много", "", "Ромашка")},
                     false,
                     {{"Ромашка", "1", "Кефир", "В1", "много", "5", "", "", "Остаток не число"},
-                     {"Без поставщика", "2", "Айран", "В1", "1", "пять", "", "", "Мин остаток не число"},
-                     {"Ромашка", "3", "Сметана", "В1", "1", "5", "", "", "Цена закупки не число"}},
+                     {"Без поставщика", "2", "Айран", "В1", "1", "пять", "", "", "Мин остаток не число"}},
                     "0 грн."},
+        // The amount to order needs no price: only the value is missing, and the total leaves it out.
+        ReorderCase{"APriceThatIsNoNumberStillShowsTheAmountToOrder",
+                    {item("Сметана", "1", "5", "Ромашка", "дорого"), item("Кефир", "0", "2", "Ромашка", "3"),
+                     item("Творог", "0", "1", "Ромашка", "")},
+                    false,
+                    {{"Ромашка", "2", "Кефир", "В1", "0", "2", "2", "6", ""},
+                     {"Ромашка", "1", "Сметана", "В1", "1", "5", "4", "", "Цена закупки не число"},
+                     {"Ромашка", "3", "Творог", "В1", "0", "1", "1", "", "Цена закупки не число"},
+                     {"Ромашка", "", "Итого по поставщику", "", "", "", "", "6", ""}},
+                    "6 грн."},
         ReorderCase{
             "DeletedGoodsLeftOut",
             {item("Кефир", "0", "5", "Ромашка", "1", "_del"), item("Айран", "-2", "1", "Ромашка", "1")},

@@ -89,3 +89,20 @@ TEST_F(ReorderWindowTest, OpensOnTheChosenCategoryAndListsAllGroupsBySupplier)
     main().N19->trigger();
     EXPECT_TRUE(ui.errors().isEmpty());
 }
+
+TEST_F(ReorderWindowTest, SupplierTotalsStandOutFromTheGoods)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    ui.whileModal([&](QDialog&) {
+        const QAbstractItemModel& model = *report().StringGrid1->model();
+        ASSERT_EQ(column(2), (QStringList{"Кефир", "Итого по поставщику", "Сыр", "Итого по поставщику"}));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const bool subtotal = row % 2 == 1;
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QVariant font = model.index(row, c).data(Qt::FontRole);
+                EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), subtotal) << row << ' ' << c;
+            }
+        }
+    });
+    main().N19->trigger();
+}

@@ -6,7 +6,12 @@
 #include "support/app_test.h"
 #include "support/qt_print.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QValueAxis>
 
 namespace {
 
@@ -69,11 +74,46 @@ TEST_F(SalesSeriesTest, TheReportsMessagesForAWrongRangeOrNoJournal)
     EXPECT_EQ(
         salesseries::build(dir.path(), QDate(2024, 12, 2), QDate(2024, 12, 1)).messages,
         QStringList{QStringLiteral("Дата начала отчета не может быть познее даты конца построение отчета!")});
+    // Nothing sold yet: an empty chart, and nothing to say about it.
     const auto none = salesseries::build(std::nullopt, QDate(2024, 12, 1), QDate(2024, 12, 2));
-    EXPECT_EQ(none.messages,
-              QStringList{QStringLiteral("Ошибка при построении отчета. Файл отчета не обнаружен. "
-                                         "Возможно, Вы еще ничего не продали")});
+    EXPECT_EQ(none.messages, QStringList());
+    EXPECT_EQ(none.skipped, 0);
     EXPECT_EQ(none.days.size(), 2u);
+}
+
+TEST_F(SalesSeriesTest, RecordsWithAnUnreadableDateArePassedOverAndCounted)
+{
+    for (const SaleRecord& s :
+         {sale("ab.12.2024", "7", "1"), sale("31.02.2024", "7", "1"), sale("05.12.2024", "20", "10")})
+        salesjournal::AppendSale(dir.path(), s);
+    const auto series = salesseries::build(dir.path(), QDate(2024, 1, 1), QDate(2024, 12, 5));
+    EXPECT_EQ(series.messages, QStringList());
+    EXPECT_EQ(series.skipped, 2);
+    EXPECT_EQ(series.days.back().revenue, 30); // the loss of 10 and the sale after the bad records
+    EXPECT_EQ(salesseries::skippedText(series.skipped),
+              QStringLiteral("Пропущено записей с неверной датой: 2"));
+    EXPECT_EQ(salesseries::skippedText(0), QString());
+}
+
+TEST(SalesAxisTest, LabelsAreRoundStepsWithTheDecimalsTheyNeed)
+{
+    const struct
+    {
+        double low, high;
+        double min, max;
+        int ticks, decimals;
+    } cases[] = {
+        {0, 0.5, 0, 0.5, 6, 1},     {0, 150.3, 0, 200, 5, 0}, {-2, 150.3, -50, 200, 6, 0},
+        {0, 0, 0, 1, 6, 1},         {0, 0.03, 0, 0.03, 4, 2}, {0, 12, 0, 15, 4, 0},
+        {-0.25, 0, -0.25, 0, 6, 2}, {0, 1e6, 0, 1e6, 6, 0},
+    };
+    for (const auto& c : cases) {
+        const salesseries::Axis a = salesseries::amountAxis(c.low, c.high);
+        EXPECT_NEAR(a.min, c.min, 1e-12) << c.low << ".." << c.high;
+        EXPECT_NEAR(a.max, c.max, 1e-12) << c.low << ".." << c.high;
+        EXPECT_EQ(a.ticks, c.ticks) << c.low << ".." << c.high;
+        EXPECT_EQ(a.decimals, c.decimals) << c.low << ".." << c.high;
+    }
 }
 
 TEST_F(SalesSeriesTest, ChartOpensOnTheLastThirtyDaysAndBuildsAnotherRange)
@@ -92,6 +132,55 @@ TEST_F(SalesSeriesTest, ChartOpensOnTheLastThirtyDaysAndBuildsAnotherRange)
         click(d, "BitBtn1");
         ASSERT_EQ(chart.series().days.size(), 1u);
         EXPECT_EQ(chart.series().days[0].revenue, 123.3);
+    });
+    main().N20->trigger();
+    EXPECT_EQ(ui.messages(), QStringList());
+    EXPECT_TRUE(ui.errors().isEmpty());
+}
+
+TEST_F(SalesSeriesTest, ChartSaysWhatItPassedOverAndShowsADayUnderThePointer)
+{
+    salesjournal::AppendSale(dir.path(), sale("3x.12.2024", "7", "1"));
+    salesjournal::AppendSale(dir.path(), sale("06.12.2024", "0,5", "0,25"));
+    writeGoods({});
+    start();
+    clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
+    ui.whileModal([&](QDialog& d) {
+        SalesChartWindow& chart = windows->salesChart();
+        chart.DateTimePicker1->setDate(QDate(2024, 12, 6));
+        chart.DateTimePicker2->setDate(QDate(2024, 12, 7));
+        click(d, "BitBtn1");
+        EXPECT_EQ(chart.Label1->text(), QStringLiteral("Пропущено записей с неверной датой: 1"));
+        auto* amounts = qobject_cast<QValueAxis*>(chart.chartView->chart()->axes(Qt::Vertical).value(0));
+        ASSERT_NE(amounts, nullptr);
+        EXPECT_EQ(amounts->labelFormat(), QStringLiteral("%.1f"));
+        EXPECT_EQ(amounts->max(), 0.5);
+
+        d.resize(d.size());
+        chart.chartView->chart()->resize(chart.chartView->size());
+        QChart* c = chart.chartView->chart();
+        QAbstractSeries* revenue = c->series().value(0);
+        const QPointF at = c->mapToPosition(
+            QPointF(double(QDate(2024, 12, 6).startOfDay().toMSecsSinceEpoch()), 0.25), revenue);
+        const QPoint viewPoint = chart.chartView->mapFromScene(c->mapToScene(at + QPointF(3, 0)));
+        EXPECT_EQ(chart.dayTextAt(viewPoint),
+                  QStringLiteral("06.12.2024\nВыручка: 0,5 грн.\nПрибыль: 0,25 грн."));
+        EXPECT_EQ(chart.dayTextAt(QPoint(1, 1)), QString());
+        if (qEnvironmentVariableIsSet("SKLADIX_KEEP_CHART"))
+            d.grab().save(qEnvironmentVariable("SKLADIX_KEEP_CHART"));
+    });
+    main().N20->trigger();
+    EXPECT_EQ(ui.messages(), QStringList());
+}
+
+TEST_F(SalesSeriesTest, ChartWithoutAJournalOpensEmptyAndQuiet)
+{
+    ASSERT_TRUE(QFile::remove(path(salesjournal::FileName)));
+    writeGoods({});
+    start();
+    ui.whileModal([&](QDialog&) {
+        EXPECT_EQ(windows->salesChart().Label1->text(), QString());
+        EXPECT_EQ(windows->salesChart().series().days.size(), 31u);
     });
     main().N20->trigger();
     EXPECT_EQ(ui.messages(), QStringList());

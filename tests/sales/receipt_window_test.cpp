@@ -166,6 +166,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, ReceiptRowTest, testing::Values(0, 3, -1));
 
 // The grid takes the focus when the window is shown and activated, and the view then makes a row current:
 // that is no choice of the user.
+TEST_F(ReceiptWindowTest, AnEmptyReceiptShowsOnlyTheHeaderRow)
+{
+    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0) << "at start-up";
+    showReceipt({cheeseLine()});
+    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 1);
+    selectReceiptRow(1);
+    ui.answer(true);
+    click(receiptWindow(), "BitBtn3");
+    EXPECT_EQ(receiptRows(), std::vector<QStringList>{});
+    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(receiptWindow().receiptModel->cell(0, 0), "Код");
+    EXPECT_EQ(receiptWindow().Label2->text(), "0");
+}
+
 TEST_F(ReceiptWindowTest, TheGridTakingTheFocusChoosesNoLine)
 {
     showReceipt({cheeseLine(), kefirLine()});

@@ -1,4 +1,5 @@
 #include "sales_app_test.h"
+#include "ui/grid_view.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST_F(SaleFlowTest, ACommitAfterMoreLeavesSellByReceiptShown)
 
     click(main(), "BitBtn7");
     EXPECT_TRUE(receiptWindow().isVisible());
-    EXPECT_EQ(receiptRows(), std::vector<QStringList>{QStringList()});
+    EXPECT_EQ(receiptRows(), std::vector<QStringList>{});
+    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0);
     EXPECT_EQ(receiptWindow().Label2->text(), "0");
 }
 

@@ -23,6 +23,15 @@ TEST_F(SettingsFileTest, ReadsTheCurrencyOfSectionMain)
         {"[Other]\r\ncurrency=x\r\n", QStringLiteral("грн.")},
         {"[Main]\r\ncurrency=\r\n", QString()},
         {"[Main]\r\ncurrency=" + QByteArray(3000, 'x') + "\r\n", QString(2047, u'x')},
+        // Quotes and comments, as INI files have them.
+        {"[Main]\r\ncurrency=\"\xF0\xF3\xE1.\"\r\n", QStringLiteral("руб.")},
+        {"[Main]\r\ncurrency = \" $ \"  ; with blanks\r\n", QStringLiteral(" $ ")},
+        {"[Main]\r\ncurrency=EUR ; euro\r\n", QStringLiteral("EUR")},
+        {"[Main]\r\ncurrency=EUR;euro\r\n", QStringLiteral("EUR")},
+        {"[Main]\r\ncurrency=\"a;b\" ; c\r\n", QStringLiteral("a;b")},
+        {"[Main]\r\ncurrency=;nothing\r\n", QString()},
+        {"[Main]\r\ncurrency=5\"\r\n", QStringLiteral("5\"")},
+        {"[Main]\r\ncurrency=\"\r\n", QStringLiteral("\"")},
     };
     for (const auto& c : cases) {
         writeFile(settingsfile::FileName, c.ini);
@@ -61,6 +70,24 @@ TEST_F(SettingsFileTest, WritingKeepsEveryOtherLine)
     ASSERT_TRUE(settingsfile::writeCurrency(dir.path(), QStringLiteral("руб.")));
     EXPECT_EQ(settingsfile::readCurrency(dir.path()), QStringLiteral("руб."));
     EXPECT_TRUE(readFile(settingsfile::FileName).contains(cp1251::encode(QStringLiteral("руб."))));
+}
+
+TEST_F(SettingsFileTest, AWrittenCurrencyReadsBackAsEntered)
+{
+    const struct
+    {
+        QString currency;
+        QByteArray line;
+    } cases[] = {
+        {QStringLiteral("$"), "currency=$"},         {QStringLiteral(" $ "), "currency=\" $ \""},
+        {QStringLiteral("a;b"), "currency=\"a;b\""}, {QStringLiteral("\"x\""), "currency=\"\"x\"\""},
+        {QStringLiteral("5\""), "currency=5\""},     {QString(), "currency="},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(settingsfile::writeCurrency(dir.path(), c.currency));
+        EXPECT_EQ(readFile(settingsfile::FileName), "[Main]\r\n" + c.line + "\r\n");
+        EXPECT_EQ(settingsfile::readCurrency(dir.path()), c.currency);
+    }
 }
 
 TEST_F(SettingsFileTest, AFileNotReadWholeIsNeverReplaced)

@@ -93,3 +93,55 @@ TEST(TableTextTest, WriteCsvReplacesTheFileWhole)
                                          "A\r\n1\r\n"));
     EXPECT_FALSE(tabletext::writeCsv(dir.filePath("нет/такой/папки.csv"), {{"A"}, {}}));
 }
+
+TEST(TableTextTest, CsvTextsThatASpreadsheetWouldTakeForAFormulaStayTexts)
+{
+    const struct
+    {
+        QString cell;
+        QString written;
+    } cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+380 44 123", "'+380 44 123"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-", "'-"},
+        {"- скидка", "'- скидка"},
+        {"\tx", "'\tx"},
+        {"=a;b", "\"'=a;b\""},
+        {"-25", "-25"},
+        {"-3,5", "-3,5"},
+        {"+5", "+5"},
+        {"a=b", "a=b"},
+        {"", ""},
+        {"Ромашка", "Ромашка"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tabletext::csv({{}, {{c.cell}}}),
+                  QByteArray("\xEF\xBB\xBF") + (c.written + "\r\n").toUtf8())
+            << c.cell.toStdString();
+    }
+}
+
+TEST(TableTextTest, CsvLeavesSubtotalsOutAndEndsWithTheTotals)
+{
+    const tabletext::Table table{{"Поставщик", "Наименование", "Сумма"},
+                                 {{"Альфа", "Соль", "5"},
+                                  {"Альфа", "Итого по поставщику", "5"},
+                                  {"Бета", "Мед", "-3"},
+                                  {"Бета", "Итого по поставщику", "-3"}},
+                                 {false, true, false, true},
+                                 {"Итого к закупке: 2 грн.", "Прибыль: -1 грн."}};
+    EXPECT_EQ(tabletext::csv(table),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Поставщик;Наименование;Сумма\r\n"
+                                                          "Альфа;Соль;5\r\n"
+                                                          "Бета;Мед;-3\r\n"
+                                                          "\r\n"
+                                                          "Итого к закупке: 2 грн.\r\n"
+                                                          "Прибыль: -1 грн.\r\n")
+                                               .toUtf8());
+    // The clipboard keeps what was selected, subtotals too, and no totals.
+    EXPECT_EQ(tabletext::tabSeparated(table).count(u'\n'), 5);
+    // Without rows only the header row.
+    EXPECT_EQ(tabletext::csv({{"Код", "Сумма"}, {}, {}, {"Итого: 0 грн."}}),
+              QByteArray("\xEF\xBB\xBF") + QByteArray("Код;Сумма\r\n"));
+}

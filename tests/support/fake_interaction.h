@@ -41,7 +41,7 @@ public:
     QString lastOpenFolder; // the folder the file-open dialog was asked to open in
     QString lastOpenFileName;
     QString lastOpenFilter;
-    QString lastSaveFileName;
+    QString lastSaveFileName; // the path the file-save dialog was asked to open on
     QString lastSaveFilter;
 
     void message(const QString& text) override;
@@ -49,7 +49,7 @@ public:
     bool warnYesNo(const QString& text) override;
     void error(const QString& text) override;
     QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
-    QString saveFileName(const QString& fileName, const QString& filter) override;
+    QString saveFileName(const QString& path, const QString& filter) override;
     void printPreview(const std::function<void(QPrinter&)>& paint) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
