@@ -39,7 +39,11 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
     const QString root = QDir::cleanPath(QDir(dataDir).absoluteFilePath(RootFolder));
     const QString backupDir = inFolder(root, folderName(dateText(start), timeText(start)));
     // A folder that cannot be made shows up in the copies and in the marker, which all fail then.
-    QDir().mkpath(backupDir);
+    const bool made = QDir().mkpath(backupDir);
+    if (made && !markInProgress(backupDir)) {
+        say(QStringLiteral("Произошла ошибка создания резервной копии"));
+        return std::nullopt;
+    }
 
     // Each failure is said before the next copy starts.
     const auto sayFailure = [&](const std::optional<QString>& failure) {
@@ -52,7 +56,8 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
 
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),
-                     Marker{backupDir, dateText(end) + u' ' + timeText(end)})) {
+                     Marker{backupDir, dateText(end) + u' ' + timeText(end)}) ||
+        !unmarkInProgress(backupDir)) {
         say(QStringLiteral("Произошла ошибка создания резервной копии"));
         return std::nullopt;
     }
