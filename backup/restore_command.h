@@ -43,6 +43,9 @@ public:
     // The last message of a restore.
     QString doneMessage() const;
 
+    // The backup of the former data made by begin.
+    const QString& keptDir() const { return m_keptIn; }
+
 private:
     Restore(QString dataDir, QString backupDir, QString stamp, QString keptIn);
 

@@ -73,7 +73,8 @@ bool putBack(const QString& dataDir, const QString& keptDir, const QString& file
 
 const std::vector<QString>& dataFiles()
 {
-    static const std::vector<QString> names{goodsfile::FileName, categoryfile::FileName, salesjournal::FileName};
+    static const std::vector<QString> names{goodsfile::FileName, categoryfile::FileName,
+                                            salesjournal::FileName};
     return names;
 }
 
@@ -106,7 +107,8 @@ std::optional<Intent> decode(const QByteArray& bytes)
     for (int i = 0; i < count; ++i) {
         const QList<QByteArray> words = lines[6 + i].split(' ');
         bool sizeOk = false;
-        const Staged staged{words.size() == 2 ? untext(words[0]) : QString(), words.value(1).toLongLong(&sizeOk)};
+        const Staged staged{words.size() == 2 ? untext(words[0]) : QString(),
+                            words.value(1).toLongLong(&sizeOk)};
         if (!sizeOk || staged.size < 0 || !isDataFile(staged.fileName))
             return std::nullopt;
         intent.staged.push_back(staged);
@@ -137,7 +139,8 @@ bool complete(const QString& dataDir, const Intent& intent)
     for (const Staged& s : intent.staged) {
         const QString staged = stagedPath(dataDir, s.fileName);
         const auto kind = filekind::of(staged);
-        if (kind == filekind::Kind::Other || (kind == filekind::Kind::Regular && QFileInfo(staged).size() != s.size))
+        if (kind == filekind::Kind::Other ||
+            (kind == filekind::Kind::Regular && QFileInfo(staged).size() != s.size))
             return false;
     }
     for (const Staged& s : intent.staged) {

@@ -41,8 +41,9 @@ private:
 
 SaleRecord sale(const QString& name)
 {
-    return {QStringLiteral("20.12.2024"), QStringLiteral("Молоко"), name, QStringLiteral("1"),
-            QStringLiteral("10"),         QStringLiteral("10"),     QStringLiteral("1"), QStringLiteral("5")};
+    return {QStringLiteral("20.12.2024"), QStringLiteral("Молоко"), name,
+            QStringLiteral("1"),          QStringLiteral("10"),     QStringLiteral("10"),
+            QStringLiteral("1"),          QStringLiteral("5")};
 }
 
 class RestoreCutOffTest : public AppTest
@@ -54,7 +55,8 @@ protected:
     {
         const QString folder = elsewhere.filePath("b");
         EXPECT_TRUE(QDir().mkpath(folder));
-        put(folder + "/Base.db", goodsfile::encodeRecord(goods(QStringLiteral("Кефир"), QStringLiteral("Айран")), 2));
+        put(folder + "/Base.db",
+            goodsfile::encodeRecord(goods(QStringLiteral("Кефир"), QStringLiteral("Айран")), 2));
         EXPECT_TRUE(categoryfile::write(folder + "/List.db", {{0, QStringLiteral("Кефир")}}));
         put(folder + "/Sale.db", salesjournal::encodeRecord(sale(QStringLiteral("from backup"))));
         put(folder + "/restore.sys", "/where/it/was\r\n" + Stamp.toUtf8() + "\r\n");
@@ -66,7 +68,8 @@ protected:
         writeTree({{0, QStringLiteral("Хлеб")}, {0, QStringLiteral("Молоко")}});
         writeGoods({goods(QStringLiteral("Хлеб"), QStringLiteral("Батон")),
                     goods(QStringLiteral("Молоко"), QStringLiteral("Ряженка"))});
-        writeFile("Sale.db", salesjournal::encodeRecord(sale("now 1")) + salesjournal::encodeRecord(sale("now 2")));
+        writeFile("Sale.db",
+                  salesjournal::encodeRecord(sale("now 1")) + salesjournal::encodeRecord(sale("now 2")));
     }
 
     static void put(const QString& file, const QByteArray& bytes)
@@ -76,7 +79,10 @@ protected:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
-    QList<QByteArray> dataFiles() const { return {readFile("Base.db"), readFile("List.db"), readFile("Sale.db")}; }
+    QList<QByteArray> dataFiles() const
+    {
+        return {readFile("Base.db"), readFile("List.db"), readFile("Sale.db")};
+    }
 
     // The window's restore, in its core steps.
     void restoreCore(const QString& marker)
@@ -97,12 +103,14 @@ protected:
     QStringList leftOver() const
     {
         QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : {QStringLiteral("Base.db"), QStringLiteral("List.db"), QStringLiteral("Sale.db")})
+        for (const QString& name :
+             {QStringLiteral("Base.db"), QStringLiteral("List.db"), QStringLiteral("Sale.db")})
             names.removeAll(name);
         for (const QString& folder : QDir(path("Back_UP")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             // A kill between making a folder and writing the in-progress file leaves it empty.
             const QStringList inside = QDir(path("Back_UP/" + folder)).entryList(QDir::Files | QDir::Hidden);
-            if (!inside.isEmpty() && (!inside.contains("restore.sys") || inside.contains(backup::InProgressFile)))
+            if (!inside.isEmpty() &&
+                (!inside.contains("restore.sys") || inside.contains(backup::InProgressFile)))
                 names << "Back_UP/" + folder + ": " + inside.join(u',');
         }
         return names;
@@ -125,7 +133,8 @@ TEST_F(RestoreCutOffTest, AtEveryCallTheNextStartLeavesTheBackupOrTheFormerData)
     const QString kept = path("Back_UP/21.12.2024_09.05.07");
     const QString finished = QStringLiteral("Восстановление из резервной копии было прервано и завершено при "
                                             "запуске программы: база данных восстановлена состоянием на ") +
-                             Stamp + QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
+                             Stamp +
+                             QStringLiteral("\nТекущая база перед восстановлением сохранена в каталоге: ") +
                              QDir::toNativeSeparators(kept);
 
     int finishedRuns = 0;
@@ -178,7 +187,8 @@ TEST_F(RestoreCutOffTest, AStagedCopyThatIsNotWholeTakesTheRestoreBack)
     // Killed at the first rename of a staged copy over its target.
     int renames = 0;
     fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
-        if (call == fileio::Call::Rename && QFileInfo::exists(path(restoreintent::FileName)) && ++renames == 1)
+        if (call == fileio::Call::Rename && QFileInfo::exists(path(restoreintent::FileName)) &&
+            ++renames == 1)
             throw Killed{};
         return std::nullopt;
     });
@@ -223,17 +233,19 @@ TEST_F(RestoreCutOffTest, AnIntentThatCannotBeReadIsSaidAndRefusesTheNextRestore
         ui.clearShown();
         windows.reset();
         start();
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Не удалось завершить прерванное восстановление из "
-                                                            "резервной копии: файл Restore.intent ") +
-                                             QString::fromUtf8(c.why)});
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QStringLiteral("Не удалось завершить прерванное восстановление из "
+                                             "резервной копии: файл Restore.intent ") +
+                              QString::fromUtf8(c.why)});
         ui.clearShown();
         ui.chooseFile(marker);
         ui.answer(true);
         main().N13->trigger();
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral(
-                                     "Восстановление отменено: прерванное восстановление ещё не завершено. Оно "
-                                     "будет завершено при следующем запуске программы, после него повторите "
-                                     "восстановление")});
+        EXPECT_EQ(ui.messages(),
+                  QStringList{QStringLiteral(
+                      "Восстановление отменено: прерванное восстановление ещё не завершено. Оно "
+                      "будет завершено при следующем запуске программы, после него повторите "
+                      "восстановление")});
         EXPECT_EQ(dataFiles(), before);
     }
 }
@@ -251,9 +263,10 @@ TEST_F(RestoreCutOffTest, ARestoreWhileASaleIsUnsettledIsRefusedUntilTheNextStar
     ui.chooseFile(marker);
     ui.answer(true);
     main().N13->trigger();
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Восстановление отменено: прерванная продажа ещё не "
-                                                        "завершена. Она будет завершена при следующем запуске "
-                                                        "программы, после него повторите восстановление")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("Восстановление отменено: прерванная продажа ещё не "
+                                         "завершена. Она будет завершена при следующем запуске "
+                                         "программы, после него повторите восстановление")});
     EXPECT_EQ(dataFiles(), before);
     EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
 
