@@ -7,6 +7,7 @@
 #include "backup/restore_command.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
+#include "store/file_kind.h"
 #include "ui/category_tree.h"
 #include "ui/interaction.h"
 
@@ -36,7 +37,7 @@ void TForm1::N13Click()
             "При восстановлении базы с резервной копии, текущая база будет утеряна! Продолжить?")))
         return;
     const auto say = [this](const QString& text) { m_ctx.ui.message(text); };
-    const auto restore = backup::Restore::begin(s.dataDir, chosen, m_ctx.clock, say);
+    auto restore = backup::Restore::begin(s.dataDir, chosen, m_ctx.clock, say);
     if (!restore)
         return;
 
@@ -49,15 +50,25 @@ void TForm1::N13Click()
     BitBtn9->setEnabled(false);
     ComboBox1->setCurrentIndex(RetailPriceType);
 
-    restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
+    const bool replaced = restore->copyBack(say, [this](const categoryfile::ReadResult& tree) {
         m_ctx.state.Categories = tree.nodes;
         categoryfile::cutToCategoryNames(m_ctx.state.Categories);
         categorytree::fill(*TreeView1, m_ctx.state.Categories);
+        // The tree file now in place is the backup's; a damaged former one is in the kept copy.
+        if (filekind::isRegular(m_ctx.state.dataPath(categoryfile::FileName)))
+            m_ctx.state.treeFileUnread = false;
         if (tree.complete)
             BitBtn4->setEnabled(true);
     });
     Open();
+    if (!replaced) {
+        // The former data are in place: shown as they are on disk.
+        OpenList();
+        Load();
+        return;
+    }
     SaveList();
+    restore->finish();
     OpenList();
     Load();
     m_ctx.ui.message(restore->doneMessage());

@@ -53,6 +53,10 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
         return std::nullopt;
     }
     const QString& backupDir = *made;
+    if (!markInProgress(backupDir)) {
+        say(NotMade);
+        return std::nullopt;
+    }
 
     // Each failure is said before the next copy starts.
     const auto sayFailure = [&](const std::optional<QString>& failure) {
@@ -65,7 +69,8 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
 
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),
-                     Marker{backupDir, dateText(end) + u' ' + timeText(end)})) {
+                     Marker{backupDir, dateText(end) + u' ' + timeText(end)}) ||
+        !unmarkInProgress(backupDir)) {
         say(NotMade);
         return std::nullopt;
     }

@@ -1,12 +1,18 @@
 #include "backup/backup_copy.h"
 
+#include "store/category_file.h"
 #include "store/cp1251.h"
 #include "store/file_kind.h"
+#include "store/goods_file.h"
 #include "store/line_reader.h"
+#include "store/sales_journal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace backup {
 
@@ -100,6 +106,41 @@ std::optional<Marker> readMarker(QIODevice& in)
     if (lines->lines.size() > 1)
         marker.stamp = text(1);
     return marker;
+}
+
+bool markInProgress(const QString& backupDir)
+{
+    return fileio::replace(inFolder(backupDir, InProgressFile), QByteArray());
+}
+
+bool unmarkInProgress(const QString& backupDir)
+{
+    return fileio::remove(inFolder(backupDir, InProgressFile));
+}
+
+void removeHalfMade(const QString& dataDir)
+{
+    const QString root = inFolder(dataDir, RootFolder);
+    if (!filekind::isOwnFolder(root))
+        return;
+    const QFileInfoList folders =
+        QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo& info : folders) {
+        const QString folder = info.filePath();
+        struct stat st
+        {
+        };
+        const QString marker = inFolder(folder, InProgressFile);
+        if (::lstat(QFile::encodeName(marker).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // Only what a backup writes, and the marker last, so that a kill here leaves the folder known.
+        bool removed = true;
+        for (const QString& name :
+             {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName, MarkerFile})
+            removed = fileio::remove(inFolder(folder, name)) && removed;
+        if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
+            fileio::syncFolder(root);
+    }
 }
 
 bool sameFolder(const QString& a, const QString& b)

@@ -12,6 +12,9 @@ namespace backup {
 
 inline const QString RootFolder = QStringLiteral("Back_UP");
 inline const QString MarkerFile = QStringLiteral("restore.sys");
+// Written first into a backup folder being made and removed once its marker is on disk, so that a
+// folder a kill left half-made is known for one of ours.
+inline const QString InProgressFile = QStringLiteral("backup.incomplete");
 
 // The name of a backup's folder from the clock texts: 21.12.2024 and 09:05:07 give 21.12.2024_09.05.07.
 QString folderName(const QString& dateText, const QString& timeText);
@@ -50,6 +53,12 @@ constexpr qsizetype MaxMarkerLineChars = 256;
 // reads as empty. Only the two lines are read.
 std::optional<Marker> readMarker(const QString& path);
 std::optional<Marker> readMarker(QIODevice& in);
+
+bool markInProgress(const QString& backupDir);
+bool unmarkInProgress(const QString& backupDir);
+// At start-up: the backup folders in Back_UP that carry the in-progress file lose the files a backup
+// writes, and go when nothing else is left in them. Symbolic links are never followed.
+void removeHalfMade(const QString& dataDir);
 
 // True when both paths name the same folder, however they are spelt.
 bool sameFolder(const QString& a, const QString& b);

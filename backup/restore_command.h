@@ -18,7 +18,8 @@ class Restore
 public:
     // Reads the chosen marker, checks the backup in its folder and keeps the current data in a backup of
     // their own. Nothing when the restore stops here: silently for a marker that cannot be read, with the
-    // message said otherwise. Nothing has been changed then.
+    // message said otherwise (a sale or a restore left unsettled is among the reasons: only the next
+    // start settles it). Nothing has been changed then.
     static std::optional<Restore> begin(const QString& dataDir, const QString& markerPath, const Clock& clock,
                                         const Say& say);
 
@@ -26,15 +27,24 @@ public:
     // also moves their generation on, so that rows still on screen strike nothing out).
     static void clearState(AppState& s);
 
-    // Open_base_back and Open_sale_back copy the backup's goods file and journal into the data folder,
-    // each saying its own failure; between them Open_list_back reads the backup's tree silently and
-    // hands it to treeRead, unless its file could not be opened. A marker in the data folder itself
-    // names the data files as their own copies: then nothing is copied or read.
+    // Open_base_back and Open_sale_back copy the backup's goods file and journal beside their targets
+    // in the data folder, each saying its own failure; between them Open_list_back reads the backup's
+    // tree silently, and its nodes are staged as the tree file. Then Restore.intent goes on disk, the
+    // staged copies are renamed over their targets, and treeRead is handed the tree read, unless its
+    // file could not be opened. False when the data folder holds its former data (the reason said):
+    // the tree was not handed over then. A marker in the data folder itself names the data files as
+    // their own copies: then nothing is copied or read.
     using TreeRead = std::function<void(const categoryfile::ReadResult&)>;
-    void copyBack(const Say& say, const TreeRead& treeRead) const;
+    bool copyBack(const Say& say, const TreeRead& treeRead);
+
+    // Once the tree has been written back: the intent goes, and the restore is done.
+    void finish();
 
     // The last message of a restore.
     QString doneMessage() const;
+
+    // The backup of the former data made by begin.
+    const QString& keptDir() const { return m_keptIn; }
 
 private:
     Restore(QString dataDir, QString backupDir, QString stamp, QString keptIn);
@@ -43,8 +53,10 @@ private:
     QString m_backupDir;
     QString m_stamp;
     QString m_keptIn;
+    bool m_intentWritten = false;
 };
 
+// Each stages its copy in the data folder (restoreintent::stagedPath); the restore renames it.
 std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir);
 std::optional<categoryfile::ReadResult> Open_list_back(const QString& backupDir);
 std::optional<QString> Open_sale_back(const QString& backupDir, const QString& dataDir);

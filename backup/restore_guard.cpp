@@ -52,6 +52,10 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     if (!made)
         return std::nullopt;
     const QString folder = *made;
+    if (!markInProgress(folder)) {
+        QDir(folder).removeRecursively();
+        return std::nullopt;
+    }
 
     // A data file that is no regular file holds nothing to keep, and the restore will not replace it.
     const auto present = [&](const QString& fileName) {
@@ -66,7 +70,8 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
         (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
                                                                  inFolder(folder, categoryfile::FileName)));
-    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText})) {
+    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||
+        !unmarkInProgress(folder)) {
         // A backup without its marker is no backup: the folder made here goes again.
         QDir(folder).removeRecursively();
         return std::nullopt;

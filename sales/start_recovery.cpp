@@ -1,6 +1,7 @@
 #include "sales/start_recovery.h"
 
 #include "backup/backup_copy.h"
+#include "backup/restore_intent.h"
 #include "sales/sale_intent.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
@@ -18,7 +19,13 @@ std::optional<QString> run(const QString& dataDir)
         for (const QString& folder : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
             fileio::cleanStale(backups.filePath(folder));
     }
-    return saleintent::settle(dataDir);
+    // The sale first: a restore that follows settles over whatever the sale left.
+    const auto sale = saleintent::settle(dataDir);
+    const auto restore = restoreintent::settle(dataDir);
+    backup::removeHalfMade(dataDir);
+    if (sale && restore)
+        return *sale + u'\n' + *restore;
+    return sale ? sale : restore;
 }
 
 } // namespace startrecovery

@@ -4,8 +4,9 @@
 #include <optional>
 
 // What a program killed in the middle of a write left behind, put right before the files are read:
-// temporary files of replacements in the data folder and the backup folders, and a receipt line
-// whose sale was cut off. The text of what could not be put right, or nothing.
+// temporary files of replacements in the data folder and the backup folders, a receipt line whose
+// sale was cut off, a restore cut off part-way and backup folders left half-made. The text of what
+// could not be put right and of how a restore was settled, or nothing.
 namespace startrecovery {
 
 std::optional<QString> run(const QString& dataDir);

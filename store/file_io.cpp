@@ -349,6 +349,11 @@ bool remove(const QString& path)
     return syncFolder(QFileInfo(path).absolutePath());
 }
 
+bool rename(const QString& from, const QString& to)
+{
+    return renameFile(from, to) && syncFolder(QFileInfo(to).absolutePath());
+}
+
 void cleanStale(const QString& folder)
 {
     const QDir dir(folder);

@@ -60,6 +60,9 @@ bool replace(const QString& path, const QByteArray& content);
 // Removes a file and puts the removal on disk. True also when there was no such file.
 bool remove(const QString& path);
 
+// Renames a file over another in the same folder and puts the rename on disk.
+bool rename(const QString& from, const QString& to);
+
 // Temporary files of replacements a killed program left behind in a folder: removed, or the kept
 // former file put back where its replacement never arrived.
 void cleanStale(const QString& folder);

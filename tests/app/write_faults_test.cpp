@@ -1,5 +1,7 @@
 // Every write path of the program under an injected failure of each call of the file module in turn.
 
+#include "backup/backup_copy.h"
+#include "backup/restore_intent.h"
 #include "catalog/goods_edit_dialog.h"
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/goods_fields.h"
@@ -291,6 +293,12 @@ TEST_P(WritePathTest, EachFailedCallIsShownAndLeavesTheFormerContent)
             // or start.
             if (!after.count(saleintent::FileName))
                 now.erase(saleintent::FileName);
+            // A restore whose intent could not be removed: the next start finds every file restored.
+            if (!after.count(restoreintent::FileName))
+                now.erase(restoreintent::FileName);
+            // A backup that failed part-way keeps its in-progress file; the next start removes it.
+            std::erase_if(
+                now, [](const auto& file) { return file.first.endsWith(u'/' + backup::InProgressFile); });
             const bool shown = failureShown();
             if (!fired) {
                 EXPECT_FALSE(shown) << k;

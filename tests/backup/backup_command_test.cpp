@@ -128,7 +128,7 @@ protected:
 
 TEST_F(RestoreCommandTest, CopiesBackTheFilesHandsOverTheTreeAndSaysWhereTheOldDataWent)
 {
-    const auto restore = backup::Restore::begin(dir.path(), makeBackup(), clock, say);
+    auto restore = backup::Restore::begin(dir.path(), makeBackup(), clock, say);
     ASSERT_TRUE(restore);
     EXPECT_EQ(readFile("Back_UP/" + Folder + "/Sale.db"), QByteArray(97, 'x'));
     std::optional<categoryfile::ReadResult> tree;
@@ -160,10 +160,11 @@ TEST_F(RestoreCommandTest, MissingCopiesAreSaidOrLeftSilent)
         said.clear();
         QDir(elsewhere.path()).removeRecursively();
         QDir(dir.filePath("Back_UP")).removeRecursively();
-        const auto restore = backup::Restore::begin(dir.path(), makeBackup({c.missing}), clock, say);
+        auto restore = backup::Restore::begin(dir.path(), makeBackup({c.missing}), clock, say);
         ASSERT_TRUE(restore) << c.missing.toStdString();
         bool treeRead = false;
-        restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; });
+        EXPECT_TRUE(restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; }));
+        restore->finish();
         EXPECT_EQ(said, c.messages);
         EXPECT_EQ(treeRead, c.treeRead);
     }
@@ -202,7 +203,7 @@ TEST_F(RestoreCommandTest, MarkerInTheDataFolderCopiesNothing)
 {
     writeFile("restore.sys", "x\r\n20.12.2024 18:00:00\r\n");
     const QByteArray goods = readFile("Base.db");
-    const auto restore = backup::Restore::begin(dir.path(), path("restore.sys"), clock, say);
+    auto restore = backup::Restore::begin(dir.path(), path("restore.sys"), clock, say);
     ASSERT_TRUE(restore);
     bool treeRead = false;
     restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; });

@@ -1,18 +1,26 @@
-// Kills a child process that sells, enters, edits and strikes out through the core, at the calls of
-// the file module, and checks after the next start-up's recovery that the data folder is whole and
-// holds every acknowledged change.
+// Kills a child process that sells, enters, edits, deletes, strikes out, renames categories, backs up
+// and restores through the core, at the calls of the file module, and checks after the next
+// start-up's recovery that the data folder is whole and holds every acknowledged change.
 //
 //   skladix_crash_driver [--kills N] [--seed S] [--ops M]
 //
-// First every call of one receipt's commit is killed in turn, then N kills fall at random calls
-// of seeded streams of M operations each, over one data folder that lives on from kill to kill.
+// First every call of one receipt's commit and of one restore is killed in turn, then N kills fall
+// at random calls of seeded streams of M operations each, over one data folder that lives on from
+// kill to kill.
 
+#include "backup/backup_command.h"
+#include "backup/backup_copy.h"
+#include "backup/restore_command.h"
+#include "backup/restore_intent.h"
+#include "catalog/category_commands.h"
+#include "catalog/goods_commands.h"
 #include "sales/receipt_commit.h"
 #include "sales/sale_intent.h"
 #include "sales/start_recovery.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
+#include "store/clock.h"
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/goods_file.h"
@@ -38,6 +46,7 @@ namespace {
 const QString Date = QStringLiteral("21.12.2024");
 const QString Stock = QStringLiteral("100");
 const QString AckFile = QStringLiteral("acks.txt"); // beside the data folder, never in it
+const QString ClockFile = QStringLiteral("clock.txt");
 
 struct Options
 {
@@ -68,6 +77,32 @@ private:
     int m_fd;
 };
 
+// Every reading a second later than the one before, across children, so that no backup folder is
+// ever written over by a later backup of the same second.
+class SteppingClock : public Clock
+{
+public:
+    explicit SteppingClock(const QString& path) : m_path(path) {}
+    QDateTime now() const override
+    {
+        QFile file(m_path);
+        qint64 seconds = 0;
+        if (file.open(QIODevice::ReadOnly))
+            seconds = file.readAll().toLongLong();
+        file.close();
+        const QByteArray next = QByteArray::number(seconds + 1);
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // A kill keeps what was written; no crash of the machine is tried.
+        if (fd < 0 || ::write(fd, next.constData(), size_t(next.size())) != next.size())
+            _exit(4);
+        ::close(fd);
+        return QDateTime(QDate(2024, 12, 21), QTime(9, 0)).addSecs(seconds);
+    }
+
+private:
+    QString m_path;
+};
+
 GoodsItem newItem(qint32 code)
 {
     GoodsItem item;
@@ -92,9 +127,20 @@ void writeInitialFolder(const QString& dataDir)
         _exit(5);
     file.close();
     categoryfile::write(dataDir + u'/' + categoryfile::FileName, {{0, QStringLiteral("Молоко")}});
+    // A journal of one line that sold nothing, so that every backup holds a journal it can restore.
+    QFile journal(dataDir + u'/' + salesjournal::FileName);
+    const QByteArray first = salesjournal::encodeRecord(
+        {Date, QStringLiteral("Молоко"), newItem(1).Name, QStringLiteral("0"), QStringLiteral("12,5"),
+         QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")});
+    if (!journal.open(QIODevice::WriteOnly) || journal.write(first) != first.size())
+        _exit(5);
 }
 
-constexpr int ReceiptKind = 9;
+constexpr int InitialJournalLines = 1;
+
+constexpr int ReceiptKind = 13;
+constexpr int BackupKind = 5;
+constexpr int RestoreKind = 6;
 
 // Set once a write was torn: the kill falls on the next call, or where the command gives up.
 bool killPending = false;
@@ -108,13 +154,14 @@ bool killPending = false;
 }
 
 // One seeded operation; its description is acknowledged before and after.
-void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks, int kind = -1)
+void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks, const Clock& clock,
+                  int kind = -1)
 {
     const auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     const int goodsCount = state.GoodsCount - 1;
-    switch (kind >= 0 ? kind : pick(0, 9)) {
+    switch (kind >= 0 ? kind : pick(0, 13)) {
     case 0: { // new goods
         const qint32 code = state.GoodsCount;
         acks.line("B N " + QByteArray::number(code));
@@ -150,8 +197,64 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         categoryfile::Forest forest;
         for (int n = 0; n < nodes; ++n)
             forest.push_back({n == 0 ? 0 : pick(0, 1), QStringLiteral("Узел %1").arg(n)});
+        state.Categories = forest;
         if (!categoryfile::write(state.dataDir + u'/' + categoryfile::FileName, forest))
             commandFailed("tree save");
+        break;
+    }
+    case BackupKind: {
+        acks.line("B K");
+        if (!backup::backUp(state.dataDir, state.Categories, clock, [](const QString&) {}))
+            commandFailed("backup");
+        break;
+    }
+    case RestoreKind: { // restore of a backup taken earlier in the stream, as the main window does it
+        const QDir root(state.dataDir + u'/' + backup::RootFolder);
+        QStringList backups;
+        for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFile::exists(root.filePath(folder) + u'/' + backup::MarkerFile))
+                backups << root.filePath(folder);
+        if (backups.isEmpty())
+            return;
+        const QString chosen = backups[pick(0, int(backups.size()) - 1)];
+        acks.line("B R " + chosen.toUtf8());
+        auto restore = backup::Restore::begin(state.dataDir, chosen + u'/' + backup::MarkerFile, clock,
+                                              [](const QString&) {});
+        if (!restore)
+            commandFailed("restore refused");
+        acks.line("K " + restore->keptDir().toUtf8());
+        backup::Restore::clearState(state);
+        if (!restore->copyBack([](const QString&) {},
+                               [&](const categoryfile::ReadResult& tree) { state.Categories = tree.nodes; }))
+            commandFailed("restore");
+        if (!goodsfile::Open(state))
+            commandFailed("open after restore");
+        if (!categoryfile::write(state.dataDir + u'/' + categoryfile::FileName, state.Categories))
+            commandFailed("tree after restore");
+        restore->finish();
+        break;
+    }
+    case 7: { // category rename over the goods of one item's category
+        const qint32 code = pick(1, goodsCount);
+        const QString category = state.GoodsTable[size_t(code)].Category;
+        if (category == GoodsItem::DeletedMark)
+            return;
+        qsizetype node = categorycommands::NoNode;
+        for (size_t n = 0; n < state.Categories.size(); ++n)
+            if (state.Categories[n].text == category)
+                node = qsizetype(n);
+        const QString name = QStringLiteral("Кат %1").arg(serial);
+        acks.line("B M " + name.toUtf8());
+        state.CurrentCategory = category;
+        categorycommands::renameCategory(state, node, name);
+        if (!categoryfile::write(state.dataDir + u'/' + categoryfile::FileName, state.Categories))
+            commandFailed("tree after rename");
+        break;
+    }
+    case 8: { // deletion
+        const qint32 code = pick(1, goodsCount);
+        acks.line("B D " + QByteArray::number(code));
+        goodscommands::deleteGoods(state, code);
         break;
     }
     case 4: { // currency
@@ -180,8 +283,19 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
 }
 
 // What a start-up does, then the stream. A kill of the seam ends it at any call of the file module.
+QString clockPath(const QString& ackPath)
+{
+    return QFileInfo(ackPath).absolutePath() + u'/' + ClockFile;
+}
+
+void loadTree(AppState& state)
+{
+    if (const auto tree = categoryfile::read(state.dataDir + u'/' + categoryfile::FileName))
+        state.Categories = tree->nodes;
+}
+
 [[noreturn]] void child(const QString& dataDir, const QString& ackPath, unsigned seed, int ops, int killAt,
-                        bool tornWrite)
+                        bool tornWrite, int single)
 {
     int calls = 0;
     fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
@@ -197,17 +311,20 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
     });
     try {
         Acks acks(ackPath);
-        if (startrecovery::run(dataDir))
+        if (const auto said = startrecovery::run(dataDir);
+            said && said->contains(QStringLiteral("Не удалось")))
             _exit(2);
         AppState state(dataDir);
         if (!goodsfile::Open(state))
             _exit(2);
+        loadTree(state);
+        const SteppingClock clock(clockPath(ackPath));
         std::mt19937 random(seed);
-        // No stream: one receipt.
+        // No stream: one operation of that kind.
         if (ops == 0)
-            runOperation(state, random, 0, acks, ReceiptKind);
+            runOperation(state, random, 0, acks, clock, single);
         for (int serial = 0; serial < ops; ++serial)
-            runOperation(state, random, serial, acks);
+            runOperation(state, random, serial, acks, clock);
     } catch (const SkladixError& e) {
         commandFailed(e.what());
     }
@@ -220,6 +337,8 @@ struct Ack
 {
     QByteArrayList words;
     bool done;
+    QString kept;        // of a restore: the backup of the former data, once made
+    QByteArray resolved; // of a restore cut off: what the next start made of it
 };
 
 std::vector<Ack> readAcks(const QString& path)
@@ -230,11 +349,26 @@ std::vector<Ack> readAcks(const QString& path)
         return acks;
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.startsWith("B "))
-            acks.push_back({line.mid(2).split(' '), false});
+            acks.push_back({line.mid(2).split(' '), false, {}, {}});
         else if (line == "OK" && !acks.empty())
             acks.back().done = true;
+        else if (line.startsWith("K ") && !acks.empty())
+            acks.back().kept = QString::fromUtf8(line.mid(2));
+        else if (line.startsWith("= ") && !acks.empty())
+            acks.back().resolved = line.mid(2);
     }
     return acks;
+}
+
+// The data files as a restore brings them back: the goods file's whole records, the tree, the journal.
+QList<QByteArray> dataOf(const QString& folder)
+{
+    const auto bytes = [&](const QString& name) {
+        return fileio::readAll(folder + u'/' + name).value_or(QByteArray("(none)"));
+    };
+    QByteArray goods = bytes(goodsfile::FileName);
+    goods.chop(goods.size() % goodsfile::RecordSize);
+    return {goods, bytes(categoryfile::FileName), bytes(salesjournal::FileName)};
 }
 
 void copyFolder(const QString& from, const QString& to)
@@ -249,11 +383,15 @@ void copyFolder(const QString& from, const QString& to)
 }
 
 // Every problem found in a data folder after its start-up's recovery, given the acknowledgements.
-QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
+QStringList check(const QString& dataDir, const QString& realDir, const std::vector<Ack>& acks,
+                  QByteArray& resolved)
 {
     QStringList problems;
-    if (const auto problem = startrecovery::run(dataDir))
-        problems << QStringLiteral("recovery: ") + *problem;
+    // A restore finished or taken back is said; only what could not be put right is a problem.
+    if (const auto said = startrecovery::run(dataDir))
+        for (const QString& line : said->split(u'\n'))
+            if (line.startsWith(QStringLiteral("Не удалось")))
+                problems << QStringLiteral("recovery: ") + line;
     if (QFile::exists(dataDir + u'/' + saleintent::FileName))
         problems << QStringLiteral("intent left");
 
@@ -301,11 +439,72 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
                             .arg(expected);
     }
 
+    // Every backup folder is whole or empty (made by a backup killed before it wrote anything).
+    const QDir backups(dataDir + u'/' + backup::RootFolder);
+    for (const QString& folder : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QStringList inside = QDir(backups.filePath(folder)).entryList(QDir::Files | QDir::Hidden);
+        if (!inside.isEmpty() &&
+            (!inside.contains(backup::MarkerFile) || inside.contains(backup::InProgressFile)))
+            problems << QStringLiteral("backup folder %1 half-made: %2").arg(folder, inside.join(u','));
+    }
+    for (const QString& name : restoreintent::dataFiles())
+        if (QFile::exists(restoreintent::stagedPath(dataDir, name)))
+            problems << QStringLiteral("staged %1 left").arg(name);
+    if (QFile::exists(dataDir + u'/' + restoreintent::FileName))
+        problems << QStringLiteral("restore intent left");
+
+    // A restore that took effect starts the expectations again from its backup: acknowledged
+    // changes before it are gone with it. The data of a restore cut off equal the backup or the
+    // kept copy of the former data.
+    const auto here = [&](const QString& path) { return QString(path).replace(realDir, dataDir); };
+    size_t since = 0;
+    QString baseline;
+    for (size_t i = 0; i < acks.size(); ++i) {
+        const Ack& ack = acks[i];
+        if (ack.words.value(0) != "R")
+            continue;
+        const QString from = here(QString::fromUtf8(ack.words.mid(1).join(' ')));
+        QByteArray outcome = ack.done ? QByteArray("backup") : ack.resolved;
+        if (outcome.isEmpty() && i + 1 == acks.size()) {
+            const QList<QByteArray> now = dataOf(dataDir);
+            if (now == dataOf(from))
+                outcome = "backup";
+            else if (ack.kept.isEmpty())
+                outcome = "none";
+            else if (now == dataOf(here(ack.kept)))
+                outcome = "kept";
+            else {
+                outcome = "mixture";
+                problems << QStringLiteral("restore from %1 left a mixture").arg(from);
+            }
+            resolved = outcome;
+        }
+        if (outcome == "backup") {
+            since = i + 1;
+            baseline = from;
+        }
+    }
+
     // Nothing acknowledged is missing; what was in flight may be there or not.
-    std::set<size_t> journalAt{0};
+    std::set<size_t> journalAt{InitialJournalLines};
     QHash<qint32, QStringList> names;
     QStringList trees{QStringLiteral("1")}, currencies;
-    for (const Ack& ack : acks) {
+    if (!baseline.isEmpty()) {
+        const QList<QByteArray> restored = dataOf(baseline);
+        journalAt = {size_t(restored[2].size() / salesjournal::RecordSize)};
+        for (qsizetype p = 0; p < restored[0].size() / goodsfile::RecordSize; ++p)
+            names[qint32(p + 1)] = {
+                goodsfile::decodeRecord(restored[0].constData() + p * goodsfile::RecordSize).Name};
+        const auto tree = categoryfile::parse(restored[1]);
+        trees = {QString::number(tree ? tree->nodes.size() : 0)};
+    }
+    for (const Ack& ack : acks)
+        if (ack.words.value(0) == "C") {
+            const QString currency = QString::fromUtf8(ack.words.value(1));
+            currencies = ack.done ? QStringList{currency} : currencies << currency;
+        }
+    for (auto it = acks.begin() + qsizetype(since); it != acks.end(); ++it) {
+        const Ack& ack = *it;
         const QByteArray kind = ack.words.value(0);
         const auto arg = [&](int i) { return QString::fromUtf8(ack.words.value(i)); };
         if (kind == "S") {
@@ -354,8 +553,10 @@ QStringList check(const QString& dataDir, const std::vector<Ack>& acks)
                 problems << QStringLiteral("acknowledged strike-out %1 missing").arg(p);
         } else if (kind == "T") {
             trees = ack.done ? QStringList{arg(1)} : trees << arg(1);
-        } else if (kind == "C") {
-            currencies = ack.done ? QStringList{arg(1)} : currencies << arg(1);
+        } else if (kind == "D") {
+            const qint32 code = arg(1).toInt();
+            if (ack.done && code <= records && items[size_t(code - 1)].Category != GoodsItem::DeletedMark)
+                problems << QStringLiteral("acknowledged deletion of %1 missing").arg(code);
         }
     }
     if (!journalAt.empty() && !journalAt.count(lines.size()))
@@ -385,11 +586,11 @@ struct Tally
 
 // Runs one child to its end or its kill, then checks a copy of the folder as the next start finds it.
 void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, int ops, int killAt,
-                 bool torn, Tally& tally, const QString& what)
+                 bool torn, Tally& tally, const QString& what, int single = ReceiptKind)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
-        child(dataDir, ackPath, seed, ops, killAt, torn);
+        child(dataDir, ackPath, seed, ops, killAt, torn, single);
     int status = 0;
     ::waitpid(pid, &status, 0);
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -400,7 +601,14 @@ void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, 
         problems << QStringLiteral("child ended with status %1").arg(status);
     const QTemporaryDir copy;
     copyFolder(dataDir, copy.path());
-    problems << check(copy.path(), readAcks(ackPath));
+    QByteArray resolved;
+    problems << check(copy.path(), dataDir, readAcks(ackPath), resolved);
+    if (!resolved.isEmpty()) {
+        // What this start made of the restore cut off, for the checks after later kills.
+        QFile acks(ackPath);
+        if (!acks.open(QIODevice::Append) || acks.write("= " + resolved + '\n') != resolved.size() + 3)
+            problems << QStringLiteral("acknowledgements not written");
+    }
     if (!problems.isEmpty()) {
         ++tally.disagreements;
         std::fprintf(stderr, "%s: %s\n", qPrintable(what),
@@ -428,10 +636,15 @@ int callsOf(const QString& dataDir, const QString& ackPath, unsigned seed, int o
         Acks acks(ackPath + QStringLiteral(".dry"));
         startrecovery::run(copy.path());
         goodsfile::Open(state);
+        loadTree(state);
+        const QString dryClock = copy.path() + QStringLiteral(".clock");
+        QFile::copy(clockPath(ackPath), dryClock);
+        const SteppingClock clock(dryClock);
         const int before = calls;
         std::mt19937 random(seed);
         for (int serial = 0; serial < ops; ++serial)
-            runOperation(state, random, serial, acks);
+            runOperation(state, random, serial, acks, clock);
+        QFile::remove(dryClock);
         calls -= before;
         if (::write(fd[1], &calls, sizeof calls) != sizeof calls)
             _exit(1);
@@ -480,6 +693,33 @@ int main(int argc, char** argv)
         if (!stepKilled)
             break;
     }
+    const int commitKills = tally.kills;
+
+    // Every call of one restore, of a backup taken before a sale.
+    const QTemporaryDir prepared;
+    {
+        const QString dataDir = prepared.filePath(QStringLiteral("data"));
+        const QString ackPath = prepared.filePath(AckFile);
+        QDir().mkpath(dataDir);
+        writeInitialFolder(dataDir);
+        runAndCheck(dataDir, ackPath, 3, 0, -1, false, tally, QStringLiteral("backup"), BackupKind);
+        runAndCheck(dataDir, ackPath, 3, 0, -1, false, tally, QStringLiteral("sale"), ReceiptKind);
+    }
+    for (int k = 1;; ++k) {
+        bool stepKilled = false;
+        for (const bool torn : {false, true}) {
+            const QTemporaryDir root;
+            copyFolder(prepared.path(), root.path());
+            const QString dataDir = root.filePath(QStringLiteral("data"));
+            const QString ackPath = root.filePath(AckFile);
+            const int before = tally.kills;
+            runAndCheck(dataDir, ackPath, 3, 0, k, torn, tally,
+                        QStringLiteral("restore step %1%2").arg(k).arg(torn ? " torn" : ""), RestoreKind);
+            stepKilled = stepKilled || tally.kills > before;
+        }
+        if (!stepKilled)
+            break;
+    }
     const int stepKills = tally.kills;
 
     // Seeded streams killed at random calls, the folder living on from kill to kill.
@@ -502,7 +742,7 @@ int main(int argc, char** argv)
                     QStringLiteral("stream %1 killed at call %2 of %3").arg(run).arg(killAt).arg(calls));
     }
 
-    std::printf("kills: %d (%d at the steps of a commit), disagreements: %d\n", tally.kills, stepKills,
-                tally.disagreements);
+    std::printf("kills: %d (%d at the steps of a commit, %d of a restore), disagreements: %d\n", tally.kills,
+                commitKills, stepKills - commitKills, tally.disagreements);
     return tally.disagreements == 0 ? 0 : 1;
 }
