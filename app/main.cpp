@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "store/clock.h"
-#include "ui/qt_interaction.h"
+#include "common/qt_interaction.h"
 
 #include <QApplication>
 #include <QTranslator>

@@ -2,7 +2,7 @@
 
 #include "backup/backup_copy.h"
 #include "catalog/goods_list_model.h"
-#include "sales/start_recovery.h"
+#include "startup/start_recovery.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -12,14 +12,14 @@
 #include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
-#include "ui/category_tree.h"
-#include "ui/click_label.h"
-#include "ui/grid_commands.h"
-#include "ui/grid_view.h"
-#include "ui/guard.h"
-#include "ui/interaction.h"
-#include "ui/string_grid.h"
-#include "ui/window_parts.h"
+#include "common/category_tree.h"
+#include "common/click_label.h"
+#include "common/grid_commands.h"
+#include "common/grid_view.h"
+#include "common/guard.h"
+#include "common/interaction.h"
+#include "common/string_grid.h"
+#include "common/window_parts.h"
 
 #include <QComboBox>
 #include <QDialog>

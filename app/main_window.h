@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/context.h"
+#include "common/context.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>

@@ -8,8 +8,8 @@
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/file_kind.h"
-#include "ui/category_tree.h"
-#include "ui/interaction.h"
+#include "common/category_tree.h"
+#include "common/interaction.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -12,9 +12,9 @@
 #include "catalog/price_list_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
 #include "store/app_state.h"
-#include "ui/category_tree.h"
-#include "ui/guard.h"
-#include "ui/interaction.h"
+#include "common/category_tree.h"
+#include "common/guard.h"
+#include "common/interaction.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "catalog/goods_list_rows.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
-#include "ui/category_tree.h"
-#include "ui/grid_view.h"
-#include "ui/string_grid.h"
+#include "common/category_tree.h"
+#include "common/grid_view.h"
+#include "common/string_grid.h"
 
 #include <QComboBox>
 #include <QLabel>

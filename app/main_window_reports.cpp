@@ -6,8 +6,8 @@
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
-#include "ui/grid_view.h"
-#include "ui/interaction.h"
+#include "common/grid_view.h"
+#include "common/interaction.h"
 
 #include <QTableView>
 

@@ -5,7 +5,7 @@
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
 #include "store/app_state.h"
-#include "ui/interaction.h"
+#include "common/interaction.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "ui/interaction.h"
+#include "common/interaction.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "app/windows.h"
 #include "store/app_state.h"
 #include "store/folder_lock.h"
-#include "ui/context.h"
+#include "common/context.h"
 
 #include <memory>
 

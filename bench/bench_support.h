@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/goods_item.h"
-#include "ui/interaction.h"
+#include "common/interaction.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
-#include "ui/context.h"
+#include "common/context.h"
 
 #include <QCoreApplication>
 #include <QFile>

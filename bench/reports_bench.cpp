@@ -3,8 +3,8 @@
 
 #include "bench/bench_support.h"
 #include "catalog/goods_list_rows.h"
-#include "catalog/goods_order.h"
-#include "catalog/grid_sort.h"
+#include "store/goods_order.h"
+#include "store/grid_sort.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
@@ -14,7 +14,7 @@
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/sales_journal.h"
-#include "ui/context.h"
+#include "common/context.h"
 
 #include <QDateEdit>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "catalog/grid_sort.h"
+#include "store/grid_sort.h"
 #include "support/app_test.h"
-#include "ui/grid_view.h"
-#include "ui/guard.h"
-#include "ui/string_grid.h"
+#include "common/grid_view.h"
+#include "common/guard.h"
+#include "common/string_grid.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/qt_interaction.h"
+#include "common/qt_interaction.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "ui/string_grid.h"
+#include "common/string_grid.h"
 
 #include <QComboBox>
 #include <QDir>

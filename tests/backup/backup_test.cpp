@@ -2,7 +2,7 @@
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "ui/category_tree.h"
+#include "common/category_tree.h"
 
 #include <QDir>
 #include <QFileInfo>

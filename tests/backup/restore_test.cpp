@@ -3,7 +3,7 @@
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "ui/grid_view.h"
+#include "common/grid_view.h"
 
 #include <QTableView>
 

@@ -6,7 +6,7 @@
 #include "store/goods_file.h"
 #include "support/app_test.h"
 #include "support/injected_fault.h"
-#include "ui/category_tree.h"
+#include "common/category_tree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "catalog/key_filters.h"
+#include "common/key_filters.h"
 #include "support/app_test.h"
 
 #include <QAbstractSpinBox>

@@ -16,7 +16,7 @@
 #include "catalog/goods_commands.h"
 #include "sales/receipt_commit.h"
 #include "sales/sale_intent.h"
-#include "sales/start_recovery.h"
+#include "startup/start_recovery.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
 #include "store/category_file.h"

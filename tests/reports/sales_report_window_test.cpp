@@ -4,7 +4,7 @@
 #include "store/sales_journal.h"
 #include "support/app_test.h"
 #include "support/qt_print.h"
-#include "ui/grid_view.h"
+#include "common/grid_view.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "catalog/goods_order.h"
-#include "catalog/grid_sort.h"
+#include "store/goods_order.h"
+#include "store/grid_sort.h"
 #include "reports/stock_report_build.h"
 #include "store/numbers.h"
 #include "support/app_test.h"

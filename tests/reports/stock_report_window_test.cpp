@@ -2,7 +2,7 @@
 #include "reports/stock_report_window.h"
 #include "support/app_test.h"
 #include "support/qt_print.h"
-#include "ui/string_grid.h"
+#include "common/string_grid.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 #include "sales_app_test.h"
 #include "support/file_size_limit.h"
-#include "ui/grid_view.h"
+#include "common/grid_view.h"
 
 #include <QHeaderView>
 #include <QStyle>

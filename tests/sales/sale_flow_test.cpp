@@ -1,5 +1,5 @@
 #include "sales_app_test.h"
-#include "ui/grid_view.h"
+#include "common/grid_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sales/receipt_commit.h"
 #include "sales/sale_intent.h"
-#include "sales/start_recovery.h"
+#include "startup/start_recovery.h"
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/file_kind.h"

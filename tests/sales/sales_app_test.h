@@ -4,7 +4,7 @@
 #include "sales/sale_preparation_dialog.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "ui/string_grid.h"
+#include "common/string_grid.h"
 
 #include <QComboBox>
 #include <QLabel>

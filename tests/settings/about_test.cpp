@@ -1,6 +1,6 @@
 #include "settings/about_box.h"
 #include "support/app_test.h"
-#include "ui/click_label.h"
+#include "common/click_label.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "support/app_test.h"
-#include "ui/grid_view.h"
+#include "common/grid_view.h"
 
 #include "catalog/goods_fields.h"
 #include "catalog/goods_list_model.h"
 #include "store/goods_file.h"
-#include "ui/string_grid.h"
+#include "common/string_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

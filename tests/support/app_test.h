@@ -10,7 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_interaction.h"
 #include "support/qt_print.h"
-#include "ui/context.h"
+#include "common/context.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

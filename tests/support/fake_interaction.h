@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/interaction.h"
+#include "common/interaction.h"
 
 #include <QStringList>
 #include <deque>

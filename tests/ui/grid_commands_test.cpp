@@ -4,9 +4,9 @@
 #include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
-#include "ui/grid_commands.h"
-#include "ui/grid_view.h"
-#include "ui/string_grid.h"
+#include "common/grid_commands.h"
+#include "common/grid_view.h"
+#include "common/string_grid.h"
 
 #include <QAction>
 #include <QClipboard>

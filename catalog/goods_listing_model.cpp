@@ -1,8 +1,0 @@
-#include "catalog/goods_listing_model.h"
-
-void GoodsListingModel::setListing(GoodsListing listing)
-{
-    beginResetModel();
-    m_listing = std::move(listing);
-    endResetModel();
-}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/sale_rows.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The sales report: the journal's sales of a date range, with purchase cost, profit and profitability,
+// and the totals of profit and revenue.
+namespace salesreport {
+
+inline constexpr int ColumnCount = 10;
+QStringList headers();
+
+struct Query
+{
+    QDate start;
+    QDate end;
+    bool selectedGroupOnly = false; // "По выбранной": only the sales of `group`
+    QString group;                  // ReportGroup
+    QString currency;
+};
+
+// A listed sale: where its record lies in the journal, and what was computed from it. The record's
+// own texts are taken from the journal bytes when they are shown.
+struct Row
+{
+    qint32 position;
+    double purchase;      // Qty × PurchasePrice
+    double profit;        // Sum − purchase
+    double profitability; // Sum ÷ purchase × 100, whole, halves to even
+};
+
+struct Report
+{
+    QByteArray records; // the journal as read: the copy that the positions refer to
+    std::vector<Row> rows;
+    quint64 generation = 0; // of the SaleRows copy the positions belong to; 0 when none
+    QString profitText = QStringLiteral("0");
+    QString revenueText = QStringLiteral("0");
+    QStringList messages; // to be shown in this order
+
+    // Listed rows; the grid shows one empty row when there are none.
+    qsizetype rowCount() const { return qsizetype(rows.size()); }
+    // The text of a cell of a listed row (0 is the first listed row).
+    QString cell(qsizetype row, int column) const;
+};
+
+inline const QString StartAfterEndMessage =
+    QStringLiteral("Дата начала отчета не может быть познее даты конца построение отчета!");
+inline const QString NoJournalMessage = QStringLiteral(
+    "Ошибка при построении отчета. Файл отчета не обнаружен. Возможно, Вы еще ничего не продали");
+
+// Builds the report over the journal's records (nothing when the journal could not be read).
+Report build(std::optional<QByteArray> journal, const Query& query);
+
+// Reads the journal of the data folder, makes it the new SaleRows copy and builds the report over it.
+// The former copy is let go before reading, so that two journals are never held at once.
+Report build(const QString& dataDir, SaleRowTable& saleRows, const Query& query);
+
+} // namespace salesreport

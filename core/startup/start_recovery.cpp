@@ -1,0 +1,31 @@
+#include "startup/start_recovery.h"
+
+#include "backup/backup_copy.h"
+#include "backup/restore_intent.h"
+#include "sales/sale_intent.h"
+#include "store/file_io.h"
+#include "store/file_kind.h"
+
+#include <QDir>
+
+namespace startrecovery {
+
+std::optional<QString> run(const QString& dataDir)
+{
+    fileio::cleanStale(dataDir);
+    // Links are not followed: what lies behind one may be outside the data folder.
+    const QDir backups(dataDir + u'/' + backup::RootFolder);
+    if (filekind::isOwnFolder(backups.path())) {
+        for (const QString& folder : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            fileio::cleanStale(backups.filePath(folder));
+    }
+    // The sale first: a restore that follows settles over whatever the sale left.
+    const auto sale = saleintent::settle(dataDir);
+    const auto restore = restoreintent::settle(dataDir);
+    backup::removeHalfMade(dataDir);
+    if (sale && restore)
+        return *sale + u'\n' + *restore;
+    return sale ? sale : restore;
+}
+
+} // namespace startrecovery

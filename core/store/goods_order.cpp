@@ -1,0 +1,377 @@
+#include "store/goods_order.h"
+
+#include "store/grid_sort.h"
+#include "store/stock_amount.h"
+#include "store/processors.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+constexpr int NameColumn = 1;
+
+GoodsCells cellsOf(const GoodsItem& item)
+{
+    return {item.Code, item.Name, item.Qty, item.Showcase, item.Supplier, item.PurchasePrice};
+}
+
+// The sort text of an item's row: the goods list shows its supplier last, the stock report its amount.
+void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells)
+{
+    if (sort == GoodsOrder::GoodsList) {
+        makeSortText(text, std::span(cells.data(), 5), NameColumn);
+        return;
+    }
+    const auto amount = stockAmount(cells[5], cells[2]);
+    const std::array<QString, 5> row = {cells[0], cells[1], cells[2], cells[3],
+                                        amount ? numbers::general(*amount) : QString()};
+    makeSortText(text, row, NameColumn);
+}
+
+// True when the table's text equals the copy's. A buffer held by both cannot change in place, nor be
+// freed and reused, so a shared buffer is the same text without comparing it.
+bool same(const QString& copy, const QString& text)
+{
+    return (copy.constData() == text.constData() && copy.size() == text.size()) || copy == text;
+}
+
+bool same(const GoodsCells& copy, const GoodsItem& item)
+{
+    return same(copy[0], item.Code) && same(copy[1], item.Name) && same(copy[2], item.Qty) &&
+           same(copy[3], item.Showcase) && same(copy[4], item.Supplier) && same(copy[5], item.PurchasePrice);
+}
+
+size_t listedCount(const std::vector<GoodsItem>& table, qint32 goodsCount)
+{
+    return size_t(std::max<qint64>(std::min<qint64>(goodsCount, qint64(table.size())) - 1, 0));
+}
+
+// What every sort text starts with: the name, "@", the code and CR LF. Codes differ, so these texts
+// nearly always order the goods as the whole texts do, and they are a third as long.
+void leadText(QString& text, const GoodsCells& cells)
+{
+    text.clear();
+    text += cells[1];
+    text += u'@';
+    text += cells[0];
+    text += u"\r\n";
+}
+
+using TextOf = std::function<void(QString&, const GoodsCells&)>;
+
+// Keys of entries [begin, end) of the copy; false when told to stop.
+bool makeKeys(const TextOf& textOf, const SharedCells& copy, size_t begin, size_t end,
+              std::vector<QCollatorSortKey>& keys, const std::atomic<bool>& cancel)
+{
+    const QCollator collator = gridCollator();
+    QString text;
+    for (size_t i = begin; i < end; ++i) {
+        if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
+            return false;
+        textOf(text, copy[i]);
+        beforeSortKey();
+        keys[i] = collator.sortKey(text);
+    }
+    return true;
+}
+
+// The copy's entries as 1-based indexes ordered by the keys of their texts, equal keys by index, as the
+// stable sort of rows taken in code order leaves them. Empty when told to stop.
+std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::atomic<bool>& cancel)
+{
+    const size_t n = copy.size();
+    std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
+    bool whole = true;
+    if (n >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
+        bool first = true;
+        bool second = true;
+        sideBySide([&] { first = makeKeys(textOf, copy, 0, n / 2, keys, cancel); },
+                   [&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
+        whole = first && second;
+    } else {
+        whole = makeKeys(textOf, copy, 0, n, keys, cancel);
+    }
+    if (!whole)
+        return {};
+    std::vector<qint32> order(n);
+    std::iota(order.begin(), order.end(), qint32(1));
+    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+        const int c = keys[size_t(a - 1)].compare(keys[size_t(b - 1)]);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return order;
+}
+
+// Puts the entries in the order of the sort's whole texts, equal texts by index, by moving each back
+// past the ones it must precede: few moves where the order is nearly right already. False, with the
+// order half done, when told to stop or when the order is so far off that making keys is quicker.
+bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32>& order,
+              const std::atomic<bool>& cancel)
+{
+    const QCollator collator = gridCollator();
+    const size_t budget = 4 * order.size() + 1000;
+    size_t compares = 0;
+    QString moving;
+    QString before;
+    QString last; // the text of order[p - 1] while it is known
+    bool lastKnown = false;
+    for (size_t p = 1; p < order.size(); ++p) {
+        if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
+            return false;
+        const qint32 entry = order[p];
+        sortText(sort, moving, copy[size_t(entry - 1)]);
+        size_t q = p;
+        while (q > 0) {
+            if (++compares > budget)
+                return false;
+            if (q == p && lastKnown)
+                std::swap(before, last);
+            else
+                sortText(sort, before, copy[size_t(order[q - 1] - 1)]);
+            const int cmp = collator.compare(before, moving);
+            if (cmp < 0 || (cmp == 0 && order[q - 1] < entry))
+                break;
+            order[q] = order[q - 1];
+            --q;
+        }
+        order[q] = entry;
+        // Most entries stay where they are, and the next compares with them first.
+        lastKnown = q == p;
+        if (lastKnown)
+            std::swap(last, moving);
+    }
+    return true;
+}
+
+// The order of every sort over the copy: the lead texts' order, mended by the whole texts where they
+// differ, or the whole texts' keys where it is far off.
+std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
+                                              std::initializer_list<GoodsOrder::Sort> sorts)
+{
+    std::array<std::vector<qint32>, 2> orders;
+    const std::vector<qint32> lead = sortBy(leadText, copy, cancel);
+    for (GoodsOrder::Sort sort : sorts) {
+        if (cancel.load())
+            return {};
+        orders[sort] = lead;
+        if (!repairBy(sort, copy, orders[sort], cancel))
+            orders[sort] =
+                sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
+                       cancel);
+    }
+    return orders;
+}
+
+// Past this many changed goods, making the order anew is quicker than placing each.
+bool tooMany(size_t changed, size_t count)
+{
+    return changed > 1000 && changed > count / 16;
+}
+
+} // namespace
+
+GoodsOrder::~GoodsOrder()
+{
+    stop();
+}
+
+void GoodsOrder::stop()
+{
+    if (m_worker.joinable()) {
+        m_cancel = true;
+        m_worker.join();
+        m_cancel = false;
+    }
+    m_done = false;
+    m_failed = nullptr;
+    m_fromWorker = {};
+}
+
+void GoodsOrder::wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
+{
+    stop();
+    m_ready = false;
+    m_made = {};
+    // The worker reads its own copy: the texts are shared, not copied, and the table may change meanwhile.
+    SharedCells copy;
+    copy.reserve(count);
+    for (size_t c = 1; c <= count; ++c)
+        copy.push_back(cellsOf(table[c]));
+    const auto makeAll = [](Made& made, SharedCells texts, const std::atomic<bool>& cancel) {
+        made.orders = makeOrders(texts, cancel, {GoodsList, StockReport});
+        made.texts = std::move(texts);
+    };
+    if (count < BackgroundSize) {
+        makeAll(m_made, std::move(copy), m_cancel);
+        m_ready = true;
+        return;
+    }
+    m_worker = std::thread([this, makeAll, copy = std::move(copy)]() mutable {
+        // A failure (out of memory) is handed to the event thread, which throws it when it adopts.
+        try {
+            makeAll(m_fromWorker, std::move(copy), m_cancel);
+        } catch (...) {
+            m_failed = std::current_exception();
+        }
+        m_done.store(true, std::memory_order_release);
+    });
+}
+
+bool GoodsOrder::adopt()
+{
+    if (m_ready)
+        return true;
+    if (m_worker.joinable() && !m_done.load(std::memory_order_acquire))
+        return false;
+    if (m_worker.joinable())
+        m_worker.join();
+    if (!m_done)
+        return false;
+    if (m_failed) {
+        const std::exception_ptr failed = std::exchange(m_failed, nullptr);
+        m_fromWorker = {};
+        m_done = false;
+        std::rethrow_exception(failed);
+    }
+    m_made = std::move(m_fromWorker);
+    m_fromWorker = {};
+    m_done = false;
+    m_ready = true;
+    return true;
+}
+
+// Puts codes whose texts in m_made.texts are new back in every order by binary search. Each order
+// stays sorted by the texts each code was placed by, so goods not yet looked at never mislead it.
+void GoodsOrder::place(const std::vector<qint32>& codes)
+{
+    const QCollator collator = gridCollator();
+    QString a;
+    QString b;
+    for (size_t s = 0; s < Sorts; ++s) {
+        const auto less = [&](qint32 x, qint32 y) {
+            sortText(Sort(s), a, m_made.texts[size_t(x - 1)]);
+            sortText(Sort(s), b, m_made.texts[size_t(y - 1)]);
+            const int cmp = collator.compare(a, b);
+            return cmp < 0 || (cmp == 0 && x < y);
+        };
+        std::vector<qint32>& order = m_made.orders[s];
+        for (qint32 c : codes)
+            order.insert(std::lower_bound(order.begin(), order.end(), c, less), c);
+    }
+}
+
+// Goods past the end of the table leave, new goods come in; false when the order is being made anew.
+bool GoodsOrder::bringUpToDate(const std::vector<GoodsItem>& table, size_t count)
+{
+    SharedCells& texts = m_made.texts;
+    if (count < texts.size()) {
+        for (std::vector<qint32>& order : m_made.orders)
+            std::erase_if(order, [&](qint32 c) { return size_t(c) > count; });
+        texts.truncate(count);
+    } else if (count > texts.size()) {
+        if (tooMany(count - texts.size(), count)) {
+            start(table, count);
+            return adopt();
+        }
+        std::vector<qint32> added;
+        for (size_t c = texts.size() + 1; c <= count; ++c) {
+            texts.push_back(cellsOf(table[c]));
+            added.push_back(qint32(c));
+        }
+        place(added);
+    }
+    return true;
+}
+
+std::optional<GoodsListing> GoodsOrder::listed(Sort sort, const std::vector<GoodsItem>& table,
+                                               qint32 goodsCount,
+                                               const std::function<bool(const GoodsItem&)>& keep)
+{
+    const size_t count = listedCount(table, goodsCount);
+    if (!adopt()) {
+        if (!m_worker.joinable())
+            start(table, count);
+        if (!adopt())
+            return std::nullopt;
+    }
+    if (!bringUpToDate(table, count))
+        return std::nullopt;
+
+    // The filter and the check run in code order, through the table as it lies in memory.
+    SharedCells& texts = m_made.texts;
+    std::vector<bool> kept(count + 1, false);
+    std::vector<qint32> changed;
+    for (size_t c = 1; c <= count; ++c) {
+        const GoodsItem& item = table[c];
+        if (!keep(item))
+            continue;
+        kept[c] = true;
+        if (!same(texts[c - 1], item))
+            changed.push_back(qint32(c));
+    }
+    if (!changed.empty()) {
+        if (tooMany(changed.size(), count)) {
+            start(table, count);
+            return adopt() ? listed(sort, table, goodsCount, keep) : std::nullopt;
+        }
+        std::vector<bool> out(count + 1, false);
+        for (qint32 c : changed) {
+            out[size_t(c)] = true;
+            texts.edit(size_t(c - 1)) = cellsOf(table[size_t(c)]);
+        }
+        for (std::vector<qint32>& order : m_made.orders)
+            std::erase_if(order, [&](qint32 c) { return out[size_t(c)]; });
+        place(changed);
+    }
+    GoodsListing listing{texts, {}};
+    for (qint32 c : m_made.orders[sort]) {
+        if (kept[size_t(c)])
+            listing.entries.push_back(c - 1);
+    }
+    return listing;
+}
+
+std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem>& table, qint32 goodsCount,
+                                                     const std::function<bool(const GoodsItem&)>& keep,
+                                                     Sort sort)
+{
+    const auto listing = listed(sort, table, goodsCount, keep);
+    if (!listing)
+        return std::nullopt;
+    std::vector<qint32> out(listing->entries);
+    for (qint32& c : out)
+        ++c;
+    return out;
+}
+
+GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
+                           const std::function<bool(const GoodsItem&)>& keep)
+{
+    GoodsListing listing;
+    const size_t count = listedCount(table, goodsCount);
+    for (size_t c = 1; c <= count; ++c) {
+        if (keep(table[c]))
+            listing.texts.push_back(cellsOf(table[c]));
+    }
+    const std::atomic<bool> never{false};
+    listing.entries = std::move(makeOrders(listing.texts, never, {sort})[sort]);
+    for (qint32& e : listing.entries)
+        --e;
+    return listing;
+}
+
+GoodsListing listing(GoodsOrder& order, GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
+                     qint32 goodsCount, const std::function<bool(const GoodsItem&)>& keep)
+{
+    if (auto fromOrder = order.listed(sort, table, goodsCount, keep))
+        return std::move(*fromOrder);
+    return sortedListing(sort, table, goodsCount, keep);
+}

@@ -1,0 +1,35 @@
+#include "store/shared_cells.h"
+
+GoodsCells& SharedCells::edit(size_t i)
+{
+    std::shared_ptr<Chunk>& chunk = m_chunks[i / ChunkSize];
+    if (chunk.use_count() > 1)
+        chunk = std::make_shared<Chunk>(*chunk);
+    return (*chunk)[i % ChunkSize];
+}
+
+void SharedCells::push_back(GoodsCells cells)
+{
+    if (m_size % ChunkSize == 0) {
+        m_chunks.push_back(std::make_shared<Chunk>());
+        m_chunks.back()->reserve(ChunkSize);
+    } else if (m_chunks.back().use_count() > 1) {
+        m_chunks.back() = std::make_shared<Chunk>(*m_chunks.back());
+    }
+    m_chunks.back()->push_back(std::move(cells));
+    ++m_size;
+}
+
+void SharedCells::truncate(size_t size)
+{
+    if (size >= m_size)
+        return;
+    m_chunks.resize((size + ChunkSize - 1) / ChunkSize);
+    if (size % ChunkSize != 0) {
+        std::shared_ptr<Chunk>& last = m_chunks.back();
+        if (last.use_count() > 1)
+            last = std::make_shared<Chunk>(*last);
+        last->resize(size % ChunkSize);
+    }
+    m_size = size;
+}

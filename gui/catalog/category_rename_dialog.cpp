@@ -1,0 +1,54 @@
+#include "catalog/category_rename_dialog.h"
+
+#include "catalog/category_commands.h"
+#include "store/app_state.h"
+#include "store/cp1251.h"
+#include "store/feature_texts.h"
+#include "store/goods_record.h"
+#include "common/guard.h"
+#include "common/window_parts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace windowparts;
+
+TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+{
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Перименовать"));
+    Edit1 = edit(this, {8, 12, 264, 21}, "Edit1", goodsrecord::CategoryChars);
+    Edit1->setText(QStringLiteral("Edit1"));
+    // The field has no label on screen.
+    Edit1->setAccessibleName(featuretexts::NewNameField);
+    BitBtn1 = button(this, QStringLiteral("Ок"), {104, 44, 80, 25}, "BitBtn1");
+    BitBtn1->setEnabled(false);
+    BitBtn2 = button(this, QStringLiteral("Отмена"), {192, 44, 80, 25}, "BitBtn2");
+    setFixed(*this, 280, 80);
+    // Any change enables "Ок" for good, also the filling on opening.
+    connect(Edit1, &QLineEdit::textChanged, BitBtn1, [this] { BitBtn1->setEnabled(true); });
+    connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &TForm9::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm9::BitBtn1Click()
+{
+    AppState& s = m_ctx.state;
+    std::unique_ptr<Progress> progress;
+    if (s.GoodsCount > ProgressGoods)
+        progress = m_ctx.ui.progress(QStringLiteral("Переименование категории..."), s.GoodsCount);
+    // A failed write of Base.db takes the rename back and ends it here; the dialog stays open.
+    const categorycommands::Renamed done =
+        categorycommands::renameCategory(s, m_node, cp1251::representable(Edit1->text()), [&](qint32 code) {
+            if (progress)
+                progress->setValue(code);
+        });
+    progress.reset();
+    // Goods renamed under a node whose new text List.db lacks would sit under no node after a restart.
+    if (m_writeTree && !m_writeTree()) {
+        categorycommands::takeBackRename(s, done);
+        return;
+    }
+    emit renamed();
+    accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/sales_series.h"
+#include "common/context.h"
+
+#include <QDialog>
+
+class QChartView;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// Revenue and profit per day of a date range, as a chart.
+class SalesChartWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    SalesChartWindow(Context& context, QWidget* parent);
+
+    QDateEdit* DateTimePicker1; // start date
+    QDateEdit* DateTimePicker2; // end date
+    QPushButton* BitBtn1;
+    QLabel* Label1; // what was passed over in the journal
+    QChartView* chartView;
+
+    // Before each showing: the 30 days before today to today, drawn at once.
+    void prepareOpening();
+    void build();
+    // The series last drawn.
+    const salesseries::Series& series() const { return m_series; }
+    // The text shown for the day nearest to a point of the chart view; empty off the plot.
+    QString dayTextAt(const QPoint& viewPoint) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Context& m_ctx;
+    salesseries::Series m_series;
+};

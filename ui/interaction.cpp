@@ -1,6 +1,0 @@
-#include "ui/interaction.h"
-
-std::unique_ptr<Progress> Interaction::progress(const QString&, int)
-{
-    return nullptr;
-}
