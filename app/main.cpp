@@ -2,8 +2,8 @@
 #include "app/build_settings.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "store/clock.h"
 #include "common/qt_interaction.h"
+#include "store/clock.h"
 
 #include <QApplication>
 #include <QTranslator>

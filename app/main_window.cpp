@@ -2,16 +2,6 @@
 
 #include "backup/backup_copy.h"
 #include "catalog/goods_list_model.h"
-#include "startup/start_recovery.h"
-#include "settings/settings_file.h"
-#include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/clock.h"
-#include "store/feature_texts.h"
-#include "store/file_copy.h"
-#include "store/file_kind.h"
-#include "store/goods_file.h"
-#include "store/numbers.h"
 #include "common/category_tree.h"
 #include "common/click_label.h"
 #include "common/grid_commands.h"
@@ -20,6 +10,16 @@
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "settings/settings_file.h"
+#include "startup/start_recovery.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/clock.h"
+#include "store/feature_texts.h"
+#include "store/file_copy.h"
+#include "store/file_kind.h"
+#include "store/goods_file.h"
+#include "store/numbers.h"
 
 #include <QComboBox>
 #include <QDialog>

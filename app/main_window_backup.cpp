@@ -5,11 +5,11 @@
 #include "backup/backup_command.h"
 #include "backup/backup_copy.h"
 #include "backup/restore_command.h"
+#include "common/category_tree.h"
+#include "common/interaction.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/file_kind.h"
-#include "common/category_tree.h"
-#include "common/interaction.h"
 
 #include <QComboBox>
 #include <QFileInfo>

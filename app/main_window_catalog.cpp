@@ -11,10 +11,10 @@
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/price_list_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
-#include "store/app_state.h"
 #include "common/category_tree.h"
 #include "common/guard.h"
 #include "common/interaction.h"
+#include "store/app_state.h"
 
 #include <QLineEdit>
 #include <QPushButton>

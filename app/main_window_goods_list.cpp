@@ -3,11 +3,11 @@
 #include "app/main_window.h"
 #include "catalog/goods_list_model.h"
 #include "catalog/goods_list_rows.h"
-#include "store/app_state.h"
-#include "store/numbers.h"
 #include "common/category_tree.h"
 #include "common/grid_view.h"
 #include "common/string_grid.h"
+#include "store/app_state.h"
+#include "store/numbers.h"
 
 #include <QComboBox>
 #include <QLabel>

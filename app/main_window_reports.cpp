@@ -2,12 +2,12 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "common/grid_view.h"
+#include "common/interaction.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
-#include "common/grid_view.h"
-#include "common/interaction.h"
 
 #include <QTableView>
 

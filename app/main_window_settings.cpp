@@ -2,10 +2,10 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "common/interaction.h"
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
 #include "store/app_state.h"
-#include "common/interaction.h"
 
 #include <QLineEdit>
 

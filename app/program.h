@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/windows.h"
+#include "common/context.h"
 #include "store/app_state.h"
 #include "store/folder_lock.h"
-#include "common/context.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/goods_item.h"
 #include "common/interaction.h"
+#include "store/goods_item.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -6,11 +6,11 @@
 #include "bench/bench_support.h"
 #include "catalog/category_rename_dialog.h"
 #include "catalog/goods_list_rows.h"
+#include "common/context.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
-#include "common/context.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,7 @@
 
 #include "bench/bench_support.h"
 #include "catalog/goods_list_rows.h"
-#include "store/goods_order.h"
-#include "store/grid_sort.h"
+#include "common/context.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
@@ -13,8 +12,9 @@
 #include "reports/stock_report_window.h"
 #include "store/app_state.h"
 #include "store/clock.h"
+#include "store/goods_order.h"
+#include "store/grid_sort.h"
 #include "store/sales_journal.h"
-#include "common/context.h"
 
 #include <QDateEdit>
 #include <QFile>

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Skladix with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test headless.
+# Installs what is missing, checks the formatting and the layers, builds Skladix with AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs every test headless, then runs the tests of the threaded
+# reading and orders under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 ./scripts/format.sh --check
+./scripts/check_layers.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_SANITIZE=ON -DSKLADIX_WERROR=ON
 cmake --build build/test
-cd build/test
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)"
+(cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)")
+
+# The core alone: the threads are all in it, and Qt's widgets are not built for ThreadSanitizer.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DSKLADIX_WERROR=ON -DSKLADIX_BENCH=OFF
+cmake --build build/tsan --target skladix_core_store_tests
+TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_tests \
+  --gtest_filter='GoodsReadingTest.*:GoodsOrderTest.*' --gtest_brief=1

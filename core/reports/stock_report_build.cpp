@@ -1,7 +1,7 @@
 #include "reports/stock_report_build.h"
 
-#include "store/stock_amount.h"
 #include "store/numbers.h"
+#include "store/stock_amount.h"
 
 namespace stockreport {
 

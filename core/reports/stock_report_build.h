@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/goods_order.h"
 #include "store/goods_item.h"
+#include "store/goods_order.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/goods_order.h"
-#include "store/sale_rows.h"
-#include "store/receipt_line.h"
 #include "store/category_file.h"
 #include "store/goods_item.h"
+#include "store/goods_order.h"
+#include "store/receipt_line.h"
+#include "store/sale_rows.h"
 
 #include <QString>
 #include <vector>

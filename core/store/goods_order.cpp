@@ -1,8 +1,8 @@
 #include "store/goods_order.h"
 
 #include "store/grid_sort.h"
-#include "store/stock_amount.h"
 #include "store/processors.h"
+#include "store/stock_amount.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/shared_cells.h"
 #include "store/goods_item.h"
+#include "store/shared_cells.h"
 
 #include <QStringList>
 #include <array>

@@ -1,9 +1,9 @@
 #include "catalog/category_name_dialog.h"
 
-#include "store/cp1251.h"
-#include "store/goods_record.h"
 #include "common/guard.h"
 #include "common/window_parts.h"
+#include "store/cp1251.h"
+#include "store/goods_record.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "catalog/category_rename_dialog.h"
 
 #include "catalog/category_commands.h"
+#include "common/guard.h"
+#include "common/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
 #include "store/feature_texts.h"
 #include "store/goods_record.h"
-#include "common/guard.h"
-#include "common/window_parts.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include "catalog/goods_commands.h"
 #include "catalog/goods_fields.h"
-#include "common/key_filters.h"
-#include "store/app_state.h"
 #include "common/guard.h"
+#include "common/key_filters.h"
 #include "common/window_parts.h"
+#include "store/app_state.h"
 
 #include <QComboBox>
 #include <QLabel>

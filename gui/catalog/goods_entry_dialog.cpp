@@ -2,10 +2,10 @@
 
 #include "catalog/goods_commands.h"
 #include "catalog/goods_fields.h"
-#include "common/key_filters.h"
-#include "store/goods_item.h"
 #include "common/guard.h"
 #include "common/interaction.h"
+#include "common/key_filters.h"
+#include "store/goods_item.h"
 
 #include <QComboBox>
 #include <QLineEdit>

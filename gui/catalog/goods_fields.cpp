@@ -1,9 +1,9 @@
 #include "catalog/goods_fields.h"
 
+#include "common/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_item.h"
 #include "store/goods_record.h"
-#include "common/window_parts.h"
 
 #include <QComboBox>
 #include <QDialog>

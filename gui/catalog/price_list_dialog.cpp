@@ -1,9 +1,9 @@
 #include "catalog/price_list_dialog.h"
 
-#include "store/feature_texts.h"
-#include "store/goods_item.h"
 #include "common/grid_commands.h"
 #include "common/window_parts.h"
+#include "store/feature_texts.h"
+#include "store/goods_item.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "catalog/subcategory_add_dialog.h"
 
 #include "catalog/category_commands.h"
-#include "store/category_file.h"
 #include "common/interaction.h"
+#include "store/category_file.h"
 
 TForm3::TForm3(Context& context, QWidget* parent)
     : CategoryNameDialog(context, parent, "Form3", QStringLiteral("Подкатегория"))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/goods_order.h"
 #include "common/string_grid.h"
+#include "store/goods_order.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "common/grid_commands.h"
 
-#include "store/app_state.h"
-#include "store/clock.h"
-#include "store/feature_texts.h"
 #include "common/context.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
+#include "store/app_state.h"
+#include "store/clock.h"
+#include "store/feature_texts.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/error.h"
 #include "common/interaction.h"
+#include "store/error.h"
 
 #include <QObject>
 

@@ -1,15 +1,15 @@
 #include "reports/reorder_window.h"
 
-#include "reports/reorder_build.h"
-#include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/feature_texts.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "reports/reorder_build.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/feature_texts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "reports/sales_chart_window.h"
 
-#include "store/app_state.h"
-#include "store/clock.h"
-#include "store/feature_texts.h"
 #include "common/guard.h"
 #include "common/interaction.h"
 #include "common/window_parts.h"
+#include "store/app_state.h"
+#include "store/clock.h"
+#include "store/feature_texts.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/sales_series.h"
 #include "common/context.h"
+#include "reports/sales_series.h"
 
 #include <QDialog>
 

@@ -1,18 +1,18 @@
 #include "reports/sales_report_window.h"
 #include "common/window_parts.h"
 
-#include "reports/sales_report_model.h"
-#include "reports/strike_out.h"
-#include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/clock.h"
-#include "store/feature_texts.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
+#include "reports/sales_report_model.h"
+#include "reports/strike_out.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/clock.h"
+#include "store/feature_texts.h"
 
 #include <QDateEdit>
 #include <QItemSelectionModel>

@@ -1,16 +1,16 @@
 #include "reports/stock_report_window.h"
 #include "common/window_parts.h"
 
-#include "reports/stock_report_build.h"
-#include "reports/stock_report_model.h"
-#include "store/app_state.h"
-#include "store/category_file.h"
-#include "store/feature_texts.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/string_grid.h"
+#include "reports/stock_report_build.h"
+#include "reports/stock_report_model.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/feature_texts.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -1,19 +1,19 @@
 #include "sales/receipt_window.h"
 
+#include "common/grid_commands.h"
+#include "common/grid_view.h"
+#include "common/guard.h"
+#include "common/interaction.h"
+#include "common/string_grid.h"
 #include "sales/receipt_commit.h"
 #include "sales/receipt_totals.h"
 #include "sales/sale_preparation_dialog.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/numbers.h"
-#include "common/grid_commands.h"
-#include "common/grid_view.h"
-#include "common/guard.h"
-#include "common/interaction.h"
-#include "common/string_grid.h"
 
-#include "store/feature_texts.h"
 #include "common/window_parts.h"
+#include "store/feature_texts.h"
 #include <QLabel>
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "sales/receipts_window.h"
 
-#include "store/feature_texts.h"
 #include "common/string_grid.h"
+#include "store/feature_texts.h"
 
 #include <QTableView>
 

@@ -1,15 +1,15 @@
 #include "sales/sale_preparation_dialog.h"
 
+#include "common/guard.h"
+#include "common/interaction.h"
 #include "common/key_filters.h"
+#include "common/string_grid.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
-#include "common/guard.h"
-#include "common/interaction.h"
-#include "common/string_grid.h"
 
-#include "store/feature_texts.h"
 #include "common/window_parts.h"
+#include "store/feature_texts.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "settings/currency_dialog.h"
 
-#include "settings/currency_command.h"
 #include "common/guard.h"
+#include "settings/currency_command.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

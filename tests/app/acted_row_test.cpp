@@ -1,13 +1,13 @@
 // The row a command acts on is the row the grid highlights, whatever the user did last.
 
 #include "catalog/goods_list_model.h"
+#include "common/grid_view.h"
+#include "common/string_grid.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
-#include "common/grid_view.h"
-#include "common/string_grid.h"
 
 #include <QDialog>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "store/grid_sort.h"
-#include "support/app_test.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/string_grid.h"
+#include "store/grid_sort.h"
+#include "support/app_test.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -5,6 +5,7 @@
 #include "catalog/goods_edit_dialog.h"
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/goods_fields.h"
+#include "common/string_grid.h"
 #include "reports/sales_report_model.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
@@ -13,7 +14,6 @@
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
-#include "common/string_grid.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,0 +1,234 @@
+// The backup and restore commands over the data folder alone, without any window.
+
+#include "backup/backup_command.h"
+#include "backup/restore_command.h"
+#include "store/app_state.h"
+#include "store/category_file.h"
+#include "store/cp1251.h"
+#include "support/data_folder_test.h"
+#include "support/fake_clock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString Folder = QStringLiteral("21.12.2024_09.05.07");
+const categoryfile::Forest Tree{{0, QStringLiteral("Молоко")}, {1, QStringLiteral("Кефир")}};
+
+class BackupCommandTest : public DataFolderTest
+{
+protected:
+    FakeClock clock;
+    QStringList said;
+    backup::Say say = [this](const QString& text) { said << text; };
+
+    void SetUp() override
+    {
+        writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"))});
+        writeFile("Sale.db", QByteArray(97, 'x'));
+    }
+    QString backupDir() const { return QDir::cleanPath(dir.path()) + "/Back_UP/" + Folder; }
+};
+
+} // namespace
+
+TEST_F(BackupCommandTest, CopiesTheFilesAndTheTreeAndSaysWhere)
+{
+    const auto made = backup::backUp(dir.path(), Tree, clock, say);
+    ASSERT_EQ(made, backupDir());
+    EXPECT_EQ(said, QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/Base.db"), readFile("Base.db"));
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/Sale.db"), readFile("Sale.db"));
+    EXPECT_EQ(categoryfile::read(backupDir() + "/List.db")->nodes, Tree);
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/restore.sys"),
+              cp1251::encode(backupDir()) + "\r\n21.12.2024 09:05:07\r\n");
+}
+
+TEST_F(BackupCommandTest, EachFailedCopyIsSaidInOrderAndTheBackupGoesOn)
+{
+    const struct
+    {
+        QStringList missing;
+        QStringList messages;
+    } cases[] = {
+        {{"Base.db"}, {"Ошибка при создании резервной копии базы товаров"}},
+        {{"Sale.db"}, {"Ошибка при создании резервной копии базы продаж"}},
+        {{"Base.db", "Sale.db"},
+         {"Ошибка при создании резервной копии базы товаров",
+          "Ошибка при создании резервной копии базы продаж"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        said.clear();
+        for (const QString& name : c.missing)
+            ASSERT_TRUE(QFile::remove(path(name)));
+        EXPECT_TRUE(backup::backUp(dir.path(), Tree, clock, say));
+        EXPECT_EQ(said,
+                  c.messages + QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
+    }
+}
+
+TEST_F(BackupCommandTest, FolderThatCannotBeMadeFailsEveryStep)
+{
+    writeFile("Back_UP", "a file");
+    EXPECT_FALSE(backup::backUp(dir.path(), Tree, clock, say));
+    EXPECT_EQ(said, (QStringList{"Ошибка при создании резервной копии базы товаров",
+                                 "Ошибка при создании резервной копии базы списка",
+                                 "Ошибка при создании резервной копии базы продаж",
+                                 "Произошла ошибка создания резервной копии"}));
+}
+
+TEST_F(BackupCommandTest, MarkerTakesTheClockAfterTheStepMessages)
+{
+    ASSERT_TRUE(QFile::remove(path("Base.db")));
+    // The user reads the first message for three seconds.
+    say = [this](const QString& text) {
+        said << text;
+        clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 10)));
+    };
+    backup::backUp(dir.path(), Tree, clock, say);
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/restore.sys"),
+              cp1251::encode(backupDir()) + "\r\n21.12.2024 09:05:10\r\n");
+}
+
+namespace {
+
+class RestoreCommandTest : public BackupCommandTest
+{
+protected:
+    QTemporaryDir elsewhere;
+
+    void SetUp() override
+    {
+        BackupCommandTest::SetUp();
+        writeTree({{0, QStringLiteral("Текущее")}});
+    }
+    // A backup folder elsewhere with a copy of the goods, the tree and a journal, and its marker.
+    QString makeBackup(const QStringList& leaveOut = {}) const
+    {
+        const QString folder = elsewhere.filePath("b");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const auto put = [&](const QString& name, const QByteArray& bytes) {
+            if (leaveOut.contains(name))
+                return;
+            QFile f(folder + '/' + name);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put("Base.db", readFile("Base.db"));
+        put("Sale.db", QByteArray(97, 'y'));
+        if (!leaveOut.contains("List.db")) {
+            EXPECT_TRUE(categoryfile::write(folder + "/List.db", Tree));
+        }
+        put("restore.sys", "/where/it/was\r\n20.12.2024 18:00:00\r\n");
+        return folder + "/restore.sys";
+    }
+};
+
+} // namespace
+
+TEST_F(RestoreCommandTest, CopiesBackTheFilesHandsOverTheTreeAndSaysWhereTheOldDataWent)
+{
+    auto restore = backup::Restore::begin(dir.path(), makeBackup(), clock, say);
+    ASSERT_TRUE(restore);
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/Sale.db"), QByteArray(97, 'x'));
+    std::optional<categoryfile::ReadResult> tree;
+    restore->copyBack(say, [&](const categoryfile::ReadResult& read) { tree = read; });
+    EXPECT_EQ(said, QStringList{});
+    EXPECT_EQ(readFile("Sale.db"), QByteArray(97, 'y'));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->nodes, Tree);
+    EXPECT_TRUE(tree->complete);
+    EXPECT_EQ(restore->doneMessage(), "База данных успешно восстановлена состоянием на 20.12.2024 18:00:00\n"
+                                      "Текущая база перед восстановлением сохранена в каталоге: " +
+                                          QDir::toNativeSeparators(backupDir()));
+}
+
+TEST_F(RestoreCommandTest, MissingCopiesAreSaidOrLeftSilent)
+{
+    const struct
+    {
+        QString missing;
+        QStringList messages;
+        bool treeRead;
+    } cases[] = {
+        {"Base.db", {"Ошибка при восстановлении с резервной копии базы товаров"}, true},
+        {"Sale.db", {"Ошибка при восстановлении с резервной копии базы продаж"}, true},
+        {"List.db", {}, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        said.clear();
+        QDir(elsewhere.path()).removeRecursively();
+        QDir(dir.filePath("Back_UP")).removeRecursively();
+        auto restore = backup::Restore::begin(dir.path(), makeBackup({c.missing}), clock, say);
+        ASSERT_TRUE(restore) << c.missing.toStdString();
+        bool treeRead = false;
+        EXPECT_TRUE(restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; }));
+        restore->finish();
+        EXPECT_EQ(said, c.messages);
+        EXPECT_EQ(treeRead, c.treeRead);
+    }
+}
+
+TEST_F(RestoreCommandTest, StopsBeforeChangingAnything)
+{
+    const QByteArray sales = readFile("Sale.db");
+    const struct
+    {
+        QString marker;
+        QStringList messages;
+    } cases[] = {
+        {elsewhere.filePath("none/restore.sys"), {}},
+        {QString(),
+         {"Восстановление отменено: файл " + QDir::toNativeSeparators(elsewhere.filePath("b/Base.db")) +
+          " резервной копии не содержит ни одной целой записи"}},
+    };
+    for (const auto& c : cases) {
+        said.clear();
+        QString marker = c.marker;
+        if (marker.isEmpty()) {
+            marker = makeBackup();
+            QFile base(elsewhere.filePath("b/Base.db"));
+            ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+            base.write(QByteArray(151, 'z'));
+        }
+        EXPECT_FALSE(backup::Restore::begin(dir.path(), marker, clock, say));
+        EXPECT_EQ(said, c.messages);
+        EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
+        EXPECT_EQ(readFile("Sale.db"), sales);
+    }
+}
+
+TEST_F(RestoreCommandTest, MarkerInTheDataFolderCopiesNothing)
+{
+    writeFile("restore.sys", "x\r\n20.12.2024 18:00:00\r\n");
+    const QByteArray goods = readFile("Base.db");
+    auto restore = backup::Restore::begin(dir.path(), path("restore.sys"), clock, say);
+    ASSERT_TRUE(restore);
+    bool treeRead = false;
+    restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; });
+    EXPECT_FALSE(treeRead);
+    EXPECT_EQ(said, QStringList{});
+    EXPECT_EQ(readFile("Base.db"), goods);
+}
+
+TEST(RestoreState, IsClearedAsAtStartUp)
+{
+    AppState s(QStringLiteral("."));
+    s.GoodsTable.resize(3);
+    s.GoodsCount = 3;
+    s.Receipt.push_back({});
+    s.SaleRows.records = QByteArray(97 * 2, 'x');
+    s.CurrentCategory = QStringLiteral("Молоко");
+    s.SelectedRow = 2;
+    const quint64 generation = s.SaleRows.generation;
+    backup::Restore::clearState(s);
+    EXPECT_EQ(s.GoodsTable.size(), 1u);
+    EXPECT_EQ(s.GoodsCount, 1);
+    EXPECT_EQ(s.ReceiptLines(), 0);
+    EXPECT_NE(s.SaleRows.generation, generation);
+    EXPECT_EQ(s.CurrentCategory, QStringLiteral("Молоко"));
+    EXPECT_EQ(s.SelectedRow, 2);
+}

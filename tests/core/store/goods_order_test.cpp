@@ -1,0 +1,356 @@
+#include "catalog/goods_list_rows.h"
+#include "reports/stock_report_build.h"
+#include "store/app_state.h"
+#include "store/goods_order.h"
+#include "store/grid_sort.h"
+#include "store/numbers.h"
+#include "store/stock_amount.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Shop = QStringLiteral("Магазин");
+const QString Other = QStringLiteral("Другое");
+
+struct Row
+{
+    int code;
+    const char* name;
+    const char* qty;
+    const char* place;
+    const char* supplier;
+};
+
+class GoodsOrderTest : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    AppState state{dir.path()};
+
+    // Codes 1 .. count: fillers of their own names, then the rows given; codes 6, 13, 20... in another
+    // category.
+    void setTable(int count, const std::vector<Row>& rows)
+    {
+        state.clearGoods();
+        for (int c = 1; c <= count; ++c) {
+            GoodsItem item;
+            item.Category = c % 7 == 6 ? Other : Shop;
+            item.Code = QString::number(c);
+            item.Name = QStringLiteral("Товар %1").arg((c * 37) % 101);
+            item.Qty = QString::number(c % 7);
+            item.Showcase = QStringLiteral("Полка %1").arg(c % 3);
+            item.Supplier = QStringLiteral("Поставщик");
+            item.PurchasePrice = c % 5 == 4 ? QStringLiteral("нет") : QString::number(c % 4);
+            state.GoodsTable.push_back(item);
+        }
+        for (const Row& r : rows) {
+            GoodsItem& item = state.GoodsTable[size_t(r.code)];
+            item.Name = QString::fromUtf8(r.name);
+            item.Qty = QString::fromUtf8(r.qty);
+            item.Showcase = QString::fromUtf8(r.place);
+            item.Supplier = QString::fromUtf8(r.supplier);
+        }
+        state.GoodsCount = qint32(state.GoodsTable.size());
+    }
+
+    // The rows as SortStringGrid orders the current category's goods taken in code order.
+    std::vector<QStringList> sortedRows() const
+    {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < state.GoodsCount; ++c) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            if (item.Category == state.CurrentCategory)
+                rows.push_back({item.Code, item.Name, item.Qty, item.Showcase, item.Supplier});
+        }
+        SortStringGrid(rows, 1);
+        return rows;
+    }
+
+    // The stock report's rows of the current category as SortStringGrid orders them: those whose
+    // purchase price and quantity are numbers, the amount last.
+    std::vector<QStringList> sortedStockRows() const
+    {
+        std::vector<QStringList> rows;
+        for (qint32 c = 1; c < state.GoodsCount; ++c) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            const auto price = numbers::parseNumber(item.PurchasePrice);
+            const auto qty = numbers::parseNumber(item.Qty);
+            if (item.Category == state.CurrentCategory && price && qty)
+                rows.push_back(
+                    {item.Code, item.Name, item.Qty, item.Showcase, numbers::general(*price * *qty)});
+        }
+        SortStringGrid(rows, 1);
+        return rows;
+    }
+
+    std::vector<QStringList> stockRows() const
+    {
+        const QString& category = state.CurrentCategory;
+        const auto listed = state.goodsOrder.listed(
+            GoodsOrder::StockReport, state.GoodsTable, state.GoodsCount, [&](const GoodsItem& item) {
+                return item.Category == category && stockAmount(item.PurchasePrice, item.Qty);
+            });
+        std::vector<QStringList> rows;
+        for (size_t r = 0; listed && r < listed->size(); ++r) {
+            const GoodsCells& cells = listed->row(r);
+            rows.push_back({cells[0], cells[1], cells[2], cells[3], stockreport::amountText(cells)});
+        }
+        return rows;
+    }
+
+    // Every category's goods list and stock report from the orders match the sort of that list.
+    void expectBothCategoriesSorted()
+    {
+        for (const QString& category : {Shop, Other}) {
+            state.CurrentCategory = category;
+            ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
+                                               [](const GoodsItem&) { return true; }));
+            EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+            EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
+        }
+    }
+
+    QStringList codesNamed(const QString& name)
+    {
+        state.CurrentCategory = Shop;
+        QStringList codes;
+        for (const QStringList& row : goodsListRows(state)) {
+            if (row[1] == name)
+                codes << row[0];
+        }
+        return codes;
+    }
+};
+
+// Names that differ in case, in "@" and its place, by prefixes, Latin C against Cyrillic С, ё against е,
+// empty and blank names, and equal names at codes whose texts are prefixes of each other.
+const std::vector<Row> HandMade = {
+    {2, "сыр", "1", "", ""},
+    {5, "СЫР", "1", "", ""},
+    {6, "Сыр", "2", "", ""},
+    {7, "@Сыр", "1", "", ""},
+    {8, "Сы@р", "1", "", ""},
+    {11, "Сыр@", "1", "", ""},
+    {13, "Сыр1", "1", "", ""},
+    {14, "Сыр 1", "1", "", ""},
+    {15, "Cыр", "1", "", ""},
+    {16, "Сыp", "1", "", ""},
+    {17, "ёлка", "1", "", ""},
+    {18, "елка", "1", "", ""},
+    {19, "Ёлка", "1", "", ""},
+    {20, "", "1", "", ""},
+    {22, " ", "1", "", ""},
+    {23, "  ", "1", "", ""},
+    {25, "Сыр ", "1", "", ""},
+    {26, "Сыр\t", "1", "", ""},
+    {3, "Груша", "1", "А", "Б"},
+    {9, "Груша", "1", "А", "Б"},
+    {10, "Груша", "1", "А", "Б"},
+    {12, "Груша", "1", "А", "Б"},
+    {1, "Яблоко", "5", "Склад", "Метро"},
+    {30, "Яблоко", "3", "Витрина", "Оптторг"},
+};
+
+// Equal names at codes 1 and 10, 2 and 21, 5 and 50 whose other texts differ.
+const std::vector<Row> EqualNames = {
+    {1, "Слива", "9", "Склад", "Метро"},
+    {10, "Слива", "1", "Витрина", "Оптторг"},
+    {2, "Слива 2", "1", "Б", "Я"},
+    {21, "Слива 2", "12", "А", "А"},
+    {5, "Айва", "", "", ""},
+    {50, "Айва", "0", "я", "а"},
+    {4, "Дыня", "1", "a", "b"},
+    {44, "Дыня", "1", "b", "a"},
+};
+
+} // namespace
+
+TEST_F(GoodsOrderTest, ListsEachCategoryInTheOrderOfTheSort)
+{
+    for (const std::vector<Row>* rows : {&HandMade, &EqualNames}) {
+        setTable(60, *rows);
+        expectBothCategoriesSorted();
+    }
+}
+
+TEST_F(GoodsOrderTest, EqualNamesStandInTheOrderOfTheirWholeSortTexts)
+{
+    setTable(60, HandMade);
+    EXPECT_EQ(codesNamed(QStringLiteral("Груша")), (QStringList{"10", "12", "3", "9"}));
+}
+
+TEST_F(GoodsOrderTest, FollowsEditsSalesNewGoodsAndReloads)
+{
+    setTable(60, HandMade);
+    expectBothCategoriesSorted();
+
+    state.GoodsTable[12].Name = QStringLiteral("Абрикос");
+    state.GoodsTable[40].Name = QStringLiteral("Груша");
+    expectBothCategoriesSorted();
+
+    state.GoodsTable[10].Qty = QStringLiteral("0");
+    state.GoodsTable[30].Qty = QStringLiteral("2");
+    expectBothCategoriesSorted();
+
+    state.GoodsTable[3].PurchasePrice = QStringLiteral("1,5");
+    state.GoodsTable[4].PurchasePrice = QStringLiteral("нет");
+    state.GoodsTable[3].Showcase = QStringLiteral("Я");
+    state.GoodsTable[9].Supplier = QStringLiteral("");
+    state.GoodsTable[7].Category = Other;
+    expectBothCategoriesSorted();
+
+    for (const char* name : {"Груша", "груша", "", "Айва"}) {
+        GoodsItem item = state.GoodsTable[1];
+        item.Name = QString::fromUtf8(name);
+        item.Code = QString::number(state.GoodsCount);
+        state.GoodsTable.push_back(item);
+        ++state.GoodsCount;
+    }
+    expectBothCategoriesSorted();
+
+    // A reload brings other goods under the same codes, and fewer of them.
+    setTable(55, EqualNames);
+    expectBothCategoriesSorted();
+    setTable(70, HandMade);
+    expectBothCategoriesSorted();
+}
+
+TEST_F(GoodsOrderTest, ListIsTheSameBeforeTheOrderIsMadeAndAfter)
+{
+    const auto largeTable = [&](int shift) {
+        std::vector<Row> rows;
+        static const char* names[] = {"Сыр", "сыр", "Молоко", "Кефир", "Ёрш", "Ерш", "", "Сыр@", "Хлеб 1"};
+        static const char* qtys[] = {"1", "10", "2", ""};
+        static const char* places[] = {"Витрина", "Склад", ""};
+        const int count = int(GoodsOrder::BackgroundSize) + 1500;
+        for (int c = 1; c <= count; ++c) {
+            const unsigned h = unsigned(c + shift) * 2654435761u;
+            rows.push_back(
+                {c, names[h % 9], qtys[(h >> 8) % 4], places[(h >> 12) % 3], places[(h >> 16) % 3]});
+        }
+        setTable(count, rows);
+    };
+    largeTable(0);
+    state.CurrentCategory = Shop;
+    const std::vector<QStringList> before = goodsListRows(state);
+    waitForGoodsOrder(state);
+    ASSERT_TRUE(
+        state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+    EXPECT_EQ(goodsListRows(state), before);
+    EXPECT_EQ(before, sortedRows());
+
+    // A table reloaded whole is ordered anew; meanwhile the list comes from the sort.
+    largeTable(7);
+    state.CurrentCategory = Shop;
+    EXPECT_EQ(goodsListRows(state), sortedRows());
+    waitForGoodsOrder(state);
+    expectBothCategoriesSorted();
+}
+
+// A list already shown keeps the texts it was made of while the table goes on changing; the next list
+// shows the new texts.
+TEST_F(GoodsOrderTest, AListKeepsItsTextsWhileTheTableChanges)
+{
+    setTable(3000, {{2500, "Сыр", "1", "", ""}});
+    state.CurrentCategory = Shop;
+    goodsListing(state);
+    waitForGoodsOrder(state);
+    const GoodsListing shown = goodsListing(state);
+    const auto nameOf = [](const GoodsListing& listed, const char* code) {
+        for (size_t r = 0; r < listed.size(); ++r) {
+            if (listed.row(r)[0] == QString::fromUtf8(code))
+                return listed.row(r)[1];
+        }
+        return QStringLiteral("-");
+    };
+    ASSERT_EQ(nameOf(shown, "2500"), QStringLiteral("Сыр"));
+
+    state.GoodsTable[2500].Name = QStringLiteral("Брынза");
+    state.GoodsTable[1].Name = QStringLiteral("Айран");
+    const GoodsListing next = goodsListing(state);
+    EXPECT_EQ(nameOf(next, "2500"), QStringLiteral("Брынза"));
+    EXPECT_EQ(nameOf(next, "1"), QStringLiteral("Айран"));
+    EXPECT_EQ(nameOf(shown, "2500"), QStringLiteral("Сыр"));
+    EXPECT_EQ(nameOf(shown, "1"), QStringLiteral("Товар 37"));
+}
+
+// A damaged file may hold a code twice: equal names and codes are then ordered by the rest of the
+// texts, the supplier in the goods list and the amount in the stock report.
+TEST_F(GoodsOrderTest, ACodeTwiceUnderEqualNamesIsOrderedByTheRestOfTheTexts)
+{
+    setTable(60, {{8, "Сыр", "1", "", "Я"}, {15, "Сыр", "1", "", "А"}});
+    state.GoodsTable[15].Code = QStringLiteral("8");
+    expectBothCategoriesSorted();
+    EXPECT_EQ(codesNamed(QStringLiteral("Сыр")), (QStringList{"8", "8"}));
+    state.CurrentCategory = Shop;
+    const auto codes = state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
+                                              [](const GoodsItem& item) { return item.Name == "Сыр"; });
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(*codes, (std::vector<qint32>{15, 8}));
+}
+
+namespace {
+
+// While it lives, making the collation key of the k-th row (counted over every sort and thread) runs
+// out of memory.
+class KeyFailure
+{
+public:
+    explicit KeyFailure(int k)
+    {
+        setSortKeyHook([this, k] {
+            if (++m_keys == k)
+                throw std::bad_alloc();
+        });
+    }
+    ~KeyFailure() { setSortKeyHook({}); }
+    KeyFailure(const KeyFailure&) = delete;
+    KeyFailure& operator=(const KeyFailure&) = delete;
+
+private:
+    std::atomic<int> m_keys{0};
+};
+
+} // namespace
+
+// Keys are made on two threads for a long list; running out of memory on either reaches the caller,
+// with both threads ended, instead of ending the program.
+TEST_F(GoodsOrderTest, RunningOutOfMemoryWhileSortingReachesTheCaller)
+{
+    for (const int k : {1, 3000, 5999}) {
+        SCOPED_TRACE(k);
+        std::vector<QStringList> rows;
+        for (int r = 0; r < 6000; ++r)
+            rows.push_back({QString::number(r), QStringLiteral("Товар %1").arg((r * 37) % 101)});
+        const KeyFailure failure(k);
+        EXPECT_THROW(SortStringGrid(rows, 1), std::bad_alloc);
+    }
+}
+
+TEST_F(GoodsOrderTest, RunningOutOfMemoryInTheWorkerIsThrownOnTheCallersThread)
+{
+    const int count = int(GoodsOrder::BackgroundSize) + 1500;
+    setTable(count, {});
+    const auto all = [](const GoodsItem&) { return true; };
+    for (const int k : {1, count / 2 + 10, count - 1}) {
+        SCOPED_TRACE(k);
+        GoodsOrder order;
+        {
+            const KeyFailure failure(k);
+            // The first call starts the worker; what ended it comes with the call after it.
+            std::optional<std::vector<qint32>> codes;
+            EXPECT_NO_THROW(codes = order.codes(state.GoodsTable, state.GoodsCount, all));
+            EXPECT_FALSE(codes);
+            order.wait();
+            EXPECT_THROW(order.codes(state.GoodsTable, state.GoodsCount, all), std::bad_alloc);
+        }
+        // Once memory is there again, the order is made anew.
+        EXPECT_FALSE(order.codes(state.GoodsTable, state.GoodsCount, all));
+        order.wait();
+        const auto codes = order.codes(state.GoodsTable, state.GoodsCount, all);
+        ASSERT_TRUE(codes);
+        EXPECT_EQ(codes->size(), size_t(count));
+    }
+}

@@ -1,0 +1,147 @@
+#include "store/table_text.h"
+#include "support/data_folder_test.h"
+
+#include <QFile>
+
+namespace {
+
+// Reads CSV back by the usual rules, so that what was written can be compared with what went in.
+std::vector<QStringList> readCsv(QString text)
+{
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u';') {
+            row << field;
+            field.clear();
+        } else if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            row << field;
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+            ++i;
+        } else {
+            field += ch;
+        }
+    }
+    EXPECT_TRUE(field.isEmpty() && row.isEmpty()) << "the last row has no CR LF";
+    return rows;
+}
+
+} // namespace
+
+TEST(TableTextTest, CsvIsUtf8WithMarkSemicolonsAndCrLf)
+{
+    const tabletext::Table table{
+        {"Код", "Наименование", "Цена"},
+        {{"1", "Сыр; твёрдый", "12,5"}, {"2", "Вино \"Шабо\"", "3"}, {"3", "две\nстроки", ""}}};
+    EXPECT_EQ(tabletext::csv(table),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Код;Наименование;Цена\r\n"
+                                                          "1;\"Сыр; твёрдый\";12,5\r\n"
+                                                          "2;\"Вино \"\"Шабо\"\"\";3\r\n"
+                                                          "3;\"две\nстроки\";\r\n")
+                                               .toUtf8());
+}
+
+TEST(TableTextTest, CsvReadsBackAsWritten)
+{
+    const tabletext::Table table{
+        {"Код", "Наименование"},
+        {{"1", "a;b"}, {"2", "\"в кавычках\""}, {"3", "строка\r\nещё"}, {"4", ";\";\n"}, {"", ""}}};
+    const QByteArray bytes = tabletext::csv(table);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    std::vector<QStringList> expected{table.headers};
+    expected.insert(expected.end(), table.rows.begin(), table.rows.end());
+    EXPECT_EQ(readCsv(QString::fromUtf8(bytes.mid(3))), expected);
+}
+
+TEST(TableTextTest, TabSeparatedQuotesOnlyWhatWouldBreakTheCells)
+{
+    const tabletext::Table table{{"Код", "Наименование"},
+                                 {{"1", "Сыр; твёрдый"}, {"2", "a\tb"}, {"3", "x\ny"}}};
+    EXPECT_EQ(tabletext::tabSeparated(table), QStringLiteral("Код\tНаименование\r\n1\tСыр; твёрдый\r\n"
+                                                             "2\t\"a\tb\"\r\n3\t\"x\ny\"\r\n"));
+    EXPECT_EQ(tabletext::tabSeparated({{}, {{"1", "2"}}}), QStringLiteral("1\t2\r\n"));
+}
+
+TEST(TableTextTest, WriteCsvReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("отчет.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1000, 'x'));
+    old.close();
+    ASSERT_TRUE(tabletext::writeCsv(path, {{"A"}, {{"1"}}}));
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("\xEF\xBB\xBF"
+                                         "A\r\n1\r\n"));
+    EXPECT_FALSE(tabletext::writeCsv(dir.filePath("нет/такой/папки.csv"), {{"A"}, {}}));
+}
+
+TEST(TableTextTest, CsvTextsThatASpreadsheetWouldTakeForAFormulaStayTexts)
+{
+    const struct
+    {
+        QString cell;
+        QString written;
+    } cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+380 44 123", "'+380 44 123"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"-", "'-"},
+        {"- скидка", "'- скидка"},
+        {"\tx", "'\tx"},
+        {"=a;b", "\"'=a;b\""},
+        {"-25", "-25"},
+        {"-3,5", "-3,5"},
+        {"+5", "+5"},
+        {"a=b", "a=b"},
+        {"", ""},
+        {"Ромашка", "Ромашка"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tabletext::csv({{}, {{c.cell}}}),
+                  QByteArray("\xEF\xBB\xBF") + (c.written + "\r\n").toUtf8())
+            << c.cell.toStdString();
+    }
+}
+
+TEST(TableTextTest, CsvLeavesSubtotalsOutAndEndsWithTheTotals)
+{
+    const tabletext::Table table{{"Поставщик", "Наименование", "Сумма"},
+                                 {{"Альфа", "Соль", "5"},
+                                  {"Альфа", "Итого по поставщику", "5"},
+                                  {"Бета", "Мед", "-3"},
+                                  {"Бета", "Итого по поставщику", "-3"}},
+                                 {false, true, false, true},
+                                 {"Итого к закупке: 2 грн.", "Прибыль: -1 грн."}};
+    EXPECT_EQ(tabletext::csv(table),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Поставщик;Наименование;Сумма\r\n"
+                                                          "Альфа;Соль;5\r\n"
+                                                          "Бета;Мед;-3\r\n"
+                                                          "\r\n"
+                                                          "Итого к закупке: 2 грн.\r\n"
+                                                          "Прибыль: -1 грн.\r\n")
+                                               .toUtf8());
+    // The clipboard keeps what was selected, subtotals too, and no totals.
+    EXPECT_EQ(tabletext::tabSeparated(table).count(u'\n'), 5);
+    // Without rows only the header row.
+    EXPECT_EQ(tabletext::csv({{"Код", "Сумма"}, {}, {}, {"Итого: 0 грн."}}),
+              QByteArray("\xEF\xBB\xBF") + QByteArray("Код;Сумма\r\n"));
+}
