@@ -335,7 +335,7 @@ TEST_F(CategoryTest, ARenameThatFailsPartWayIsTakenBackAndTheRetryMovesEveryItem
     startWith({{0, A}, {0, B}}, {goods(A, "1"), goods(B, "2"), goods(A, "3"), goods(A, "4")});
     main().TreeView1->setCurrentItem(node(A));
     main().TreeView1Click();
-    main().popupNode = node(A);
+    main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
         auto* edit = find<QLineEdit>(d, "Edit1");
         edit->selectAll();
@@ -374,7 +374,7 @@ TEST_F(CategoryTest, ARenameTheTreeFileCannotTakeIsTakenBackInTheGoodsFileToo)
     ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
     main().TreeView1->setCurrentItem(node(A));
     main().TreeView1Click();
-    main().popupNode = node(A);
+    main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
         auto* edit = find<QLineEdit>(d, "Edit1");
         edit->selectAll();
