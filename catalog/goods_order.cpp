@@ -146,21 +146,30 @@ bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32
 }
 
 // The order of every sort over the copy: the lead texts' order, mended by the whole texts where they
-// differ, or the whole texts' keys where it is far off.
+// differ, or the whole texts' keys where it is far off. The two sorts of a long copy are mended side by
+// side: mending takes nearly as long as the lead order, and a list may be waiting for it.
 std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
                                               std::initializer_list<GoodsOrder::Sort> sorts)
 {
     std::array<std::vector<qint32>, 2> orders;
     const std::vector<qint32> lead = sortBy(leadText, copy, cancel);
-    for (GoodsOrder::Sort sort : sorts) {
+    const auto make = [&](GoodsOrder::Sort sort) {
         if (cancel.load())
-            return {};
+            return;
         orders[sort] = lead;
         if (!repairBy(sort, copy, orders[sort], cancel))
             orders[sort] =
                 sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
                        cancel);
+    };
+    if (sorts.size() == 2 && copy.size() >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
+        sideBySide([&] { make(sorts.begin()[0]); }, [&] { make(sorts.begin()[1]); });
+    } else {
+        for (GoodsOrder::Sort sort : sorts)
+            make(sort);
     }
+    if (cancel.load())
+        return {};
     return orders;
 }
 
