@@ -1,5 +1,6 @@
 // The goods over years of data: reading Base.db, the goods list of a large category and of a small
-// one, start-up and the rename of a large category, each beside a plain pass over the same data.
+// one, the list right after a change, start-up and the rename of a large category, each beside a
+// plain pass over the same data.
 
 #include "app/main_window.h"
 #include "app/windows.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -137,6 +139,41 @@ void Load(benchmark::State& st)
     waitForGoodsOrder(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
+}
+
+// The goods list of the category of 100,000 goods at once after the quantities of one item in
+// `every` changed, as after a sale or a restore of an older copy. One item is put in its place; one in
+// eight changes too many, and the order of the whole table is made anew. Load after idle is the floor.
+void LoadAfterEdits(benchmark::State& st, qint64 every)
+{
+    WindowFixture f(folder(int(st.range(0))).dir.path());
+    TForm1& form = f.windows.form1();
+    f.state.CurrentCategory = Category;
+    form.Load();
+    waitForGoodsOrder(f.state);
+    int round = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        ++round;
+        for (qint64 c = 1; c < f.state.GoodsCount; c += every)
+            f.state.GoodsTable[size_t(c)].Qty = QString::number(round % 50);
+        st.ResumeTiming();
+        form.Load();
+        // An order still being made after the list is shown is not part of the next round.
+        st.PauseTiming();
+        waitForGoodsOrder(f.state);
+        st.ResumeTiming();
+    }
+}
+
+void LoadAfterOneEdit(benchmark::State& st)
+{
+    LoadAfterEdits(st, std::numeric_limits<qint32>::max());
+}
+
+void LoadAfterManyEdits(benchmark::State& st)
+{
+    LoadAfterEdits(st, 8);
 }
 
 // Making both orders of the whole table on the worker threads, as after start-up: until then a list
@@ -287,6 +324,8 @@ BENCHMARK(OpenFresh)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(PlainRows)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeOrders)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Load)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAfterOneEdit)->Arg(111000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAfterManyEdits)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListRows)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintMainWindow)->Arg(111000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClickLargeCategory)->Arg(111000)->Unit(benchmark::kMillisecond);

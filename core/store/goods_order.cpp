@@ -146,21 +146,30 @@ bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32
 }
 
 // The order of every sort over the copy: the lead texts' order, mended by the whole texts where they
-// differ, or the whole texts' keys where it is far off.
+// differ, or the whole texts' keys where it is far off. The two sorts of a long copy are mended side by
+// side: mending takes nearly as long as the lead order, and a list may be waiting for it.
 std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
                                               std::initializer_list<GoodsOrder::Sort> sorts)
 {
     std::array<std::vector<qint32>, 2> orders;
     const std::vector<qint32> lead = sortBy(leadText, copy, cancel);
-    for (GoodsOrder::Sort sort : sorts) {
+    const auto make = [&](GoodsOrder::Sort sort) {
         if (cancel.load())
-            return {};
+            return;
         orders[sort] = lead;
         if (!repairBy(sort, copy, orders[sort], cancel))
             orders[sort] =
                 sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
                        cancel);
+    };
+    if (sorts.size() == 2 && copy.size() >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
+        sideBySide([&] { make(sorts.begin()[0]); }, [&] { make(sorts.begin()[1]); });
+    } else {
+        for (GoodsOrder::Sort sort : sorts)
+            make(sort);
     }
+    if (cancel.load())
+        return {};
     return orders;
 }
 
@@ -352,15 +361,30 @@ std::optional<std::vector<qint32>> GoodsOrder::codes(const std::vector<GoodsItem
     return out;
 }
 
-GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
-                           const std::function<bool(const GoodsItem&)>& keep)
+namespace {
+
+// The goods 1 .. count that `keep` accepts, or nothing when there are more than `most` of them.
+std::optional<std::vector<qint32>> keptCodes(const std::vector<GoodsItem>& table, size_t count,
+                                             const std::function<bool(const GoodsItem&)>& keep, size_t most)
+{
+    std::vector<qint32> codes;
+    for (size_t c = 1; c <= count; ++c) {
+        if (!keep(table[c]))
+            continue;
+        if (codes.size() == most)
+            return std::nullopt;
+        codes.push_back(qint32(c));
+    }
+    return codes;
+}
+
+GoodsListing sortedOf(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
+                      const std::vector<qint32>& codes)
 {
     GoodsListing listing;
-    const size_t count = listedCount(table, goodsCount);
-    for (size_t c = 1; c <= count; ++c) {
-        if (keep(table[c]))
-            listing.texts.push_back(cellsOf(table[c]));
-    }
+    listing.texts.reserve(codes.size());
+    for (qint32 c : codes)
+        listing.texts.push_back(cellsOf(table[size_t(c)]));
     const std::atomic<bool> never{false};
     listing.entries = std::move(makeOrders(listing.texts, never, {sort})[sort]);
     for (qint32& e : listing.entries)
@@ -368,10 +392,30 @@ GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& 
     return listing;
 }
 
+} // namespace
+
+GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
+                           const std::function<bool(const GoodsItem&)>& keep)
+{
+    const size_t count = listedCount(table, goodsCount);
+    return sortedOf(sort, table, *keptCodes(table, count, keep, count));
+}
+
 GoodsListing listing(GoodsOrder& order, GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
                      qint32 goodsCount, const std::function<bool(const GoodsItem&)>& keep)
 {
     if (auto fromOrder = order.listed(sort, table, goodsCount, keep))
         return std::move(*fromOrder);
-    return sortedListing(sort, table, goodsCount, keep);
+    // The order is being made. A short list is sorted at once. A long one waits for the order: sorting
+    // it here as well would sort most of the table twice, and slow the worker with the sort beside it.
+    const size_t count = listedCount(table, goodsCount);
+    if (const auto few = keptCodes(table, count, keep, GoodsOrder::BackgroundSize - 1))
+        return sortedOf(sort, table, *few);
+    // Once the worker is done its order is this table's. A worker that began on an older table is
+    // started again by the next call, so at most two waits.
+    for (;;) {
+        order.wait();
+        if (auto fromOrder = order.listed(sort, table, goodsCount, keep))
+            return std::move(*fromOrder);
+    }
 }

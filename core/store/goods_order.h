@@ -85,6 +85,7 @@ private:
 GoodsListing sortedListing(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
                            const std::function<bool(const GoodsItem&)>& keep);
 
-// From the order when it is ready, sorted at once otherwise.
+// From the order. While it is being made, a list of fewer than BackgroundSize goods is sorted at once
+// and a longer one waits for the order, so that the table is sorted once.
 GoodsListing listing(GoodsOrder& order, GoodsOrder::Sort sort, const std::vector<GoodsItem>& table,
                      qint32 goodsCount, const std::function<bool(const GoodsItem&)>& keep);

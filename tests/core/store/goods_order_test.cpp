@@ -43,6 +43,7 @@ protected:
             item.Showcase = QStringLiteral("Полка %1").arg(c % 3);
             item.Supplier = QStringLiteral("Поставщик");
             item.PurchasePrice = c % 5 == 4 ? QStringLiteral("нет") : QString::number(c % 4);
+            item.RetailPrice = QStringLiteral("5");
             state.GoodsTable.push_back(item);
         }
         for (const Row& r : rows) {
@@ -352,5 +353,99 @@ TEST_F(GoodsOrderTest, RunningOutOfMemoryInTheWorkerIsThrownOnTheCallersThread)
         const auto codes = order.codes(state.GoodsTable, state.GoodsCount, all);
         ASSERT_TRUE(codes);
         EXPECT_EQ(codes->size(), size_t(count));
+    }
+}
+
+namespace {
+
+// While it lives, counts the collation keys made, over every sort and thread.
+class KeyCount
+{
+public:
+    KeyCount()
+    {
+        setSortKeyHook([this] { ++m_keys; });
+    }
+    ~KeyCount() { setSortKeyHook({}); }
+    KeyCount(const KeyCount&) = delete;
+    KeyCount& operator=(const KeyCount&) = delete;
+
+    int keys() const { return m_keys; }
+
+private:
+    std::atomic<int> m_keys{0};
+};
+
+} // namespace
+
+// A long list asked for while the order is being made waits for it, so the table is sorted once: by
+// the worker, not again for the list beside it.
+TEST_F(GoodsOrderTest, ALongListAskedForWhileTheOrderIsMadeWaitsForIt)
+{
+    const auto all = [](const GoodsItem&) { return true; };
+    // The keys of the goods list and the stock report made once over the table as it is now.
+    const auto keysOfOneOrder = [&] {
+        GoodsOrder fresh;
+        const KeyCount count;
+        EXPECT_FALSE(fresh.codes(state.GoodsTable, state.GoodsCount, all));
+        fresh.wait();
+        return count.keys();
+    };
+    const auto goodsList = [&] { return goodsListRows(state); };
+    const auto stockReport = [&] {
+        return stockreport::build(state.GoodsTable, state.GoodsCount, true, Shop, QStringLiteral("грн."),
+                                  &state.goodsOrder)
+            .rows();
+    };
+    const int count = int(GoodsOrder::BackgroundSize) + 1500;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        std::function<std::vector<QStringList>()> list;
+        std::function<std::vector<QStringList>()> sorted;
+    };
+    // Each change leaves the order to be made anew when the list is asked for.
+    const std::vector<Step> steps = {
+        {"first list", [&] { setTable(count, {}); }, goodsList, [&] { return sortedRows(); }},
+        {"names edited",
+         [&] {
+             for (int c = 1; c <= 1500; ++c)
+                 state.GoodsTable[size_t(c)].Name = QStringLiteral("Сыр %1").arg(c % 13);
+         },
+         goodsList, [&] { return sortedRows(); }},
+        {"goods added",
+         [&] {
+             for (int c = count + 1; c <= count + 2000; ++c) {
+                 GoodsItem item = state.GoodsTable[size_t(c - count)];
+                 item.Code = QString::number(c);
+                 item.Name = QStringLiteral("Айва %1").arg(c % 17);
+                 state.GoodsTable.push_back(item);
+             }
+             state.GoodsCount = qint32(state.GoodsTable.size());
+         },
+         goodsList, [&] { return sortedRows(); }},
+        {"quantities sold",
+         [&] {
+             for (int c = 1; c <= 2500; ++c)
+                 state.GoodsTable[size_t(c)].Qty = QString::number(c % 5 + 1);
+         },
+         stockReport, [&] { return sortedStockRows(); }},
+    };
+    state.CurrentCategory = Shop;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        waitForGoodsOrder(state);
+        std::vector<QStringList> listed;
+        int keys = 0;
+        {
+            const KeyCount counted;
+            listed = step.list();
+            waitForGoodsOrder(state);
+            keys = counted.keys();
+        }
+        EXPECT_EQ(keys, keysOfOneOrder());
+        EXPECT_EQ(listed, step.sorted());
     }
 }
