@@ -1,5 +1,6 @@
 // The strike-out of a sale, over the state and the journal alone.
 
+#include "files/file_storage.h"
 #include "reports/strike_out.h"
 #include "store/app_state.h"
 #include "store/sales_journal.h"
@@ -15,7 +16,7 @@ SaleRecord sale(const QString& date, const QString& name)
 class StrikeOutTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     void SetUp() override
     {

@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/error.h"
@@ -25,7 +26,7 @@ SaleRecord sale(const QString& category, const QString& name, const QString& qty
 class ReceiptCommitTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     // A: code 1, 10 on hand; B: code 2, 4 on hand.
     void load(const QString& stockOfA = QStringLiteral("10"))
