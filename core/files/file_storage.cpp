@@ -228,11 +228,13 @@ std::optional<QString> FileStorage::restoreBlocked() const
 {
     // A sale or a restore left unsettled would be settled by the next start over the restored files.
     if (saleintent::pending(m_dataDir))
-        return QStringLiteral("Восстановление отменено: прерванная продажа ещё не завершена. Она будет "
-                              "завершена при следующем запуске программы, после него повторите восстановление");
+        return QStringLiteral(
+            "Восстановление отменено: прерванная продажа ещё не завершена. Она будет "
+            "завершена при следующем запуске программы, после него повторите восстановление");
     if (restoreintent::pending(m_dataDir))
-        return QStringLiteral("Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
-                              "завершено при следующем запуске программы, после него повторите восстановление");
+        return QStringLiteral(
+            "Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
+            "завершено при следующем запуске программы, после него повторите восстановление");
     return std::nullopt;
 }
 

@@ -306,4 +306,26 @@ TEST_F(ReceiptCommitTest, AFailureAtTheFirstLineSaysNothingWasSold)
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
 }
 
+// Another program lowered B's stock in Base.db after this one read it: B is not sold over the stock
+// it read, and the file keeps the other program's stock.
+TEST_F(ReceiptCommitTest, AStockChangedInTheFileSinceItWasReadStopsTheSaleAtItsLine)
+{
+    load();
+    const ReceiptLine second = line("2", "Кефир", "1", "12,5", "12,5");
+    state.Receipt = {line("1", "Сыр", "2", "12,5", "25"), second};
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "10", "12,5", "11", "9"),
+                goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "1", "12,5", "11,5", "7")});
+
+    EXPECT_EQ(commitError(), "Продажа остановлена на строке 2 чека: товар «Кефир» в файле Base.db изменён "
+                             "другой программой; перезапустите программу, чтобы увидеть его остаток. Строки "
+                             "до неё проданы и убраны из чека.");
+    EXPECT_EQ(state.Receipt, std::vector<ReceiptLine>{second});
+    EXPECT_EQ(state.GoodsTable[2].Qty, "4");
+    EXPECT_EQ(goodsfile::decodeRecord(readFile(goodsfile::FileName).constData() + goodsfile::RecordSize).Qty,
+              "1");
+    EXPECT_EQ(readFile(salesjournal::FileName),
+              salesjournal::encodeRecord(sale("Молоко", "Сыр", "2", "12,5", "25", "1", "9")));
+    EXPECT_FALSE(QFile::exists(path("Sale.intent")));
+}
+
 } // namespace
