@@ -16,9 +16,6 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/feature_texts.h"
-#include "store/file_copy.h"
-#include "store/file_kind.h"
-#include "store/goods_file.h"
 #include "store/numbers.h"
 
 #include <QComboBox>
@@ -337,27 +334,28 @@ QString TForm1::timeText() const
 
 void TForm1::Open()
 {
-    if (!goodsfile::Open(m_ctx.state))
+    if (!m_ctx.state.storage().loadGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
 }
 
 void TForm1::Save()
 {
-    if (!goodsfile::Save(m_ctx.state))
+    if (!m_ctx.state.storage().appendGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при сохранении файла"));
 }
 
 void TForm1::Reg()
 {
-    goodsfile::Reg(m_ctx.state);
+    AppState& s = m_ctx.state;
+    s.storage().rewriteGoods(s, s.EditCode, s.item(s.EditCode));
 }
 
 void TForm1::OpenList()
 {
     AppState& s = m_ctx.state;
     const bool reported = std::exchange(m_treeFileReported, false);
-    const QString path = s.dataPath(categoryfile::FileName);
-    const auto result = categoryfile::read(path);
+    const Storage::TreeRead read = s.storage().readTree();
+    const auto& result = read.read;
     if (result) {
         s.Categories = result->nodes;
         categoryfile::cutToCategoryNames(s.Categories);
@@ -368,7 +366,7 @@ void TForm1::OpenList()
         BitBtn4->setEnabled(true);
         return;
     }
-    if (filekind::of(path) == filekind::Kind::Missing)
+    if (read.missing)
         return;
     // Like an unloadable goods file, a tree file not read whole is reported and never written over.
     s.treeFileUnread = true;
@@ -385,11 +383,10 @@ void TForm1::OpenList()
 bool TForm1::SaveList()
 {
     AppState& s = m_ctx.state;
-    const QString path = s.dataPath(categoryfile::FileName);
     m_treeFileReported = false;
     if (s.treeFileUnread) {
-        const QString copy = filecopy::damagedPath(path, backup::folderName(dateText(), timeText()));
-        if (!filecopy::copyWhole(path, copy)) {
+        const auto copy = s.storage().keepUnreadTree(backup::folderName(dateText(), timeText()));
+        if (!copy) {
             m_treeFileReported = true;
             m_ctx.ui.message(QStringLiteral("Список категорий не сохранён: не удалось сохранить копию "
                                             "повреждённого файла List.db"));
@@ -397,11 +394,11 @@ bool TForm1::SaveList()
         }
         s.treeFileUnread = false;
         m_ctx.ui.message(QStringLiteral("Повреждённый файл списка категорий сохранён как ") +
-                         QDir::toNativeSeparators(copy));
+                         QDir::toNativeSeparators(*copy));
     }
     // Reported, not passed on: the command that changed the tree goes on, so that the tree shown is
     // read back from what the file holds.
-    if (categoryfile::write(path, s.Categories))
+    if (s.storage().saveTree(s.Categories))
         return true;
     m_treeFileReported = true;
     m_ctx.ui.error(

@@ -9,7 +9,6 @@
 #include "common/interaction.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
-#include "store/file_kind.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -21,7 +20,8 @@ void TForm1::N12Click()
     // No input while the step messages are shown.
     setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
-    backup::backUp(m_ctx.state.dataDir, m_ctx.state.Categories, m_ctx.clock,
+    const AppState& s = m_ctx.state;
+    backup::backUp(s.storage(), s.dataDir, s.Categories, m_ctx.clock,
                    [this](const QString& text) { m_ctx.ui.message(text); });
 }
 
@@ -37,7 +37,7 @@ void TForm1::N13Click()
             "При восстановлении базы с резервной копии, текущая база будет утеряна! Продолжить?")))
         return;
     const auto say = [this](const QString& text) { m_ctx.ui.message(text); };
-    auto restore = backup::Restore::begin(s.dataDir, chosen, m_ctx.clock, say);
+    auto restore = backup::Restore::begin(s.storage(), chosen, m_ctx.clock, say);
     if (!restore)
         return;
 
@@ -54,8 +54,8 @@ void TForm1::N13Click()
         m_ctx.state.Categories = tree.nodes;
         categoryfile::cutToCategoryNames(m_ctx.state.Categories);
         categorytree::fill(*TreeView1, m_ctx.state.Categories);
-        // The tree file now in place is the backup's; a damaged former one is in the kept copy.
-        if (filekind::isRegular(m_ctx.state.dataPath(categoryfile::FileName)))
+        // The tree now stored is the backup's; a damaged former one is in the kept copy.
+        if (m_ctx.state.storage().treeStored())
             m_ctx.state.treeFileUnread = false;
         if (tree.complete)
             BitBtn4->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "common/interaction.h"
+#include "files/file_storage.h"
 
 #include <QDir>
 
@@ -27,7 +28,8 @@ QString refusal(FolderLock::Taken taken, const QString& dataDir, const QString& 
 
 Program::Program(const QString& dataDir, Interaction& ui, const Clock& clock, const QString& supportMail,
                  const QUrl& webPage)
-    : m_lock(dataDir), m_state(dataDir), m_context{m_state, ui, clock, supportMail, webPage}
+    : m_lock(dataDir),
+      m_state(dataDir, fileStorage(dataDir)), m_context{m_state, ui, clock, supportMail, webPage}
 {
 }
 

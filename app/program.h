@@ -7,8 +7,9 @@
 
 #include <memory>
 
-// The program over one data folder, as it starts: the folder's lock first, then the state and every
-// window, whose creation reads the data. The lock is held as long as the program runs.
+// The program over one data folder, as it starts: the folder's lock first, then the state over the
+// folder's files and every window, whose creation reads the data. The lock is held as long as the program
+// runs.
 class Program
 {
 public:

@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/goods_file.h"
 
@@ -143,7 +144,7 @@ bool resetPeak()
 
 int openOnce(const QString& dataDir)
 {
-    AppState state(dataDir);
+    AppState state(dataDir, fileStorage(dataDir));
     const double before = statusBytes("VmRSS");
     QElapsedTimer timer;
     timer.start();

@@ -8,6 +8,7 @@
 #include "catalog/category_rename_dialog.h"
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
@@ -49,7 +50,7 @@ GoodsFolder& folder(int count)
 struct WindowFixture
 {
     explicit WindowFixture(const QString& dataDir)
-        : state(dataDir), context{state, ui, clock, {}, {}}, windows(context)
+        : state(dataDir, fileStorage(dataDir)), context{state, ui, clock, {}, {}}, windows(context)
     {
         windows.form1().show();
     }
@@ -79,7 +80,7 @@ void Open(benchmark::State& st)
     malloc_trim(0);
     const PeakMemory memory;
     for (auto _ : st) {
-        AppState state(f.dir.path());
+        AppState state(f.dir.path(), fileStorage(f.dir.path()));
         goodsfile::Open(state);
         benchmark::DoNotOptimize(state.GoodsCount);
         st.PauseTiming();
@@ -117,7 +118,8 @@ void OpenFresh(benchmark::State& st)
 // The floor of the goods list: one pass over the table copying the listed rows' texts.
 void PlainRows(benchmark::State& st)
 {
-    AppState state(folder(int(st.range(0))).dir.path());
+    const QString dataDir = folder(int(st.range(0))).dir.path();
+    AppState state(dataDir, fileStorage(dataDir));
     goodsfile::Open(state);
     for (auto _ : st) {
         std::vector<QStringList> rows;
@@ -180,7 +182,8 @@ void LoadAfterManyEdits(benchmark::State& st)
 // is sorted when asked for.
 void MakeOrders(benchmark::State& st)
 {
-    AppState state(folder(int(st.range(0))).dir.path());
+    const QString dataDir = folder(int(st.range(0))).dir.path();
+    AppState state(dataDir, fileStorage(dataDir));
     goodsfile::Open(state);
     for (auto _ : st) {
         GoodsOrder order;
@@ -193,7 +196,8 @@ void MakeOrders(benchmark::State& st)
 // Filter and sort alone, without the model and the view.
 void ListRows(benchmark::State& st)
 {
-    AppState state(folder(int(st.range(0))).dir.path());
+    const QString dataDir = folder(int(st.range(0))).dir.path();
+    AppState state(dataDir, fileStorage(dataDir));
     goodsfile::Open(state);
     state.CurrentCategory = Category;
     benchmark::DoNotOptimize(goodsListing(state).size());
@@ -274,7 +278,7 @@ void RewritePlain(benchmark::State& st)
 {
     QTemporaryDir dir;
     QFile::copy(folder(int(st.range(0))).base(), dir.filePath(QStringLiteral("Base.db")));
-    AppState state(dir.path());
+    AppState state(dir.path(), fileStorage(dir.path()));
     goodsfile::Open(state);
     for (auto _ : st) {
         QFile file(dir.filePath(QStringLiteral("Base.db")));

@@ -4,6 +4,7 @@
 #include "bench/bench_support.h"
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
+#include "files/file_storage.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_report_window.h"
@@ -129,7 +130,7 @@ void runSalesReport(benchmark::State& state, const salesreport::Query& query)
     const PeakMemory memory;
     qsizetype listed = 0;
     for (auto _ : state) {
-        const salesreport::Report report = salesreport::build(j.dir.path(), saleRows, query);
+        const salesreport::Report report = salesreport::build(FileStorage(j.dir.path()), saleRows, query);
         listed = report.rowCount();
         benchmark::DoNotOptimize(report.profitText.size());
     }
@@ -149,7 +150,10 @@ void BM_SalesReportOneInHundred(benchmark::State& state)
 
 struct WindowFixture
 {
-    explicit WindowFixture(const QString& dataDir) : state(dataDir), context{state, ui, clock, {}, {}} {}
+    explicit WindowFixture(const QString& dataDir)
+        : state(dataDir, fileStorage(dataDir)), context{state, ui, clock, {}, {}}
+    {
+    }
     AppState state;
     SilentInteraction ui;
     SystemClock clock;
@@ -178,7 +182,8 @@ void BM_SalesSeries(benchmark::State& state)
     const Journal& j = journal();
     const PeakMemory memory;
     for (auto _ : state) {
-        const salesseries::Series series = salesseries::build(j.dir.path(), FirstDay, FirstDay.addDays(99));
+        const salesseries::Series series =
+            salesseries::build(FileStorage(j.dir.path()), FirstDay, FirstDay.addDays(99));
         benchmark::DoNotOptimize(series.days.data());
     }
     memory.report(state, double(j.bytes));

@@ -1,5 +1,6 @@
 // Base.db: the whole file through Open, and every record through decoding and encoding again.
 
+#include "files/file_storage.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "store/app_state.h"
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     fuzzfolder::put(goodsfile::FileName, bytes);
-    AppState state(fuzzfolder::path());
+    AppState state(fuzzfolder::path(), fileStorage(fuzzfolder::path()));
     FUZZ_CHECK(goodsfile::Open(state));
 
     const qsizetype records = bytes.size() / goodsfile::RecordSize;

@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 
 qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtCore
 # Folders each core subsystem may include besides itself: the ground floor, and the subsystems it
-# builds on (a restore settles a sale first; start-up recovery runs before everything else).
+# builds on (a restore settles a sale first; start-up recovery runs before everything else; the files
+# store holds the intents of the sale and the restore).
 declare -A core_uses=(
   [store]=""
   [catalog]="store" [sales]="store" [reports]="store" [backup]="store sales reports" [settings]="store"
-  [startup]="store sales backup"
+  [startup]="store sales backup" [files]="store sales backup"
 )
 failed=0
 fail() {

@@ -4,6 +4,7 @@
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
+#include "store/storage.h"
 
 #include <QDir>
 
@@ -41,8 +42,8 @@ std::optional<QString> Save_sale_back(const QString& dataDir, const QString& bac
     return SaleNotSaved;
 }
 
-std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest& tree, const Clock& clock,
-                              const Say& say)
+std::optional<QString> backUp(const Storage& storage, const QString& dataDir,
+                              const categoryfile::Forest& tree, const Clock& clock, const Say& say)
 {
     const QDateTime start = clock.now();
     const auto made = makeFolder(dataDir, folderName(dateText(start), timeText(start)));
@@ -63,9 +64,9 @@ std::optional<QString> backUp(const QString& dataDir, const categoryfile::Forest
         if (failure)
             say(*failure);
     };
-    sayFailure(Save_base_back(dataDir, backupDir));
+    sayFailure(storage.backUpGoods(backupDir));
     sayFailure(Save_list_back(tree, backupDir));
-    sayFailure(Save_sale_back(dataDir, backupDir));
+    sayFailure(storage.backUpJournal(backupDir));
 
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),

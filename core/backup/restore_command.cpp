@@ -3,12 +3,12 @@
 #include "backup/backup_copy.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
-#include "sales/sale_intent.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
+#include "store/storage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,28 +47,21 @@ std::optional<QString> Open_sale_back(const QString& backupDir, const QString& d
     return QStringLiteral("Ошибка при восстановлении с резервной копии базы продаж");
 }
 
-Restore::Restore(QString dataDir, QString backupDir, QString stamp, QString keptIn)
-    : m_dataDir(std::move(dataDir)), m_backupDir(std::move(backupDir)), m_stamp(std::move(stamp)),
+Restore::Restore(Storage& storage, QString backupDir, QString stamp, QString keptIn)
+    : m_storage(&storage), m_backupDir(std::move(backupDir)), m_stamp(std::move(stamp)),
       m_keptIn(std::move(keptIn))
 {
 }
 
-std::optional<Restore> Restore::begin(const QString& dataDir, const QString& markerPath, const Clock& clock,
+std::optional<Restore> Restore::begin(Storage& storage, const QString& markerPath, const Clock& clock,
                                       const Say& say)
 {
     const auto marker = readMarker(markerPath);
     if (!marker)
         return std::nullopt;
     const QString backupDir = QFileInfo(markerPath).absolutePath();
-    // A sale or a restore left unsettled would be settled by the next start over the restored files.
-    if (saleintent::pending(dataDir)) {
-        say(QStringLiteral("Восстановление отменено: прерванная продажа ещё не завершена. Она будет "
-                           "завершена при следующем запуске программы, после него повторите восстановление"));
-        return std::nullopt;
-    }
-    if (restoreintent::pending(dataDir)) {
-        say(QStringLiteral("Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
-                           "завершено при следующем запуске программы, после него повторите восстановление"));
+    if (const auto blocked = storage.restoreBlocked()) {
+        say(*blocked);
         return std::nullopt;
     }
     // Nothing is replaced by a backup that would lose data, nor before the current data are kept.
@@ -77,13 +70,13 @@ std::optional<Restore> Restore::begin(const QString& dataDir, const QString& mar
         return std::nullopt;
     }
     const QDateTime now = clock.now();
-    const auto keptIn = saveCurrentData(dataDir, dateText(now), timeText(now));
+    const auto keptIn = storage.keepForRestore(dateText(now), timeText(now));
     if (!keptIn) {
         say(QStringLiteral("Восстановление отменено: не удалось сохранить текущую базу "
                            "в резервную копию"));
         return std::nullopt;
     }
-    return Restore(dataDir, backupDir, marker->stamp, *keptIn);
+    return Restore(storage, backupDir, marker->stamp, *keptIn);
 }
 
 void Restore::clearState(AppState& s)
@@ -95,43 +88,19 @@ void Restore::clearState(AppState& s)
 
 bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
 {
-    if (sameFolder(m_backupDir, m_dataDir))
+    Storage& storage = *m_storage;
+    if (storage.isStoredData(m_backupDir))
         return true;
-    restoreintent::removeStaleStaging(m_dataDir);
-    if (const auto failure = Open_base_back(m_backupDir, m_dataDir))
+    storage.dropStaged();
+    if (const auto failure = storage.stageGoods(m_backupDir))
         say(*failure);
     const auto tree = Open_list_back(m_backupDir);
-    const QString list = inFolder(m_dataDir, categoryfile::FileName);
-    if (tree && filekind::isRegularOrMissing(list))
-        categoryfile::write(restoreintent::stagedPath(m_dataDir, categoryfile::FileName), tree->nodes);
-    if (const auto failure = Open_sale_back(m_backupDir, m_dataDir))
+    if (tree)
+        storage.stageTree(tree->nodes);
+    if (const auto failure = storage.stageJournal(m_backupDir))
         say(*failure);
-
-    restoreintent::Intent intent{m_backupDir, m_keptIn, m_stamp, {}};
-    for (const QString& name : restoreintent::dataFiles()) {
-        const QString staged = restoreintent::stagedPath(m_dataDir, name);
-        if (filekind::isRegular(staged))
-            intent.staged.push_back({name, QFileInfo(staged).size()});
-    }
-    const QString failed = QStringLiteral("Ошибка при восстановлении с резервной копии: ");
-    if (!restoreintent::write(m_dataDir, intent)) {
-        restoreintent::removeStaleStaging(m_dataDir);
-        say(failed + QStringLiteral("не удалось записать файл %1. Текущая база не изменена")
-                         .arg(restoreintent::FileName));
-        return false;
-    }
-    m_intentWritten = true;
-    if (!restoreintent::complete(m_dataDir, intent)) {
-        m_intentWritten = false;
-        const QString kept = QDir::toNativeSeparators(m_keptIn);
-        say(restoreintent::takeBack(m_dataDir, intent)
-                ? failed +
-                      QStringLiteral("не удалось заменить файлы базы данных. Текущая база возвращена "
-                                     "из каталога ") +
-                      kept
-                : failed + QStringLiteral("не удалось ни заменить файлы базы данных, ни вернуть текущую базу "
-                                          "из каталога %1. Это будет сделано при следующем запуске программы")
-                               .arg(kept));
+    if (const auto failure = storage.replaceByStaged({m_backupDir, m_keptIn, m_stamp})) {
+        say(*failure);
         return false;
     }
     if (tree)
@@ -141,8 +110,7 @@ bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
 
 void Restore::finish()
 {
-    if (m_intentWritten && restoreintent::remove(m_dataDir))
-        m_intentWritten = false;
+    m_storage->finishRestore();
 }
 
 QString Restore::doneMessage() const

@@ -8,6 +8,7 @@
 
 struct AppState;
 class Clock;
+class Storage;
 
 // The restore command in its steps; the main window runs its own steps (the buttons, the tree, the goods
 // list) between them.
@@ -16,24 +17,23 @@ namespace backup {
 class Restore
 {
 public:
-    // Reads the chosen marker, checks the backup in its folder and keeps the current data in a backup of
+    // Reads the chosen marker, checks the backup in its folder and keeps the stored data in a backup of
     // their own. Nothing when the restore stops here: silently for a marker that cannot be read, with the
     // message said otherwise (a sale or a restore left unsettled is among the reasons: only the next
     // start settles it). Nothing has been changed then.
-    static std::optional<Restore> begin(const QString& dataDir, const QString& markerPath, const Clock& clock,
+    static std::optional<Restore> begin(Storage& storage, const QString& markerPath, const Clock& clock,
                                         const Say& say);
 
     // The state back as at start-up: no goods, an empty receipt, the sales report's rows cut back (which
     // also moves their generation on, so that rows still on screen strike nothing out).
     static void clearState(AppState& s);
 
-    // Open_base_back and Open_sale_back copy the backup's goods file and journal beside their targets
-    // in the data folder, each saying its own failure; between them Open_list_back reads the backup's
-    // tree silently, and its nodes are staged as the tree file. Then Restore.intent goes on disk, the
-    // staged copies are renamed over their targets, and treeRead is handed the tree read, unless its
-    // file could not be opened. False when the data folder holds its former data (the reason said):
-    // the tree was not handed over then. A marker in the data folder itself names the data files as
-    // their own copies: then nothing is copied or read.
+    // The store stages the backup's goods and journal, each saying its own failure; between them
+    // Open_list_back reads the backup's tree silently, and its nodes are staged too. Then the store puts
+    // every staged part in place at once (the files behind Restore.intent), and treeRead is handed the
+    // tree read, unless its file could not be opened. False when the store holds its former data (the
+    // reason said): the tree was not handed over then. A marker beside the stored data themselves
+    // names them as their own copies: then nothing is copied or read.
     using TreeRead = std::function<void(const categoryfile::ReadResult&)>;
     bool copyBack(const Say& say, const TreeRead& treeRead);
 
@@ -47,16 +47,15 @@ public:
     const QString& keptDir() const { return m_keptIn; }
 
 private:
-    Restore(QString dataDir, QString backupDir, QString stamp, QString keptIn);
+    Restore(Storage& storage, QString backupDir, QString stamp, QString keptIn);
 
-    QString m_dataDir;
+    Storage* m_storage;
     QString m_backupDir;
     QString m_stamp;
     QString m_keptIn;
-    bool m_intentWritten = false;
 };
 
-// Each stages its copy in the data folder (restoreintent::stagedPath); the restore renames it.
+// The data folder's files: each stages its copy there (restoreintent::stagedPath); the restore renames it.
 std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir);
 std::optional<categoryfile::ReadResult> Open_list_back(const QString& backupDir);
 std::optional<QString> Open_sale_back(const QString& backupDir, const QString& dataDir);

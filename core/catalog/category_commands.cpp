@@ -2,7 +2,7 @@
 
 #include "store/app_state.h"
 #include "store/error.h"
-#include "store/goods_file.h"
+#include "store/storage.h"
 
 namespace categorycommands {
 
@@ -46,23 +46,23 @@ void appendChild(Forest& forest, qsizetype parent, const QString& text)
     forest.insert(at, {forest[size_t(parent)].depth + 1, text});
 }
 
-// Gives the goods of these codes the old name again, in memory and in Base.db. An item whose record
-// cannot be written keeps the new name in memory, as the file holds it, and so do the ones after it.
+// Gives the goods of these codes the old name again, in memory and stored. An item that cannot be
+// stored keeps the new name in memory, as the store holds it, and so do the ones after it.
 void putBack(AppState& state, const std::vector<qint32>& codes, const QString& oldName)
 {
-    goodsfile::RecordWriter writer(state);
+    const auto writer = state.storage().rewriteGoodsBatch(state);
     for (const qint32 code : codes) {
         GoodsItem& item = state.item(code);
         const QString renamed = item.Category;
         item.Category = oldName;
         try {
-            writer.write(code);
+            writer->rewrite(code);
         } catch (const SkladixError&) {
             item.Category = renamed;
             throw;
         }
     }
-    writer.finish();
+    writer->finish();
 }
 
 } // namespace
@@ -105,7 +105,7 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
     qint32 failing = 0;
     try {
         // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
-        goodsfile::RecordWriter writer(state);
+        const auto writer = state.storage().rewriteGoodsBatch(state);
         for (qint32 code = 1; code < state.GoodsCount; ++code) {
             if (progress && code % 4096 == 0)
                 progress(code);
@@ -115,11 +115,11 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
             item.Category = slot;
             state.EditCode = code;
             failing = code;
-            writer.write(code);
+            writer->rewrite(code);
             failing = 0;
             done.codes.push_back(code);
         }
-        writer.finish();
+        writer->finish();
     } catch (...) {
         // A record that failed was put back in the file by the write itself.
         if (failing != 0)

@@ -4,6 +4,7 @@
 #include "store/cp1251.h"
 #include "store/error.h"
 #include "store/goods_file.h"
+#include "store/storage.h"
 
 namespace goodscommands {
 
@@ -17,7 +18,7 @@ GoodsAdded addGoods(AppState& state, GoodsItem typed)
     typed.Code = QString::number(state.GoodsCount);
     state.GoodsTable.push_back(std::move(typed));
     ++state.GoodsCount;
-    return goodsfile::Save(state) ? GoodsAdded::Added : GoodsAdded::SaveFailed;
+    return state.storage().appendGoods(state) ? GoodsAdded::Added : GoodsAdded::SaveFailed;
 }
 
 namespace {
@@ -26,9 +27,8 @@ namespace {
 // that memory and the list keep what the file holds, and the failure passes on.
 void rewrite(AppState& state, qint32 code, const GoodsItem& before)
 {
-    state.EditCode = code;
     try {
-        goodsfile::Reg(state);
+        state.storage().rewriteGoods(state, code, before);
     } catch (const SkladixError&) {
         state.item(code) = before;
         throw;

@@ -9,8 +9,8 @@ struct GoodsItem;
 namespace goodscommands {
 
 enum class GoodsAdded {
-    Added,        // in the table and in Base.db
-    SaveFailed,   // Base.db could not take the record; the table is as Save left it
+    Added,        // in the table and stored
+    SaveFailed,   // the store could not take the item; the table is as it was before
     LimitReached, // no code left: nothing changed
     NoPrices,     // a price text is empty: nothing changed
 };

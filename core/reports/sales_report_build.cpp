@@ -4,6 +4,7 @@
 #include "reports/sale_reading.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
+#include "store/storage.h"
 
 namespace salesreport {
 
@@ -92,10 +93,10 @@ Report build(std::optional<QByteArray> journal, const Query& query)
     return report;
 }
 
-Report build(const QString& dataDir, SaleRowTable& saleRows, const Query& query)
+Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query)
 {
     saleRows.records = QByteArray();
-    Report report = build(salesjournal::readRecords(dataDir), query);
+    Report report = build(storage.readJournal(), query);
     saleRows.records = report.records;
     ++saleRows.generation;
     report.generation = saleRows.generation;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class Storage;
+
 // The sales report: the journal's sales of a date range, with purchase cost, profit and profitability,
 // and the totals of profit and revenue.
 namespace salesreport {
@@ -58,8 +60,8 @@ inline const QString NoJournalMessage = QStringLiteral(
 // Builds the report over the journal's records (nothing when the journal could not be read).
 Report build(std::optional<QByteArray> journal, const Query& query);
 
-// Reads the journal of the data folder, makes it the new SaleRows copy and builds the report over it.
-// The former copy is let go before reading, so that two journals are never held at once.
-Report build(const QString& dataDir, SaleRowTable& saleRows, const Query& query);
+// Reads the stored journal, makes it the new SaleRows copy and builds the report over it. The former
+// copy is let go before reading, so that two journals are never held at once.
+Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query);
 
 } // namespace salesreport

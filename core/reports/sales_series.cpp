@@ -4,6 +4,7 @@
 #include "reports/sales_report_build.h"
 #include "store/feature_texts.h"
 #include "store/numbers.h"
+#include "store/storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +51,9 @@ Series build(const std::optional<QByteArray>& journal, const QDate& start, const
     return series;
 }
 
-Series build(const QString& dataDir, const QDate& start, const QDate& end)
+Series build(const Storage& storage, const QDate& start, const QDate& end)
 {
-    return build(salesjournal::readRecords(dataDir), start, end);
+    return build(storage.readJournal(), start, end);
 }
 
 QString skippedText(int skipped)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class Storage;
+
 // Revenue and profit per day of a date range, read as the sales report reads the journal: the sum of
 // a day's values is that day's sales report totals over all groups.
 namespace salesseries {
@@ -28,8 +30,8 @@ struct Series
 // Over the journal's records. Without a journal (nothing sold yet) every day is 0 and nothing is said;
 // a record whose date cannot be read is passed over and counted, where the sales report stops.
 Series build(const std::optional<QByteArray>& journal, const QDate& start, const QDate& end);
-// Over the journal of the data folder.
-Series build(const QString& dataDir, const QDate& start, const QDate& end);
+// Over the stored journal.
+Series build(const Storage& storage, const QDate& start, const QDate& end);
 
 // What the chart says of the records it passed over; empty when there were none.
 QString skippedText(int skipped);

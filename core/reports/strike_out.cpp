@@ -2,6 +2,7 @@
 
 #include "store/app_state.h"
 #include "store/sales_journal.h"
+#include "store/storage.h"
 
 namespace salesreport {
 
@@ -14,10 +15,9 @@ std::optional<qint32> strikablePosition(const AppState& s, std::optional<qint32>
 
 void strikeOut(const AppState& s, qint32 position)
 {
-    SaleRecord record = salesjournal::decodeRecord(s.SaleRows.records.constData() +
-                                                   qsizetype(position) * salesjournal::RecordSize);
-    record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
-    salesjournal::regsale(s.dataDir, position, record);
+    const SaleRecord read = salesjournal::decodeRecord(s.SaleRows.records.constData() +
+                                                       qsizetype(position) * salesjournal::RecordSize);
+    s.storage().strikeOutSale(position, read);
 }
 
 } // namespace salesreport

@@ -13,7 +13,8 @@ namespace salesreport {
 std::optional<qint32> strikablePosition(const AppState& s, std::optional<qint32> position,
                                         quint64 generation);
 
-// Marks the sale at this journal position as struck out and rewrites its record in Sale.db.
+// Marks the sale at this journal position as struck out in the journal, as the report's copy read it;
+// a failure, or a record changed since it was read, passes on.
 void strikeOut(const AppState& s, qint32 position);
 
 } // namespace salesreport

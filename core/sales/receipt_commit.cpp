@@ -1,19 +1,13 @@
 #include "sales/receipt_commit.h"
 
-#include "sales/sale_intent.h"
-
 #include "store/app_state.h"
 #include "store/error.h"
-#include "store/file_io.h"
-#include "store/goods_file.h"
 #include "store/goods_record.h"
 #include "store/journal_record.h"
 #include "store/numbers.h"
-#include "store/sales_journal.h"
-
-#include <QFileInfo>
 
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace receipt {
@@ -75,67 +69,6 @@ QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<
     return {};
 }
 
-struct LineFailure
-{
-    QString text;
-};
-
-qint64 journalLength(const QString& dataDir)
-{
-    const QFileInfo journal(dataDir + u'/' + salesjournal::FileName);
-    return journal.exists() ? journal.size() : -1;
-}
-
-// The stored count of the item's record in Base.db as it is now; 0 when the file does not hold it.
-qint32 storedCountOf(const AppState& state, qint32 code)
-{
-    QFile file(state.dataPath(goodsfile::FileName));
-    const qint64 position = qint64(code - 1) * goodsfile::RecordSize;
-    // A file that cannot be opened holds no record, and the stock's rewrite fails in its turn.
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(position))
-        return 0;
-    const auto record = fileio::read(file, goodsfile::RecordSize);
-    if (!record)
-        throw LineFailure{
-            QStringLiteral("Ошибка ввода-вывода: не удалось прочитать файл %1").arg(goodsfile::FileName)};
-    return record->size() == goodsfile::RecordSize ? goodsfile::storedCount(record->constData()) : 0;
-}
-
-// One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
-// intent removed. When a write fails, both files go back as they were before the line, and so does
-// the stock in memory.
-void sellLine(AppState& state, const ReceiptLine& line, const QString& saleDate)
-{
-    const qint32 code = numbers::toWhole(line.Code);
-    GoodsItem& item = state.item(code);
-    const QString before = item.Qty;
-    const QString after = QString::number(qint64(numbers::toWhole(item.Qty)) - numbers::toWhole(line.Qty));
-    const saleintent::Intent intent{code, before, after, journalLength(state.dataDir),
-                                    storedCountOf(state, code)};
-    if (!saleintent::write(state.dataDir, intent))
-        throw LineFailure{
-            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
-
-    item.Qty = after;
-    state.EditCode = code;
-    try {
-        goodsfile::Reg(state);
-        const SaleRecord record{saleDate,   item.Category, line.Name, line.Qty,
-                                line.Price, line.Sum,      line.Code, item.PurchasePrice};
-        salesjournal::AppendSale(state.dataDir, record);
-    } catch (const SkladixError& e) {
-        item.Qty = before;
-        if (saleintent::takeBack(state.dataDir, intent))
-            throw LineFailure{e.text()};
-        state.saleUnsettled = true;
-        throw LineFailure{e.text() +
-                          QStringLiteral("; строку не удалось отменить в файлах, её продажа будет "
-                                         "завершена или отменена при следующем запуске программы")};
-    }
-    // The line is sold. An intent left behind is settled as sold at the next start.
-    saleintent::remove(state.dataDir);
-}
-
 } // namespace
 
 std::optional<QString> check(const AppState& state)
@@ -150,29 +83,44 @@ std::optional<QString> check(const AppState& state)
     return std::nullopt;
 }
 
+namespace {
+
+// The lines as the store sells them: the same item on several lines is counted down once per line.
+std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& saleDate)
+{
+    std::vector<Storage::SaleLine> lines;
+    std::map<qint32, QString> stock;
+    for (const ReceiptLine& line : state.Receipt) {
+        const qint32 code = numbers::toWhole(line.Code);
+        const GoodsItem& item = state.GoodsTable[size_t(code)];
+        const auto known = stock.find(code);
+        const QString before = known == stock.end() ? item.Qty : known->second;
+        const QString after = QString::number(qint64(numbers::toWhole(before)) - numbers::toWhole(line.Qty));
+        stock[code] = after;
+        lines.push_back({code,
+                         before,
+                         after,
+                         {saleDate, item.Category, line.Name, line.Qty, line.Price, line.Sum, line.Code,
+                          item.PurchasePrice}});
+    }
+    return lines;
+}
+
+} // namespace
+
 void commit(AppState& state, const QString& saleDate)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
-    // A line left to take back is settled only at start-up, where the goods are read again from the
-    // files it put right; one whose removal failed after it was sold goes now.
-    if (state.saleUnsettled || (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir)))
-        throw SkladixError(
-            QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
-                .arg(saleintent::FileName));
-    size_t sold = 0;
-    try {
-        for (; sold < state.Receipt.size(); ++sold)
-            sellLine(state, state.Receipt[sold], saleDate);
-    } catch (const LineFailure& failure) {
-        state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold));
-        const QString done = sold == 0 ? QStringLiteral("Ничего не продано.")
-                                       : QStringLiteral("Строки до неё проданы и убраны из чека.");
-        throw SkladixError(QStringLiteral("Продажа остановлена на строке %1 чека: %2. %3")
-                               .arg(sold + 1)
-                               .arg(failure.text, done));
-    }
-    state.Receipt.clear();
+    const Storage::Sold sold = state.storage().sell(state, saleLines(state, saleDate));
+    state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines));
+    if (!sold.failure)
+        return;
+    const QString done = sold.lines == 0 ? QStringLiteral("Ничего не продано.")
+                                         : QStringLiteral("Строки до неё проданы и убраны из чека.");
+    throw SkladixError(QStringLiteral("Продажа остановлена на строке %1 чека: %2. %3")
+                           .arg(sold.lines + 1)
+                           .arg(*sold.failure, done));
 }
 
 } // namespace receipt

@@ -5,8 +5,10 @@
 #include "store/goods_order.h"
 #include "store/receipt_line.h"
 #include "store/sale_rows.h"
+#include "store/storage.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 // The program-wide state that every window reads and changes in place. The application owns one;
@@ -15,9 +17,15 @@ struct AppState
 {
     static inline const QString DefaultCurrency = QStringLiteral("грн.");
 
-    explicit AppState(QString dataFolder) : dataDir(std::move(dataFolder)) {}
+    AppState(QString dataFolder, std::unique_ptr<Storage> store)
+        : dataDir(std::move(dataFolder)), m_storage(std::move(store))
+    {
+    }
 
-    QString dataDir; // the folder of Base.db, List.db, Sale.db, settings.ini and Back_UP
+    QString dataDir; // the folder of settings.ini and Back_UP, and of the data files when they are the store
+
+    // Where the goods, the category tree and the journal are kept; every command reads and writes them here.
+    Storage& storage() const { return *m_storage; }
 
     // Index 0 is an empty entry that is never a goods item; the goods are 1 .. GoodsCount - 1.
     std::vector<GoodsItem> GoodsTable{1};
@@ -64,10 +72,6 @@ struct AppState
     // Set when List.db exists but was not read whole: it is kept as a copy before it is replaced.
     bool treeFileUnread = false;
 
-    // Set when a receipt line that failed could not be taken back in the files: no sale runs until
-    // the next start settles it.
-    bool saleUnsettled = false;
-
     // The folder of the last CSV export in this run; the next export offers it.
     QString exportFolder;
 
@@ -80,4 +84,7 @@ struct AppState
     void clearGoods();
 
     QString dataPath(const QString& fileName) const { return dataDir + u'/' + fileName; }
+
+private:
+    std::unique_ptr<Storage> m_storage;
 };

@@ -19,9 +19,9 @@ using goodsrecord::Field;
 using goodsrecord::Fields;
 using goodsrecord::StoredCountOffset;
 
-QString path(const AppState& state)
+QString path(const QString& dataDir)
 {
-    return state.dataPath(FileName);
+    return dataDir + u'/' + FileName;
 }
 
 SkladixError writeError(fileio::Written written = fileio::Written::Failed)
@@ -58,13 +58,18 @@ qint32 storedCount(const char* record)
 
 bool Open(AppState& state)
 {
-    QFile file(path(state));
+    return Open(state.dataDir, state);
+}
+
+bool Open(const QString& dataDir, AppState& state)
+{
+    QFile file(path(dataDir));
     if (!file.exists()) {
         state.goodsFileUnloaded = false;
         return false;
     }
     state.goodsFileUnloaded = true;
-    if (!filekind::isRegular(path(state)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!filekind::isRegular(path(dataDir)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;
     const size_t before = state.GoodsTable.size();
     const qsizetype records = qsizetype(file.size() / RecordSize);
@@ -84,6 +89,11 @@ bool Open(AppState& state)
 
 bool Save(AppState& state)
 {
+    return Save(state.dataDir, state);
+}
+
+bool Save(const QString& dataDir, AppState& state)
+{
     const qint32 code = state.GoodsCount - 1;
     const auto takeBack = [&] {
         state.GoodsTable.resize(size_t(code));
@@ -93,7 +103,7 @@ bool Save(AppState& state)
     if (state.goodsFileUnloaded || code < 1 || size_t(code) >= state.GoodsTable.size())
         return takeBack();
 
-    QFile file(path(state));
+    QFile file(path(dataDir));
     // The first item makes the file anew. It is written over the start of what the file held and the
     // rest cut off after, rather than emptying it first, so that a failed write leaves the file as it was.
     const bool first = state.GoodsCount == 2;
@@ -106,22 +116,27 @@ bool Save(AppState& state)
         return takeBack();
     const QByteArray record = encodeRecord(state.GoodsTable[size_t(code)], state.GoodsCount);
     const bool written = fileio::append(file, position, record) == fileio::Written::Done &&
-                         (!first || file.size() <= RecordSize || fileio::truncate(path(state), RecordSize));
-    if (written && (!created || fileio::syncFolder(state.dataDir)))
+                         (!first || file.size() <= RecordSize || fileio::truncate(path(dataDir), RecordSize));
+    if (written && (!created || fileio::syncFolder(dataDir)))
         return true;
     // A file made by this call goes again with the failure.
     file.close();
     if (created)
-        fileio::remove(path(state));
+        fileio::remove(path(dataDir));
     return takeBack();
 }
 
 void Reg(AppState& state)
 {
+    Reg(state.dataDir, state);
+}
+
+void Reg(const QString& dataDir, AppState& state)
+{
     const GoodsItem& item = state.item(state.EditCode);
     if (state.goodsFileUnloaded)
         throw writeError();
-    QFile file(path(state));
+    QFile file(path(dataDir));
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         throw writeError();
     const qint64 position = qint64(state.EditCode - 1) * RecordSize;
@@ -136,7 +151,9 @@ void Reg(AppState& state)
 
 namespace goodsfile {
 
-RecordWriter::RecordWriter(AppState& state) : m_state(state), m_file(path(state)) {}
+RecordWriter::RecordWriter(AppState& state) : RecordWriter(state.dataDir, state) {}
+
+RecordWriter::RecordWriter(const QString& dataDir, AppState& state) : m_state(state), m_file(path(dataDir)) {}
 
 void RecordWriter::write(qint32 code)
 {

@@ -26,16 +26,21 @@ QByteArray encodeRecord(const GoodsItem& item, qint32 storedCount);
 GoodsItem decodeRecord(const char* record);
 qint32 storedCount(const char* record);
 
+// Each operation works on the Base.db of a data folder; without one, of the state's own.
+
 // Reads every whole record into the table from entry 1 up and sets GoodsCount. False when the file
 // is missing or cannot be opened for reading and writing, or read, or is cut while it is read; the
 // table is then as it was.
+bool Open(const QString& dataDir, AppState& state);
 bool Open(AppState& state);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
 // so that every stored record stays at position code - 1.
+bool Save(const QString& dataDir, AppState& state);
 bool Save(AppState& state);
 
 // Rewrites the record of the item EditCode in place; a failure ends the command with the error box.
+void Reg(const QString& dataDir, AppState& state);
 void Reg(AppState& state);
 
 // Rewrites the records of many items in place, with one sync for them all: a command that changes
@@ -44,6 +49,7 @@ void Reg(AppState& state);
 class RecordWriter
 {
 public:
+    RecordWriter(const QString& dataDir, AppState& state);
     explicit RecordWriter(AppState& state);
 
     // Rewrites the record of this code.

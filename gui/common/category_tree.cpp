@@ -1,5 +1,7 @@
 #include "common/category_tree.h"
 
+#include "store/storage.h"
+
 #include <QSet>
 #include <QTreeWidget>
 #include <vector>
@@ -122,9 +124,9 @@ QTreeWidgetItem* itemOf(const QTreeWidget& tree, const QModelIndex& index)
     return parent ? parent->child(index.row()) : nullptr;
 }
 
-bool read(QTreeWidget& tree, const QString& path)
+bool read(QTreeWidget& tree, const Storage& storage)
 {
-    auto result = categoryfile::read(path);
+    auto result = storage.readTree().read;
     if (!result)
         return false;
     categoryfile::cutToCategoryNames(result->nodes);

@@ -3,6 +3,7 @@
 #include "store/category_file.h"
 
 class QModelIndex;
+class Storage;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -27,9 +28,9 @@ QTreeWidgetItem* itemAt(const QTreeWidget& tree, qsizetype index);
 QModelIndex modelIndexOf(const QTreeWidget& tree, const QTreeWidgetItem* node);
 QTreeWidgetItem* itemOf(const QTreeWidget& tree, const QModelIndex& index);
 
-// Reads a tree file into the tree. A file that cannot be opened leaves the tree as it was; one that
-// breaks off leaves the nodes read before the break. True only when the whole file was read.
-bool read(QTreeWidget& tree, const QString& path);
+// Reads the stored tree into the tree. A tree that cannot be read leaves the tree as it was; one that
+// breaks off leaves the nodes read before the break. True only when the whole tree was read.
+bool read(QTreeWidget& tree, const Storage& storage);
 
 // Sets up a tree widget as the program's category tree.
 void setUp(QTreeWidget& tree);

@@ -70,7 +70,7 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
 
 void ReorderWindow::prepareOpening()
 {
-    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    categorytree::read(*TreeView1, m_ctx.state.storage());
     // Until a category is chosen here the window starts on the main window's; the tree shows which.
     if (!m_groupChosen)
         m_group = m_ctx.state.noCurrentCategory ? QString() : m_ctx.state.CurrentCategory;

@@ -64,7 +64,7 @@ void SalesChartWindow::prepareOpening()
 
 void SalesChartWindow::build()
 {
-    m_series = salesseries::build(m_ctx.state.dataDir, DateTimePicker1->date(), DateTimePicker2->date());
+    m_series = salesseries::build(m_ctx.state.storage(), DateTimePicker1->date(), DateTimePicker2->date());
     for (const QString& m : m_series.messages)
         m_ctx.ui.message(m);
     Label1->setText(salesseries::skippedText(m_series.skipped));

@@ -136,7 +136,7 @@ void TForm8::prepareOpening()
 
 void TForm8::OpenList_o()
 {
-    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    categorytree::read(*TreeView1, m_ctx.state.storage());
 }
 
 void TForm8::build()
@@ -148,7 +148,7 @@ void TForm8::build()
         reportModel->clear();
         const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
                                        RadioButton2->isChecked(), s.ReportGroup, s.Currency};
-        salesreport::Report report = salesreport::build(s.dataDir, s.SaleRows, query);
+        salesreport::Report report = salesreport::build(s.storage(), s.SaleRows, query);
         messages = report.messages;
         Label3->setText(report.profitText);
         Label6->setText(report.revenueText);

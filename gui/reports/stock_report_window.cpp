@@ -102,7 +102,7 @@ void TForm12::connectHandlers()
 
 void TForm12::OpenList_s()
 {
-    categorytree::read(*TreeView1, m_ctx.state.dataPath(categoryfile::FileName));
+    categorytree::read(*TreeView1, m_ctx.state.storage());
 }
 
 void TForm12::load_s()

@@ -1,5 +1,6 @@
 #include "backup/backup_copy.h"
 #include "common/category_tree.h"
+#include "files/file_storage.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
 #include "support/app_test.h"
@@ -183,7 +184,7 @@ TEST_F(BackupWindowTest, MainWindowTakesNoInputUntilTheLastBackupMessage)
 {
     WatchingInteraction watching;
     FakeClock clock;
-    AppState state(dir.path());
+    AppState state(dir.path(), fileStorage(dir.path()));
     Context context{state, watching, clock, QString(), QUrl()};
     {
         Windows windows(context);

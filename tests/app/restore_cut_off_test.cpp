@@ -88,7 +88,7 @@ protected:
     // The window's restore, in its core steps.
     void restoreCore(const QString& marker)
     {
-        auto restore = backup::Restore::begin(state->dataDir, marker, clock, [](const QString&) {});
+        auto restore = backup::Restore::begin(state->storage(), marker, clock, [](const QString&) {});
         if (!restore)
             return;
         backup::Restore::clearState(*state);
@@ -299,7 +299,7 @@ TEST_F(RestoreCutOffTest, HalfMadeBackupsGoAtTheNextStartAndNothingElse)
         {
             KillAt kill(k);
             try {
-                backup::backUp(dir.path(), state->Categories, clock, [](const QString&) {});
+                backup::backUp(state->storage(), dir.path(), state->Categories, clock, [](const QString&) {});
             } catch (const Killed&) {
                 killed = true;
             }

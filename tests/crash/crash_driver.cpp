@@ -14,6 +14,7 @@
 #include "backup/restore_intent.h"
 #include "catalog/category_commands.h"
 #include "catalog/goods_commands.h"
+#include "files/file_storage.h"
 #include "sales/receipt_commit.h"
 #include "sales/sale_intent.h"
 #include "settings/settings_file.h"
@@ -204,7 +205,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
     }
     case BackupKind: {
         acks.line("B K");
-        if (!backup::backUp(state.dataDir, state.Categories, clock, [](const QString&) {}))
+        if (!backup::backUp(state.storage(), state.dataDir, state.Categories, clock, [](const QString&) {}))
             commandFailed("backup");
         break;
     }
@@ -218,7 +219,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
             return;
         const QString chosen = backups[pick(0, int(backups.size()) - 1)];
         acks.line("B R " + chosen.toUtf8());
-        auto restore = backup::Restore::begin(state.dataDir, chosen + u'/' + backup::MarkerFile, clock,
+        auto restore = backup::Restore::begin(state.storage(), chosen + u'/' + backup::MarkerFile, clock,
                                               [](const QString&) {});
         if (!restore)
             commandFailed("restore refused");
@@ -314,7 +315,7 @@ void loadTree(AppState& state)
         if (const auto said = startrecovery::run(dataDir);
             said && said->contains(QStringLiteral("Не удалось")))
             _exit(2);
-        AppState state(dataDir);
+        AppState state(dataDir, fileStorage(dataDir));
         if (!goodsfile::Open(state))
             _exit(2);
         loadTree(state);
@@ -632,7 +633,7 @@ int callsOf(const QString& dataDir, const QString& ackPath, unsigned seed, int o
             ++calls;
             return std::nullopt;
         });
-        AppState state(copy.path());
+        AppState state(copy.path(), fileStorage(copy.path()));
         Acks acks(ackPath + QStringLiteral(".dry"));
         startrecovery::run(copy.path());
         goodsfile::Open(state);

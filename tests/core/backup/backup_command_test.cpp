@@ -2,6 +2,7 @@
 
 #include "backup/backup_command.h"
 #include "backup/restore_command.h"
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/cp1251.h"
@@ -22,6 +23,7 @@ protected:
     FakeClock clock;
     QStringList said;
     backup::Say say = [this](const QString& text) { said << text; };
+    FileStorage storage{dir.path()};
 
     void SetUp() override
     {
@@ -35,7 +37,7 @@ protected:
 
 TEST_F(BackupCommandTest, CopiesTheFilesAndTheTreeAndSaysWhere)
 {
-    const auto made = backup::backUp(dir.path(), Tree, clock, say);
+    const auto made = backup::backUp(storage, dir.path(), Tree, clock, say);
     ASSERT_EQ(made, backupDir());
     EXPECT_EQ(said, QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
     EXPECT_EQ(readFile("Back_UP/" + Folder + "/Base.db"), readFile("Base.db"));
@@ -63,7 +65,7 @@ TEST_F(BackupCommandTest, EachFailedCopyIsSaidInOrderAndTheBackupGoesOn)
         said.clear();
         for (const QString& name : c.missing)
             ASSERT_TRUE(QFile::remove(path(name)));
-        EXPECT_TRUE(backup::backUp(dir.path(), Tree, clock, say));
+        EXPECT_TRUE(backup::backUp(storage, dir.path(), Tree, clock, say));
         EXPECT_EQ(said,
                   c.messages + QStringList{"Резервная копия успешно создана в каталоге: " + backupDir()});
     }
@@ -72,7 +74,7 @@ TEST_F(BackupCommandTest, EachFailedCopyIsSaidInOrderAndTheBackupGoesOn)
 TEST_F(BackupCommandTest, FolderThatCannotBeMadeFailsEveryStep)
 {
     writeFile("Back_UP", "a file");
-    EXPECT_FALSE(backup::backUp(dir.path(), Tree, clock, say));
+    EXPECT_FALSE(backup::backUp(storage, dir.path(), Tree, clock, say));
     EXPECT_EQ(said, (QStringList{"Ошибка при создании резервной копии базы товаров",
                                  "Ошибка при создании резервной копии базы списка",
                                  "Ошибка при создании резервной копии базы продаж",
@@ -87,7 +89,7 @@ TEST_F(BackupCommandTest, MarkerTakesTheClockAfterTheStepMessages)
         said << text;
         clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 10)));
     };
-    backup::backUp(dir.path(), Tree, clock, say);
+    backup::backUp(storage, dir.path(), Tree, clock, say);
     EXPECT_EQ(readFile("Back_UP/" + Folder + "/restore.sys"),
               cp1251::encode(backupDir()) + "\r\n21.12.2024 09:05:10\r\n");
 }
@@ -130,7 +132,7 @@ protected:
 
 TEST_F(RestoreCommandTest, CopiesBackTheFilesHandsOverTheTreeAndSaysWhereTheOldDataWent)
 {
-    auto restore = backup::Restore::begin(dir.path(), makeBackup(), clock, say);
+    auto restore = backup::Restore::begin(storage, makeBackup(), clock, say);
     ASSERT_TRUE(restore);
     EXPECT_EQ(readFile("Back_UP/" + Folder + "/Sale.db"), QByteArray(97, 'x'));
     std::optional<categoryfile::ReadResult> tree;
@@ -162,7 +164,7 @@ TEST_F(RestoreCommandTest, MissingCopiesAreSaidOrLeftSilent)
         said.clear();
         QDir(elsewhere.path()).removeRecursively();
         QDir(dir.filePath("Back_UP")).removeRecursively();
-        auto restore = backup::Restore::begin(dir.path(), makeBackup({c.missing}), clock, say);
+        auto restore = backup::Restore::begin(storage, makeBackup({c.missing}), clock, say);
         ASSERT_TRUE(restore) << c.missing.toStdString();
         bool treeRead = false;
         EXPECT_TRUE(restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; }));
@@ -194,7 +196,7 @@ TEST_F(RestoreCommandTest, StopsBeforeChangingAnything)
             ASSERT_TRUE(base.open(QIODevice::WriteOnly));
             base.write(QByteArray(151, 'z'));
         }
-        EXPECT_FALSE(backup::Restore::begin(dir.path(), marker, clock, say));
+        EXPECT_FALSE(backup::Restore::begin(storage, marker, clock, say));
         EXPECT_EQ(said, c.messages);
         EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
         EXPECT_EQ(readFile("Sale.db"), sales);
@@ -205,7 +207,7 @@ TEST_F(RestoreCommandTest, MarkerInTheDataFolderCopiesNothing)
 {
     writeFile("restore.sys", "x\r\n20.12.2024 18:00:00\r\n");
     const QByteArray goods = readFile("Base.db");
-    auto restore = backup::Restore::begin(dir.path(), path("restore.sys"), clock, say);
+    auto restore = backup::Restore::begin(storage, path("restore.sys"), clock, say);
     ASSERT_TRUE(restore);
     bool treeRead = false;
     restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeRead = true; });
@@ -216,7 +218,7 @@ TEST_F(RestoreCommandTest, MarkerInTheDataFolderCopiesNothing)
 
 TEST(RestoreState, IsClearedAsAtStartUp)
 {
-    AppState s(QStringLiteral("."));
+    AppState s(QStringLiteral("."), fileStorage(QStringLiteral(".")));
     s.GoodsTable.resize(3);
     s.GoodsCount = 3;
     s.Receipt.push_back({});

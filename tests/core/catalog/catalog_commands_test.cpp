@@ -2,6 +2,7 @@
 
 #include "catalog/category_commands.h"
 #include "catalog/goods_commands.h"
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/error.h"
@@ -36,7 +37,7 @@ class CategoryCommandsTest : public testing::TestWithParam<TreeCase>
 TEST_P(CategoryCommandsTest, ChangesTheForestAsTheTreeShowsIt)
 {
     const TreeCase& c = GetParam();
-    AppState state{QDir::tempPath()};
+    AppState state{QDir::tempPath(), fileStorage(QDir::tempPath())};
     state.Categories = Sample;
     state.CurrentCategory = "before";
     switch (c.command) {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CategoryCommands, ASubcategoryDeeperThanTheFileKeepsIsRefused)
 {
-    AppState state{QDir::tempPath()};
+    AppState state{QDir::tempPath(), fileStorage(QDir::tempPath())};
     for (int depth = 0; depth < categoryfile::MaxLevels - 1; ++depth)
         state.Categories.push_back({depth, QStringLiteral("L%1").arg(depth)});
     // Below the deepest node but one, the new node is on the last level a file may hold.
@@ -114,7 +115,7 @@ TEST(CategoryCommands, ASubcategoryDeeperThanTheFileKeepsIsRefused)
 class GoodsCommandsTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     void load(std::vector<GoodsItem> items)
     {
@@ -246,7 +247,7 @@ TEST_P(RenameFaultTest, AFailedRenameIsTakenBackAndARetryRenamesEveryItem)
     EXPECT_EQ(state.Categories, (Forest{{0, "A"}, {0, "B"}}));
 
     categorycommands::renameCategory(state, 0, "C");
-    AppState reread{dir.path()};
+    AppState reread{dir.path(), fileStorage(dir.path())};
     ASSERT_TRUE(goodsfile::Open(reread));
     const QStringList categories{"C", "B", "C", "C", "C"};
     for (int code = 1; code <= 5; ++code) {
@@ -301,7 +302,7 @@ class NewGoodsRefusedTest : public DataFolderTest, public testing::WithParamInte
 
 TEST_P(NewGoodsRefusedTest, ChangesNothing)
 {
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
     GoodsItem item = goods("c", "n");
     if (GetParam().emptied)
         item.*GetParam().emptied = QString();
@@ -370,7 +371,7 @@ class GoodsChangeFailureTest : public DataFolderTest, public testing::WithParamI
 
 TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
 {
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
     writeGoods({goods("A", "1")});
     ASSERT_TRUE(goodsfile::Open(state));
     if (GetParam().removeFile) {

@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "reports/sales_report_build.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
@@ -37,7 +38,7 @@ protected:
     salesreport::Report build(const char* start, const char* end, bool selectedGroupOnly = false,
                               const QString& group = {})
     {
-        return salesreport::build(dir.path(), saleRows,
+        return salesreport::build(FileStorage(dir.path()), saleRows,
                                   {day(start), day(end), selectedGroupOnly, group, QStringLiteral("грн.")});
     }
 

@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/error.h"
@@ -25,7 +26,7 @@ SaleRecord sale(const QString& category, const QString& name, const QString& qty
 class ReceiptCommitTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     // A: code 1, 10 on hand; B: code 2, 4 on hand.
     void load(const QString& stockOfA = QStringLiteral("10"))
@@ -303,6 +304,28 @@ TEST_F(ReceiptCommitTest, AFailureAtTheFirstLineSaysNothingWasSold)
     EXPECT_EQ(state.Receipt.size(), 1u);
     EXPECT_EQ(state.GoodsTable[1].Qty, "10");
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
+}
+
+// Another program lowered B's stock in Base.db after this one read it: B is not sold over the stock
+// it read, and the file keeps the other program's stock.
+TEST_F(ReceiptCommitTest, AStockChangedInTheFileSinceItWasReadStopsTheSaleAtItsLine)
+{
+    load();
+    const ReceiptLine second = line("2", "Кефир", "1", "12,5", "12,5");
+    state.Receipt = {line("1", "Сыр", "2", "12,5", "25"), second};
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сыр"), "10", "12,5", "11", "9"),
+                goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "1", "12,5", "11,5", "7")});
+
+    EXPECT_EQ(commitError(), "Продажа остановлена на строке 2 чека: товар «Кефир» в файле Base.db изменён "
+                             "другой программой; перезапустите программу, чтобы увидеть его остаток. Строки "
+                             "до неё проданы и убраны из чека.");
+    EXPECT_EQ(state.Receipt, std::vector<ReceiptLine>{second});
+    EXPECT_EQ(state.GoodsTable[2].Qty, "4");
+    EXPECT_EQ(goodsfile::decodeRecord(readFile(goodsfile::FileName).constData() + goodsfile::RecordSize).Qty,
+              "1");
+    EXPECT_EQ(readFile(salesjournal::FileName),
+              salesjournal::encodeRecord(sale("Молоко", "Сыр", "2", "12,5", "25", "1", "9")));
+    EXPECT_FALSE(QFile::exists(path("Sale.intent")));
 }
 
 } // namespace

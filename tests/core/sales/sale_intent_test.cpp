@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "sales/receipt_commit.h"
 #include "sales/sale_intent.h"
 #include "startup/start_recovery.h"
@@ -138,7 +139,7 @@ TEST_F(SaleIntentTest, StaleTemporaryFilesGoAndAKeptFormerFileComesBack)
 // the receipt and is journaled once by the retry.
 TEST_F(SaleIntentTest, AJournalSyncFailureLeavesTheLineUnsoldInBothFiles)
 {
-    AppState state(dir.path());
+    AppState state(dir.path(), fileStorage(dir.path()));
     ASSERT_TRUE(goodsfile::Open(state));
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     const QByteArray goodsBefore = readFile(goodsfile::FileName);
@@ -162,7 +163,7 @@ TEST_F(SaleIntentTest, AJournalSyncFailureLeavesTheLineUnsoldInBothFiles)
 
 TEST_F(SaleIntentTest, NoSaleWhileALineIsLeftUnsettled)
 {
-    AppState state(dir.path());
+    AppState state(dir.path(), fileStorage(dir.path()));
     ASSERT_TRUE(goodsfile::Open(state));
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     writeIntent(salesjournal::RecordSize);
@@ -183,7 +184,7 @@ namespace {
 // put on disk: the error says so, and no sale runs until the next start settles the line.
 TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNextStart)
 {
-    AppState state(dir.path());
+    AppState state(dir.path(), fileStorage(dir.path()));
     ASSERT_TRUE(goodsfile::Open(state));
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     int syncs = 0;

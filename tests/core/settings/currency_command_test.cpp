@@ -1,5 +1,6 @@
 // The currency command, over the state and settings.ini alone.
 
+#include "files/file_storage.h"
 #include "settings/currency_command.h"
 #include "settings/settings_file.h"
 #include "store/app_state.h"
@@ -14,7 +15,7 @@ namespace {
 class CurrencyCommandTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 };
 
 } // namespace

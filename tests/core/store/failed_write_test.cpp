@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/error.h"
@@ -24,7 +25,7 @@ SaleRecord sale(const QString& name)
 class FailedWriteTest : public DataFolderTest
 {
 public:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     void SetUp() override
     {

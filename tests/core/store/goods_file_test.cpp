@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/goods_file.h"
@@ -13,7 +14,7 @@ namespace {
 class GoodsFileTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     void add(const GoodsItem& item)
     {
@@ -155,7 +156,7 @@ TEST_F(GoodsFileTest, FailedSaveTakesTheItemBackSoRecordsStayAtTheirCodes)
     add(goods("A", "two"));
     ASSERT_TRUE(goodsfile::Save(state));
 
-    AppState restarted(dir.path());
+    AppState restarted(dir.path(), fileStorage(dir.path()));
     ASSERT_TRUE(goodsfile::Open(restarted));
     ASSERT_EQ(restarted.GoodsCount, 3);
     EXPECT_EQ(restarted.GoodsTable[2].Name, QStringLiteral("two"));

@@ -1,4 +1,5 @@
 #include "catalog/goods_list_rows.h"
+#include "files/file_storage.h"
 #include "reports/stock_report_build.h"
 #include "store/app_state.h"
 #include "store/goods_order.h"
@@ -27,7 +28,7 @@ class GoodsOrderTest : public testing::Test
 {
 protected:
     QTemporaryDir dir;
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 
     // Codes 1 .. count: fillers of their own names, then the rows given; codes 6, 13, 20... in another
     // category.

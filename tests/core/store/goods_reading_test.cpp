@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/goods_file.h"
 #include "store/goods_record.h"
@@ -37,7 +38,7 @@ QByteArray text(const QByteArray& chars, int width)
 class GoodsReadingTest : public DataFolderTest
 {
 protected:
-    AppState state{dir.path()};
+    AppState state{dir.path(), fileStorage(dir.path())};
 };
 
 } // namespace
@@ -69,7 +70,7 @@ TEST_F(GoodsReadingTest, EveryRecordReadsAsItDecodesAlone)
         SCOPED_TRACE(c.what);
         const QByteArray bytes = goodsFile(c.make);
         writeFile(goodsfile::FileName, bytes);
-        AppState opened(dir.path());
+        AppState opened(dir.path(), fileStorage(dir.path()));
         ASSERT_TRUE(goodsfile::Open(opened));
         ASSERT_EQ(opened.GoodsTable.size(), size_t(Records) + 1);
         EXPECT_EQ(opened.GoodsCount, Records + 1);
@@ -98,7 +99,7 @@ TEST_F(GoodsReadingTest, AFailedReadAnywhereLeavesTheTableAsBefore)
         for (const bool cut : {false, true}) {
             SCOPED_TRACE(testing::Message() << "read " << k << (cut ? ", file cut" : ", read error"));
             writeFile(goodsfile::FileName, bytes);
-            AppState opened(dir.path());
+            AppState opened(dir.path(), fileStorage(dir.path()));
             int calls = 0;
             const QString file = path(goodsfile::FileName);
             fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {

@@ -1,3 +1,4 @@
+#include "files/file_storage.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_build.h"
 #include "reports/sales_series.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(SalesSeriesTest, EveryDayOfTheRangeWithZeroForDaysWithoutSales)
 {
-    const auto series = salesseries::build(dir.path(), QDate(2024, 12, 1), QDate(2024, 12, 5));
+    const auto series = salesseries::build(FileStorage(dir.path()), QDate(2024, 12, 1), QDate(2024, 12, 5));
     EXPECT_TRUE(series.messages.isEmpty());
     QStringList shown;
     for (const salesseries::Day& d : series.days)
@@ -56,12 +57,12 @@ TEST_F(SalesSeriesTest, EveryDayOfTheRangeWithZeroForDaysWithoutSales)
 
 TEST_F(SalesSeriesTest, EachDayAddsUpToThatDaysSalesReport)
 {
-    const auto series = salesseries::build(dir.path(), QDate(2024, 11, 29), QDate(2024, 12, 6));
+    const auto series = salesseries::build(FileStorage(dir.path()), QDate(2024, 11, 29), QDate(2024, 12, 6));
     ASSERT_EQ(series.days.size(), 8u);
     SaleRowTable rows;
     for (const salesseries::Day& d : series.days) {
-        const auto report =
-            salesreport::build(dir.path(), rows, {d.date, d.date, false, {}, QStringLiteral("грн.")});
+        const auto report = salesreport::build(FileStorage(dir.path()), rows,
+                                               {d.date, d.date, false, {}, QStringLiteral("грн.")});
         EXPECT_EQ(numbers::general(d.revenue) + QStringLiteral(" грн."), report.revenueText)
             << d.date.toString().toStdString();
         EXPECT_EQ(numbers::general(d.profit) + QStringLiteral(" грн."), report.profitText)
@@ -72,7 +73,7 @@ TEST_F(SalesSeriesTest, EachDayAddsUpToThatDaysSalesReport)
 TEST_F(SalesSeriesTest, TheReportsMessagesForAWrongRangeOrNoJournal)
 {
     EXPECT_EQ(
-        salesseries::build(dir.path(), QDate(2024, 12, 2), QDate(2024, 12, 1)).messages,
+        salesseries::build(FileStorage(dir.path()), QDate(2024, 12, 2), QDate(2024, 12, 1)).messages,
         QStringList{QStringLiteral("Дата начала отчета не может быть познее даты конца построение отчета!")});
     // Nothing sold yet: an empty chart, and nothing to say about it.
     const auto none = salesseries::build(std::nullopt, QDate(2024, 12, 1), QDate(2024, 12, 2));
@@ -86,7 +87,7 @@ TEST_F(SalesSeriesTest, RecordsWithAnUnreadableDateArePassedOverAndCounted)
     for (const SaleRecord& s :
          {sale("ab.12.2024", "7", "1"), sale("31.02.2024", "7", "1"), sale("05.12.2024", "20", "10")})
         salesjournal::AppendSale(dir.path(), s);
-    const auto series = salesseries::build(dir.path(), QDate(2024, 1, 1), QDate(2024, 12, 5));
+    const auto series = salesseries::build(FileStorage(dir.path()), QDate(2024, 1, 1), QDate(2024, 12, 5));
     EXPECT_EQ(series.messages, QStringList());
     EXPECT_EQ(series.skipped, 2);
     EXPECT_EQ(series.days.back().revenue, 30); // the loss of 10 and the sale after the bad records

@@ -1,0 +1,305 @@
+#include "files/file_storage.h"
+
+#include "backup/backup_command.h"
+#include "backup/backup_copy.h"
+#include "backup/restore_command.h"
+#include "backup/restore_guard.h"
+#include "backup/restore_intent.h"
+#include "sales/sale_intent.h"
+#include "store/app_state.h"
+#include "store/error.h"
+#include "store/file_copy.h"
+#include "store/file_io.h"
+#include "store/file_kind.h"
+#include "store/goods_file.h"
+#include "store/sales_journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct LineFailure
+{
+    QString text;
+};
+
+QString readError(const QString& fileName)
+{
+    return QStringLiteral("Ошибка ввода-вывода: не удалось прочитать файл %1").arg(fileName);
+}
+
+// The record at a position of a file of fixed-size records as it is now; nothing when the file does
+// not hold it whole. A read that fails passes on as the text of the failure.
+std::optional<QByteArray> recordAt(const QString& path, qint64 position, int recordSize)
+{
+    QFile file(path);
+    // A file that cannot be opened holds no record, and the write that follows fails in its turn.
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(position))
+        return std::nullopt;
+    const auto record = fileio::read(file, recordSize);
+    if (!record)
+        throw LineFailure{readError(QFileInfo(path).fileName())};
+    if (record->size() != recordSize)
+        return std::nullopt;
+    return record;
+}
+
+qint64 journalLength(const QString& dataDir)
+{
+    const QFileInfo journal(dataDir + u'/' + salesjournal::FileName);
+    return journal.exists() ? journal.size() : -1;
+}
+
+// What a record holds of an item, as it reads back: the cuts to the field widths make no difference.
+GoodsItem asStored(const GoodsItem& item)
+{
+    return goodsfile::decodeRecord(goodsfile::encodeRecord(item, 0).constData());
+}
+
+} // namespace
+
+FileStorage::FileStorage(QString dataDir) : m_dataDir(std::move(dataDir)) {}
+
+std::unique_ptr<Storage> fileStorage(const QString& dataDir)
+{
+    return std::make_unique<FileStorage>(dataDir);
+}
+
+bool FileStorage::loadGoods(AppState& state)
+{
+    return goodsfile::Open(m_dataDir, state);
+}
+
+bool FileStorage::appendGoods(AppState& state)
+{
+    return goodsfile::Save(m_dataDir, state);
+}
+
+// One program works on the folder, so the record holds what was last read of it: no conflict is
+// looked for, which would cost a read before every rewrite.
+void FileStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem&)
+{
+    state.EditCode = code;
+    goodsfile::Reg(m_dataDir, state);
+}
+
+namespace {
+
+class FileGoodsRewrite : public Storage::GoodsRewrite
+{
+public:
+    FileGoodsRewrite(const QString& dataDir, AppState& state) : m_writer(dataDir, state) {}
+    void rewrite(qint32 code) override { m_writer.write(code); }
+    void finish() override { m_writer.finish(); }
+
+private:
+    goodsfile::RecordWriter m_writer;
+};
+
+} // namespace
+
+std::unique_ptr<Storage::GoodsRewrite> FileStorage::rewriteGoodsBatch(AppState& state)
+{
+    return std::make_unique<FileGoodsRewrite>(m_dataDir, state);
+}
+
+// One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
+// intent removed. When a write fails, both files go back as they were before the line, and so does
+// the stock in memory.
+void FileStorage::sellLine(AppState& state, const SaleLine& line)
+{
+    GoodsItem& item = state.item(line.code);
+    const auto stored = recordAt(m_dataDir + u'/' + goodsfile::FileName,
+                                 qint64(line.code - 1) * goodsfile::RecordSize, goodsfile::RecordSize);
+    // The record is read for its stored count anyway; it must still hold the stock the sale was made of.
+    GoodsItem asRead = item;
+    asRead.Qty = line.stockRead;
+    if (stored && goodsfile::decodeRecord(stored->constData()).Qty != asStored(asRead).Qty)
+        throw LineFailure{QStringLiteral("товар «%1» в файле %2 изменён другой программой; перезапустите "
+                                         "программу, чтобы увидеть его остаток")
+                              .arg(item.Name, goodsfile::FileName)};
+    const saleintent::Intent intent{line.code, line.stockRead, line.stockAfter, journalLength(m_dataDir),
+                                    stored ? goodsfile::storedCount(stored->constData()) : 0};
+    if (!saleintent::write(m_dataDir, intent))
+        throw LineFailure{
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
+
+    const QString before = item.Qty;
+    item.Qty = line.stockAfter;
+    state.EditCode = line.code;
+    try {
+        goodsfile::Reg(m_dataDir, state);
+        salesjournal::AppendSale(m_dataDir, line.record);
+    } catch (const SkladixError& e) {
+        item.Qty = before;
+        if (saleintent::takeBack(m_dataDir, intent))
+            throw LineFailure{e.text()};
+        m_saleUnsettled = true;
+        throw LineFailure{e.text() +
+                          QStringLiteral("; строку не удалось отменить в файлах, её продажа будет "
+                                         "завершена или отменена при следующем запуске программы")};
+    }
+    // The line is sold. An intent left behind is settled as sold at the next start.
+    saleintent::remove(m_dataDir);
+}
+
+Storage::Sold FileStorage::sell(AppState& state, const std::vector<SaleLine>& lines)
+{
+    // A line left to take back is settled only at start-up, where the goods are read again from the
+    // files it put right; one whose removal failed after it was sold goes now.
+    if (m_saleUnsettled || (saleintent::pending(m_dataDir) && !saleintent::clearSold(m_dataDir)))
+        throw SkladixError(
+            QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
+                .arg(saleintent::FileName));
+    Sold sold;
+    try {
+        for (; sold.lines < lines.size(); ++sold.lines)
+            sellLine(state, lines[sold.lines]);
+    } catch (const LineFailure& failure) {
+        sold.failure = failure.text;
+    }
+    return sold;
+}
+
+std::optional<QByteArray> FileStorage::readJournal() const
+{
+    return salesjournal::readRecords(m_dataDir);
+}
+
+void FileStorage::strikeOutSale(qint32 position, const SaleRecord& asRead)
+{
+    const QString journal = m_dataDir + u'/' + salesjournal::FileName;
+    std::optional<QByteArray> stored;
+    try {
+        if (position >= 0)
+            stored = recordAt(journal, qint64(position) * salesjournal::RecordSize, salesjournal::RecordSize);
+    } catch (const LineFailure& failure) {
+        throw SkladixError(failure.text);
+    }
+    // A record the file does not hold is left to the rewrite, which says so.
+    if (stored && salesjournal::decodeRecord(stored->constData()) != asRead)
+        throw SkladixError(QStringLiteral("Продажа не вычеркнута: запись в файле %1 изменена другой "
+                                          "программой. Постройте отчёт заново")
+                               .arg(salesjournal::FileName));
+    SaleRecord record = asRead;
+    record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
+    salesjournal::regsale(m_dataDir, position, record);
+}
+
+Storage::TreeRead FileStorage::readTree() const
+{
+    const QString path = m_dataDir + u'/' + categoryfile::FileName;
+    auto read = categoryfile::read(path);
+    return {std::move(read), filekind::of(path) == filekind::Kind::Missing};
+}
+
+bool FileStorage::treeStored() const
+{
+    return filekind::isRegular(m_dataDir + u'/' + categoryfile::FileName);
+}
+
+bool FileStorage::saveTree(const categoryfile::Forest& tree)
+{
+    return categoryfile::write(m_dataDir + u'/' + categoryfile::FileName, tree);
+}
+
+std::optional<QString> FileStorage::keepUnreadTree(const QString& stamp)
+{
+    const QString path = m_dataDir + u'/' + categoryfile::FileName;
+    const QString copy = filecopy::damagedPath(path, stamp);
+    if (!filecopy::copyWhole(path, copy))
+        return std::nullopt;
+    return copy;
+}
+
+std::optional<QString> FileStorage::backUpGoods(const QString& backupDir) const
+{
+    return backup::Save_base_back(m_dataDir, backupDir);
+}
+
+std::optional<QString> FileStorage::backUpJournal(const QString& backupDir) const
+{
+    return backup::Save_sale_back(m_dataDir, backupDir);
+}
+
+std::optional<QString> FileStorage::restoreBlocked() const
+{
+    // A sale or a restore left unsettled would be settled by the next start over the restored files.
+    if (saleintent::pending(m_dataDir))
+        return QStringLiteral(
+            "Восстановление отменено: прерванная продажа ещё не завершена. Она будет "
+            "завершена при следующем запуске программы, после него повторите восстановление");
+    if (restoreintent::pending(m_dataDir))
+        return QStringLiteral(
+            "Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
+            "завершено при следующем запуске программы, после него повторите восстановление");
+    return std::nullopt;
+}
+
+std::optional<QString> FileStorage::keepForRestore(const QString& dateText, const QString& timeText) const
+{
+    return backup::saveCurrentData(m_dataDir, dateText, timeText);
+}
+
+bool FileStorage::isStoredData(const QString& backupDir) const
+{
+    return backup::sameFolder(backupDir, m_dataDir);
+}
+
+std::optional<QString> FileStorage::stageGoods(const QString& backupDir)
+{
+    return backup::Open_base_back(backupDir, m_dataDir);
+}
+
+void FileStorage::stageTree(const categoryfile::Forest& tree)
+{
+    if (filekind::isRegularOrMissing(m_dataDir + u'/' + categoryfile::FileName))
+        categoryfile::write(restoreintent::stagedPath(m_dataDir, categoryfile::FileName), tree);
+}
+
+std::optional<QString> FileStorage::stageJournal(const QString& backupDir)
+{
+    return backup::Open_sale_back(backupDir, m_dataDir);
+}
+
+void FileStorage::dropStaged()
+{
+    restoreintent::removeStaleStaging(m_dataDir);
+}
+
+std::optional<QString> FileStorage::replaceByStaged(const RestoreFrom& from)
+{
+    restoreintent::Intent intent{from.backupDir, from.keptDir, from.stamp, {}};
+    for (const QString& name : restoreintent::dataFiles()) {
+        const QString staged = restoreintent::stagedPath(m_dataDir, name);
+        if (filekind::isRegular(staged))
+            intent.staged.push_back({name, QFileInfo(staged).size()});
+    }
+    const QString failed = QStringLiteral("Ошибка при восстановлении с резервной копии: ");
+    if (!restoreintent::write(m_dataDir, intent)) {
+        restoreintent::removeStaleStaging(m_dataDir);
+        return failed + QStringLiteral("не удалось записать файл %1. Текущая база не изменена")
+                            .arg(restoreintent::FileName);
+    }
+    m_restoreIntentWritten = true;
+    if (restoreintent::complete(m_dataDir, intent))
+        return std::nullopt;
+    m_restoreIntentWritten = false;
+    const QString kept = QDir::toNativeSeparators(from.keptDir);
+    return restoreintent::takeBack(m_dataDir, intent)
+               ? failed +
+                     QStringLiteral("не удалось заменить файлы базы данных. Текущая база возвращена "
+                                    "из каталога ") +
+                     kept
+               : failed + QStringLiteral("не удалось ни заменить файлы базы данных, ни вернуть текущую базу "
+                                         "из каталога %1. Это будет сделано при следующем запуске программы")
+                              .arg(kept);
+}
+
+void FileStorage::finishRestore()
+{
+    if (m_restoreIntentWritten && restoreintent::remove(m_dataDir))
+        m_restoreIntentWritten = false;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "store/category_file.h"
+#include "store/sale_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct AppState;
+struct GoodsItem;
+
+// Where the program keeps the goods, the category tree and the sales journal. Every read and write
+// that the commands make of them goes through here; the data folder's files are one such store, and
+// another (a database server) can stand in for them.
+//
+// Each operation is one unit: it is done whole, or it reports its failure (a false or empty result,
+// or SkladixError, as each says) and leaves nothing of itself behind. An operation that changes a
+// stored goods item or journal record is told what the caller last read of it, and fails with a
+// conflict when the store holds something else: another program changed it in between.
+//
+// The goods operations work on the state's goods table: they fill it, or store what it holds.
+class Storage
+{
+public:
+    virtual ~Storage() = default;
+
+    // Reads every goods item into the table from entry 1 up and sets GoodsCount. False when the goods
+    // could not be read; the table is then as it was.
+    virtual bool loadGoods(AppState& state) = 0;
+
+    // Stores the newest item of the table (code GoodsCount - 1). False when it could not be stored:
+    // the item is then taken back out of the table, so that codes stay dense.
+    virtual bool appendGoods(AppState& state) = 0;
+
+    // Stores the item of this code as the table holds it now, in place of what the caller read of it
+    // (asRead). Throws SkladixError when it cannot, or on a conflict.
+    virtual void rewriteGoods(AppState& state, qint32 code, const GoodsItem& asRead) = 0;
+
+    // Many items rewritten by one command (a category rename): each rewrite fails as rewriteGoods
+    // does, and finish puts them all on record. A failure leaves the items rewritten before it
+    // stored, for the command to put back.
+    class GoodsRewrite
+    {
+    public:
+        virtual ~GoodsRewrite() = default;
+        virtual void rewrite(qint32 code) = 0;
+        virtual void finish() = 0;
+    };
+    virtual std::unique_ptr<GoodsRewrite> rewriteGoodsBatch(AppState& state) = 0;
+
+    // One receipt line to sell: the item's stock as the caller read it and what it becomes, and the
+    // line's journal record.
+    struct SaleLine
+    {
+        qint32 code;
+        QString stockRead;
+        QString stockAfter;
+        SaleRecord record;
+    };
+    struct Sold
+    {
+        size_t lines = 0;               // the lines sold, from the first
+        std::optional<QString> failure; // why the next line was not sold; nothing when all were
+    };
+    // Sells the lines in order: for each, the item's stock (in the table and stored) becomes
+    // stockAfter and its record joins the journal, both or neither; a line whose stored stock is
+    // not its stockRead is a conflict. The files sell line by line, so the lines
+    // before a failure stay sold; a store that sells the receipt in one transaction sells none.
+    // Throws SkladixError, selling nothing, when no sale may run now (one cut off is unsettled).
+    virtual Sold sell(AppState& state, const std::vector<SaleLine>& lines) = 0;
+
+    // Every journal record in order, in the 97-byte layout of Sale.db. Nothing when there is no
+    // journal or it cannot be read.
+    virtual std::optional<QByteArray> readJournal() const = 0;
+
+    // Marks the sale at this journal position struck out; the caller read its record as asRead.
+    // Throws SkladixError when it cannot, or on a conflict.
+    virtual void strikeOutSale(qint32 position, const SaleRecord& asRead) = 0;
+
+    struct TreeRead
+    {
+        std::optional<categoryfile::ReadResult> read; // nothing when no tree could be read at all
+        bool missing = false;                         // no tree has been stored yet
+    };
+    virtual TreeRead readTree() const = 0;
+    // Whether a tree is stored in a form that saveTree replaces, read whole or not.
+    virtual bool treeStored() const = 0;
+    // Replaces the stored tree whole; false when it could not, and the former tree stays.
+    virtual bool saveTree(const categoryfile::Forest& tree) = 0;
+    // A stored tree that was not read whole is kept under a name of its own, made with the stamp,
+    // before the next save replaces it. Where it was kept, or nothing when it could not be.
+    virtual std::optional<QString> keepUnreadTree(const QString& stamp) = 0;
+
+    // Copies of the goods and of the journal in a backup folder, in the formats of Base.db and
+    // Sale.db. Each gives the message of its own failure, or nothing.
+    virtual std::optional<QString> backUpGoods(const QString& backupDir) const = 0;
+    virtual std::optional<QString> backUpJournal(const QString& backupDir) const = 0;
+
+    // The restore, in its steps. What stops a restore from starting now, or nothing.
+    virtual std::optional<QString> restoreBlocked() const = 0;
+    // All stored data copied into a new backup folder (named from the clock texts) before a restore
+    // replaces them: the folder, or nothing when any copy failed.
+    virtual std::optional<QString> keepForRestore(const QString& dateText, const QString& timeText) const = 0;
+    // Whether a backup folder holds the stored data themselves: a restore from it changes nothing.
+    virtual bool isStoredData(const QString& backupDir) const = 0;
+    // The backup's goods, tree and journal staged to replace the stored ones. The goods and the
+    // journal each give the message of their own failure; a tree that cannot be staged is left out.
+    virtual std::optional<QString> stageGoods(const QString& backupDir) = 0;
+    virtual void stageTree(const categoryfile::Forest& tree) = 0;
+    virtual std::optional<QString> stageJournal(const QString& backupDir) = 0;
+    // Drops whatever is staged and not in place.
+    virtual void dropStaged() = 0;
+    struct RestoreFrom
+    {
+        QString backupDir;
+        QString keptDir; // where keepForRestore put the former data
+        QString stamp;   // line 2 of the backup's marker
+    };
+    // Puts every staged part in place of the stored one, all or none. Nothing, or the message that
+    // says what failed and what the stored data are now.
+    virtual std::optional<QString> replaceByStaged(const RestoreFrom& from) = 0;
+    // Once the replaced data are read and the tree saved again: the restore is done.
+    virtual void finishRestore() = 0;
+};
