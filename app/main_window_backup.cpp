@@ -5,6 +5,7 @@
 #include "backup/backup_command.h"
 #include "backup/backup_copy.h"
 #include "backup/restore_command.h"
+#include "catalog/category_commands.h"
 #include "common/category_tree.h"
 #include "common/interaction.h"
 #include "sales/receipt_window.h"
@@ -61,15 +62,20 @@ void TForm1::N13Click()
             BitBtn4->setEnabled(true);
     });
     Open();
+    // The refilled tree chooses the node of the category whose goods the list goes on showing, if it
+    // has one; without one, nothing is chosen and the list stays as it is.
+    const auto showTree = [this] {
+        OpenList();
+        selectCurrentNode(categorycommands::NoNode);
+        Load();
+    };
     if (!replaced) {
         // The former data are in place: shown as they are on disk.
-        OpenList();
-        Load();
+        showTree();
         return;
     }
     SaveList();
     restore->finish();
-    OpenList();
-    Load();
+    showTree();
     m_ctx.ui.message(restore->doneMessage());
 }

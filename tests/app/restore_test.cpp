@@ -146,6 +146,48 @@ TEST_F(RestoreTest, BringsTheBackupBackAndReloads)
     EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Айран"), QStringLiteral("Молоко 1л")}));
 }
 
+// After the refill the tree chooses the node of the category the list goes on showing, so that the
+// tree, the list and where new goods go agree; a category the backup lacks leaves no node chosen.
+TEST_F(RestoreTest, TheRefilledTreeChoosesTheCategoryTheListShows)
+{
+    struct Case
+    {
+        QString current;
+        QString node; // chosen after the restore, empty for none
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Молоко"),
+         QStringLiteral("Молоко"),
+         {QStringLiteral("Айран"), QStringLiteral("Молоко 1л")}},
+        {QStringLiteral("Кефир"), QStringLiteral("Кефир"), {QStringLiteral("Кефир 0,5")}},
+        // The grid keeps its one empty row.
+        {QStringLiteral("Хлеб"), QString(), {QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current.toStdString());
+        const QTemporaryDir backups;
+        const QString marker = makeBackup(backups.filePath("b"));
+        writeCurrentData();
+        writeTree({{0, QStringLiteral("Хлеб")}, {0, QStringLiteral("Молоко")}, {1, QStringLiteral("Кефир")}});
+        start();
+        chooseCategory(c.current);
+        restoreFrom(marker);
+        ASSERT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07")});
+
+        EXPECT_EQ(state->CurrentCategory, c.current);
+        const QTreeWidgetItem* node = main().TreeView1->currentItem();
+        EXPECT_EQ(node ? node->text(0) : QString(), c.node);
+        const QList<QTreeWidgetItem*> selected = main().TreeView1->selectedItems();
+        EXPECT_EQ(selected.size(), c.node.isEmpty() ? 0 : 1);
+        if (!selected.isEmpty()) {
+            EXPECT_EQ(selected.first(), node);
+        }
+        EXPECT_EQ(goodsColumn(1), c.listed);
+        QDir(path("Back_UP")).removeRecursively();
+    }
+}
+
 TEST_F(RestoreTest, EmptiesAReceiptOpenBesideTheMainWindow)
 {
     const QString marker = makeBackup(elsewhere.filePath("b"));

@@ -33,6 +33,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -142,6 +143,10 @@ constexpr int InitialJournalLines = 1;
 constexpr int ReceiptKind = 13;
 constexpr int BackupKind = 5;
 constexpr int RestoreKind = 6;
+
+// The backup folders a stream may restore from: the newest few, and older ones are removed between
+// runs.
+constexpr qsizetype KeptBackups = 6;
 
 // Set once a write was torn: the kill falls on the next call, or where the command gives up.
 bool killPending = false;
@@ -384,8 +389,10 @@ void copyFolder(const QString& from, const QString& to)
 }
 
 // Every problem found in a data folder after its start-up's recovery, given the acknowledgements.
+// Also what the start made of a restore cut off last, and the backup folder (in realDir) that the
+// expectations start from, if a restore took effect.
 QStringList check(const QString& dataDir, const QString& realDir, const std::vector<Ack>& acks,
-                  QByteArray& resolved)
+                  QByteArray& resolved, QString& baselineIn)
 {
     QStringList problems;
     // A restore finished or taken back is said; only what could not be put right is a problem.
@@ -483,6 +490,7 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
         if (outcome == "backup") {
             since = i + 1;
             baseline = from;
+            baselineIn = QString::fromUtf8(ack.words.mid(1).join(' '));
         }
     }
 
@@ -586,8 +594,9 @@ struct Tally
 };
 
 // Runs one child to its end or its kill, then checks a copy of the folder as the next start finds it.
-void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, int ops, int killAt,
-                 bool torn, Tally& tally, const QString& what, int single = ReceiptKind)
+// The backup folder the expectations start from, if any.
+QString runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, int ops, int killAt,
+                    bool torn, Tally& tally, const QString& what, int single = ReceiptKind)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -603,7 +612,8 @@ void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, 
     const QTemporaryDir copy;
     copyFolder(dataDir, copy.path());
     QByteArray resolved;
-    problems << check(copy.path(), dataDir, readAcks(ackPath), resolved);
+    QString baseline;
+    problems << check(copy.path(), dataDir, readAcks(ackPath), resolved, baseline);
     if (!resolved.isEmpty()) {
         // What this start made of the restore cut off, for the checks after later kills.
         QFile acks(ackPath);
@@ -615,6 +625,35 @@ void runAndCheck(const QString& dataDir, const QString& ackPath, unsigned seed, 
         std::fprintf(stderr, "%s: %s\n", qPrintable(what),
                      qPrintable(problems.mid(0, 4).join(QStringLiteral("; "))));
     }
+    return baseline;
+}
+
+// The backup folders of a data folder, oldest first. Their names are readings of the stepping clock,
+// a second apart, with "_2" and so on after a name already taken.
+QFileInfoList backupFolders(const QString& dataDir)
+{
+    QFileInfoList folders = QDir(dataDir + u'/' + backup::RootFolder)
+                                .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const auto made = [](const QFileInfo& info) {
+        const QString name = info.fileName();
+        const QDateTime at = QDateTime::fromString(name.left(19), QStringLiteral("dd.MM.yyyy_HH.mm.ss"));
+        return std::pair{at, name.size() > 20 ? name.mid(20).toInt() : 1};
+    };
+    std::sort(folders.begin(), folders.end(),
+              [&](const QFileInfo& a, const QFileInfo& b) { return made(a) < made(b); });
+    return folders;
+}
+
+// Between runs only the newest backup folders stay, and the one the expectations start from: every
+// run copies the folder twice and every start walks Back_UP, which would otherwise grow with each
+// backup and restore of the streams.
+void pruneBackups(const QString& dataDir, const QString& baseline, qsizetype keep)
+{
+    const QString pinned = baseline.isEmpty() ? QString() : QFileInfo(baseline).fileName();
+    const QFileInfoList folders = backupFolders(dataDir);
+    for (qsizetype i = 0; i + keep < folders.size(); ++i)
+        if (folders[i].fileName() != pinned)
+            QDir(folders[i].filePath()).removeRecursively();
 }
 
 // The number of module calls a child makes in its whole stream.
@@ -739,8 +778,10 @@ int main(int argc, char** argv)
             break;
         }
         const int killAt = std::uniform_int_distribution<int>(1, calls)(random);
-        runAndCheck(dataDir, ackPath, seed, options.ops, killAt, random() % 2 == 0, tally,
-                    QStringLiteral("stream %1 killed at call %2 of %3").arg(run).arg(killAt).arg(calls));
+        const QString baseline =
+            runAndCheck(dataDir, ackPath, seed, options.ops, killAt, random() % 2 == 0, tally,
+                        QStringLiteral("stream %1 killed at call %2 of %3").arg(run).arg(killAt).arg(calls));
+        pruneBackups(dataDir, baseline, KeptBackups);
     }
 
     std::printf("kills: %d (%d at the steps of a commit, %d of a restore), disagreements: %d\n", tally.kills,
