@@ -20,6 +20,7 @@ class TForm13;
 class TForm14;
 class ReorderWindow;
 class SalesChartWindow;
+class SaleFlow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -44,6 +45,8 @@ class SalesChartWindow;
 // | TForm14          | currency setting      | "Настойки"               | currency()        |
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
+//
+// The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
 {
 public:
@@ -99,4 +102,5 @@ private:
     TForm14* m_form14;
     ReorderWindow* m_reorder;
     SalesChartWindow* m_salesChart;
+    SaleFlow* m_saleFlow;
 };
