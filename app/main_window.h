@@ -30,40 +30,6 @@ public:
     void setWindows(Windows& windows) { m_windows = &windows; }
     ~TForm1() override;
 
-    // Controls, named as in the rest of the program.
-    QTreeWidget* TreeView1;
-    QPushButton* BitBtn1; // "Добавить категорию"
-    QPushButton* BitBtn2; // "Добавить подкатегорию"
-    QPushButton* BitBtn6; // "Удалить категорию"
-    StringGridView* StringGrid1;
-    GoodsListModel* goodsModel;
-    QLabel* Label6;
-    QLineEdit* Edit1;
-    QLabel* Label3;
-    QLabel* Label2; // price text
-    QLabel* Label4;
-    QComboBox* ComboBox1; // PriceType
-    QPushButton* BitBtn8; // "Все цены"
-    ClickLabel* Label1;   // time text
-    QLabel* Label5;       // date text
-    QPushButton* BitBtn4; // "Новый товар"
-    QPushButton* BitBtn5; // "Редактировать"
-    QPushButton* BitBtn3; // "Продать"
-    QPushButton* BitBtn7; // "Продать по чеку"
-    QPushButton* BitBtn9; // "Удалить"
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
-    QAction* N18; // "Переименовать"
-    QAction* N5;  // "Отчет по продаже"
-    QAction* N6;  // "Отчет по остаткам на складе"
-    QAction* N19; // reorder list, after the specified report entries
-    QAction* N20; // sales chart
-    QAction* N12; // "Создать резервную копию базы"
-    QAction* N13; // "Восстановить из резервной копии"
-    QAction* N17; // "Настройки"
-    QAction* N4;  // "Выход"
-    QAction* N10; // "О программе"
-
     int PriceType() const;
     // The code cell of the row SelectedRow, and that text as a whole number (the error box when it is none).
     QString selectedRowCodeText() const;
@@ -113,6 +79,9 @@ public:
     // Sales.
     void BitBtn3Click();
     void BitBtn7Click();
+    // Shows "Продать по чеку" while a receipt waits for more goods, hides it when there is none to go back
+    // to.
+    void offerSellByReceipt(bool offered);
 
     // Reports.
     void N5Click();
@@ -139,6 +108,40 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Controls, named as in the rest of the program; tests find them by these object names.
+    QTreeWidget* TreeView1;
+    QPushButton* BitBtn1; // "Добавить категорию"
+    QPushButton* BitBtn2; // "Добавить подкатегорию"
+    QPushButton* BitBtn6; // "Удалить категорию"
+    StringGridView* StringGrid1;
+    GoodsListModel* goodsModel;
+    QLabel* Label6;
+    QLineEdit* Edit1;
+    QLabel* Label3;
+    QLabel* Label2; // price text
+    QLabel* Label4;
+    QComboBox* ComboBox1; // PriceType
+    QPushButton* BitBtn8; // "Все цены"
+    ClickLabel* Label1;   // time text
+    QLabel* Label5;       // date text
+    QPushButton* BitBtn4; // "Новый товар"
+    QPushButton* BitBtn5; // "Редактировать"
+    QPushButton* BitBtn3; // "Продать"
+    QPushButton* BitBtn7; // "Продать по чеку"
+    QPushButton* BitBtn9; // "Удалить"
+    QTimer* Timer1;
+    QMenu* PopupMenu1;
+    QAction* N18; // "Переименовать"
+    QAction* N5;  // "Отчет по продаже"
+    QAction* N6;  // "Отчет по остаткам на складе"
+    QAction* N19; // reorder list, after the specified report entries
+    QAction* N20; // sales chart
+    QAction* N12; // "Создать резервную копию базы"
+    QAction* N13; // "Восстановить из резервной копии"
+    QAction* N17; // "Настройки"
+    QAction* N4;  // "Выход"
+    QAction* N10; // "О программе"
+
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.
     void showFromFirstRow();

@@ -16,7 +16,6 @@
 #include "common/interaction.h"
 #include "store/app_state.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -73,18 +72,12 @@ void TForm1::goodsEdited()
 
 void TForm1::BitBtn1Click()
 {
-    TForm2& dialog = m_windows->form2();
-    dialog.Edit1->clear();
-    dialog.setSelectedNode(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
-    m_ctx.ui.showModal(dialog);
+    m_windows->categoryAdd().openFor(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
 }
 
 void TForm1::BitBtn2Click()
 {
-    TForm3& dialog = m_windows->form3();
-    dialog.Edit1->clear();
-    dialog.setSelectedNode(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
-    m_ctx.ui.showModal(dialog);
+    m_windows->subcategoryAdd().openFor(categorytree::indexOf(*TreeView1, TreeView1->currentItem()));
 }
 
 void TForm1::BitBtn6Click()
@@ -114,11 +107,7 @@ void TForm1::N18Click()
     m_popupNode = QPersistentModelIndex();
     if (node < 0)
         return;
-    TForm9& dialog = m_windows->form9();
-    dialog.Edit1->setText(m_ctx.state.CurrentCategory);
-    dialog.setNode(node);
-    m_ctx.ui.showModal(dialog);
-    dialog.setNode(categorycommands::NoNode);
+    m_windows->categoryRename().openFor(node, m_ctx.state.CurrentCategory);
 }
 
 void TForm1::BitBtn4Click()

@@ -2,14 +2,11 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "common/grid_view.h"
 #include "common/interaction.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_window.h"
-
-#include <QTableView>
 
 void TForm1::N5Click()
 {
@@ -21,9 +18,7 @@ void TForm1::N5Click()
 void TForm1::N6Click()
 {
     TForm12& report = m_windows->form12();
-    report.OpenList_s();
-    report.load_s();
-    report.StringGrid1->setFocus();
+    report.prepareOpening();
     m_ctx.ui.showModal(report);
 }
 

@@ -9,16 +9,16 @@
 
 void TForm1::BitBtn3Click()
 {
-    m_windows->form5().openForSelectedGoods([this] { return selectedRowCode(); }, PriceType());
+    m_windows->salePreparation().openForSelectedGoods([this] { return selectedRowCode(); }, PriceType());
 }
 
 void TForm1::BitBtn7Click()
 {
     BitBtn7->hide();
-    TForm6& receipt = m_windows->form6();
-    // Beside the main window, which stays usable.
-    receipt.setModal(false);
-    receipt.show();
-    receipt.raise();
-    receipt.activateWindow();
+    m_windows->receipt().openBeside();
+}
+
+void TForm1::offerSellByReceipt(bool offered)
+{
+    BitBtn7->setVisible(offered);
 }

@@ -7,13 +7,9 @@
 #include "settings/currency_dialog.h"
 #include "store/app_state.h"
 
-#include <QLineEdit>
-
 void TForm1::N17Click()
 {
-    TForm14& dialog = m_windows->form14();
-    dialog.Edit1->setText(m_ctx.state.Currency);
-    m_ctx.ui.showModal(dialog);
+    m_windows->currency().openFor(m_ctx.state.Currency);
 }
 
 void TForm1::N10Click()

@@ -2,6 +2,5 @@
 
 class Windows;
 
-// Connects what the dialogs report to what the main window does about it, and hands the dialogs the
-// other windows they show.
+// Connects what the dialogs report to what the main window does about it.
 void linkWindows(Windows& windows);

@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "app/main_window.h"
+#include "app/sale_flow.h"
 #include "app/window_links.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
@@ -38,6 +39,7 @@ Windows::Windows(Context& context)
     m_form14 = new TForm14(context, owner);
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
+    m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
 }

@@ -3,6 +3,7 @@
 #include "common/interaction.h"
 #include "store/goods_item.h"
 
+#include <QObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -56,3 +57,13 @@ private:
     bool m_exact;
     double m_before;
 };
+
+// A control of a window by its object name; a benchmark naming none stops at once, saying so.
+template <typename T> T& control(QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no %s named %s", qPrintable(window.objectName()), T::staticMetaObject.className(),
+               name);
+    return *found;
+}

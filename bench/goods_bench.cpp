@@ -267,7 +267,7 @@ void RenameCategory(benchmark::State& st)
     QString to = QStringLiteral("Молочные продукты");
     for (auto _ : st) {
         f.state.CurrentCategory = from;
-        rename.Edit1->setText(to);
+        control<QLineEdit>(rename, "Edit1").setText(to);
         rename.BitBtn1Click();
         std::swap(from, to);
     }

@@ -166,8 +166,8 @@ void BM_SalesReportShown(benchmark::State& state)
     const Journal& j = journal();
     WindowFixture f(j.dir.path());
     TForm8 window(f.context, nullptr);
-    window.DateTimePicker1->setDate(FirstDay);
-    window.DateTimePicker2->setDate(FirstDay.addDays(99));
+    control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
+    control<QDateEdit>(window, "DateTimePicker2").setDate(FirstDay.addDays(99));
     const PeakMemory memory;
     for (auto _ : state) {
         window.build();
@@ -195,8 +195,8 @@ void BM_SalesChartShown(benchmark::State& state)
     const Journal& j = journal();
     WindowFixture f(j.dir.path());
     SalesChartWindow window(f.context, nullptr);
-    window.DateTimePicker1->setDate(FirstDay);
-    window.DateTimePicker2->setDate(FirstDay.addDays(99));
+    control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
+    control<QDateEdit>(window, "DateTimePicker2").setDate(FirstDay.addDays(99));
     for (auto _ : state) {
         window.build();
         benchmark::DoNotOptimize(window.grab().width());
@@ -271,7 +271,7 @@ void BM_StockReportShown(benchmark::State& state)
     f.state.GoodsTable = goodsTable();
     f.state.GoodsCount = qint32(f.state.GoodsTable.size());
     TForm12 window(f.context, nullptr);
-    window.RadioButton1->setChecked(true);
+    control<QRadioButton>(window, "RadioButton1").setChecked(true);
     waitForGoodsOrder(f.state);
     for (auto _ : state) {
         window.load_s();

@@ -1,6 +1,7 @@
 #include "catalog/category_name_dialog.h"
 
 #include "common/guard.h"
+#include "common/interaction.h"
 #include "common/window_parts.h"
 #include "store/cp1251.h"
 #include "store/goods_record.h"
@@ -22,6 +23,13 @@ CategoryNameDialog::CategoryNameDialog(Context& context, QWidget* parent, const 
     BitBtn1 = button(this, QStringLiteral("Добавить"), {104, 44, 88, 25}, "BitBtn1");
     connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &CategoryNameDialog::BitBtn1Click);
     setFixed(*this, 296, 80);
+}
+
+void CategoryNameDialog::openFor(qsizetype selectedNode)
+{
+    Edit1->clear();
+    m_selected = selectedNode;
+    m_ctx.ui.showModal(*this);
 }
 
 QString CategoryNameDialog::name() const

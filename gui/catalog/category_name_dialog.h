@@ -14,14 +14,12 @@ class CategoryNameDialog : public QDialog
 {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1; // "Добавить"
+    // Shows the dialog modally with an empty name; "Добавить" places the new node by the main tree's
+    // selected node (its place in the forest, -1 for none).
+    void openFor(qsizetype selectedNode);
 
     // The name as typed, as the data keep its characters.
     QString name() const;
-
-    // The main tree's selected node (its place in the forest, -1 for none), for the next "Добавить".
-    void setSelectedNode(qsizetype node) { m_selected = node; }
 
 signals:
     void added();
@@ -34,5 +32,8 @@ protected:
     Context& m_ctx;
 
 private:
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1; // "Добавить"
+
     qsizetype m_selected = -1;
 };

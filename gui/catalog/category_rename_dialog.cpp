@@ -2,6 +2,7 @@
 
 #include "catalog/category_commands.h"
 #include "common/guard.h"
+#include "common/interaction.h"
 #include "common/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
@@ -29,6 +30,14 @@ TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     connect(Edit1, &QLineEdit::textChanged, BitBtn1, [this] { BitBtn1->setEnabled(true); });
     connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &TForm9::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm9::openFor(qsizetype node, const QString& name)
+{
+    Edit1->setText(name);
+    m_node = node;
+    m_ctx.ui.showModal(*this);
+    m_node = categorycommands::NoNode;
 }
 
 void TForm9::BitBtn1Click()

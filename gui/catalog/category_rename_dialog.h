@@ -19,12 +19,9 @@ public:
 
     TForm9(Context& context, QWidget* parent);
 
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1; // "Ок", enabled by the first change of the name
-    QPushButton* BitBtn2; // "Отмена"
-
-    // The node that "Ок" renames (its place in the forest, -1 for none), for as long as the dialog is shown.
-    void setNode(qsizetype node) { m_node = node; }
+    // Shows the dialog modally on a node's name; "Ок" renames that node (its place in the forest) for as
+    // long as the dialog is shown.
+    void openFor(qsizetype node, const QString& name);
     // Writes the tree file, reporting its own failure: true when written.
     void setTreeWriter(std::function<bool()> write) { m_writeTree = std::move(write); }
 
@@ -35,6 +32,10 @@ signals:
     void renamed();
 
 private:
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1; // "Ок", enabled by the first change of the name
+    QPushButton* BitBtn2; // "Отмена"
+
     Context& m_ctx;
     qsizetype m_node = -1;
     std::function<bool()> m_writeTree;

@@ -16,9 +16,6 @@ class TForm7 : public QDialog
 public:
     TForm7(Context& context, QWidget* parent);
 
-    GoodsFields& fields() const { return *m_fields; }
-    QLabel* Label10; // "Код:" and the code
-
     // The code label and the fields from the item, as every opening shows them.
     void fill(const GoodsItem& item);
 
@@ -32,6 +29,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* Label10; // "Код:" and the code
+
     Context& m_ctx;
     GoodsFields* m_fields;
 };

@@ -14,8 +14,6 @@ class TForm4 : public QDialog
 public:
     TForm4(Context& context, QWidget* parent);
 
-    GoodsFields& fields() const { return *m_fields; }
-
     // "Ок": adds the item under the next code in the current category.
     void BitBtn1Click();
 

@@ -14,11 +14,11 @@ class TForm10 : public QDialog
 public:
     TForm10(Context& context, QWidget* parent);
 
-    QTableWidget* StringGrid1;
-
     void fill(const GoodsItem& item);
 
 private:
+    QTableWidget* StringGrid1;
+
     Context& m_ctx;
     QString m_name; // of the item shown, for the printed title
 };

@@ -18,14 +18,6 @@ class ReorderWindow : public QDialog
 public:
     ReorderWindow(Context& context, QWidget* parent);
 
-    QTreeWidget* TreeView1;
-    QRadioButton* RadioButton2; // the chosen category
-    QRadioButton* RadioButton1; // all categories
-    QTableView* StringGrid1;
-    StringGridModel* reorderModel;
-    QLabel* Label1; // total purchase value
-    QPushButton* BitBtn1;
-
     // Before each showing: the tree read again and the list filled from the goods table.
     void prepareOpening();
     void load();
@@ -34,6 +26,14 @@ public:
     const QString& group() const { return m_group; }
 
 private:
+    QTreeWidget* TreeView1;
+    QRadioButton* RadioButton2; // the chosen category
+    QRadioButton* RadioButton1; // all categories
+    QTableView* StringGrid1;
+    StringGridModel* reorderModel;
+    QLabel* Label1; // total purchase value
+    QPushButton* BitBtn1;
+
     void TreeView1Change();
 
     QString m_group;

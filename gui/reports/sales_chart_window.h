@@ -17,12 +17,6 @@ class SalesChartWindow : public QDialog
 public:
     SalesChartWindow(Context& context, QWidget* parent);
 
-    QDateEdit* DateTimePicker1; // start date
-    QDateEdit* DateTimePicker2; // end date
-    QPushButton* BitBtn1;
-    QLabel* Label1; // what was passed over in the journal
-    QChartView* chartView;
-
     // Before each showing: the 30 days before today to today, drawn at once.
     void prepareOpening();
     void build();
@@ -35,6 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QDateEdit* DateTimePicker1; // start date
+    QDateEdit* DateTimePicker2; // end date
+    QPushButton* BitBtn1;
+    QLabel* Label1; // what was passed over in the journal
+    QChartView* chartView;
+
     Context& m_ctx;
     salesseries::Series m_series;
 };

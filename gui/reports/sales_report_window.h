@@ -19,6 +19,20 @@ class TForm8 : public QDialog
 public:
     TForm8(Context& context, QWidget* parent);
 
+    // Before each showing: both pickers on today, the tree read again; the last build stays on screen.
+    void prepareOpening();
+    void OpenList_o();
+    // Builds the report from the journal with the pickers and the filter as they stand.
+    void build();
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void StringGrid1Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void TreeView1Change();
+
+private:
     QTreeWidget* TreeView1;
     StringGridView* StringGrid1;
     SalesReportModel* reportModel;
@@ -35,20 +49,6 @@ public:
     QLabel* Label6;       // revenue total
     QPushButton* BitBtn2; // "Удалить запись"
 
-    // Before each showing: both pickers on today, the tree read again; the last build stays on screen.
-    void prepareOpening();
-    void OpenList_o();
-    // Builds the report from the journal with the pickers and the filter as they stand.
-    void build();
-
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void StringGrid1Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void TreeView1Change();
-
-private:
     void buildControls();
     void connectHandlers();
     void FormCreate();

@@ -100,6 +100,13 @@ void TForm12::connectHandlers()
     connectGuardedWhenChecked(this, m_ctx.ui, RadioButton2, &TForm12::RadioButton2Click);
 }
 
+void TForm12::prepareOpening()
+{
+    OpenList_s();
+    load_s();
+    StringGrid1->setFocus();
+}
+
 void TForm12::OpenList_s()
 {
     categorytree::read(*TreeView1, m_ctx.state.storage());

@@ -18,18 +18,8 @@ class TForm12 : public QDialog
 public:
     TForm12(Context& context, QWidget* parent);
 
-    QTreeWidget* TreeView1;
-    QRadioButton* RadioButton2; // "По выбранной группе"
-    QRadioButton* RadioButton1; // "По всем группам"
-    QTableView* StringGrid1;
-    StockReportModel* stockModel;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label1; // purchase total
-    QLabel* Label5;
-    QLabel* Label2;       // retail total
-    QPushButton* BitBtn1; // "Ок"
-
+    // Before each showing: the tree read again, the report filled, the grid focused.
+    void prepareOpening();
     void OpenList_s();
     // Fills the report from the goods table with the filter as it stands.
     void load_s();
@@ -44,6 +34,18 @@ signals:
     void categoryChosen(qsizetype node);
 
 private:
+    QTreeWidget* TreeView1;
+    QRadioButton* RadioButton2; // "По выбранной группе"
+    QRadioButton* RadioButton1; // "По всем группам"
+    QTableView* StringGrid1;
+    StockReportModel* stockModel;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label1; // purchase total
+    QLabel* Label5;
+    QLabel* Label2;       // retail total
+    QPushButton* BitBtn1; // "Ок"
+
     void buildControls();
     void connectHandlers();
 

@@ -7,7 +7,6 @@
 #include "common/string_grid.h"
 #include "sales/receipt_commit.h"
 #include "sales/receipt_totals.h"
-#include "sales/sale_preparation_dialog.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/numbers.h"
@@ -123,11 +122,16 @@ void TForm6::showEvent(QShowEvent* event)
 
 void TForm6::FormShow()
 {
-    // Shown by the preparation dialog's "Ок", that dialog waits behind, inactive, and closes itself
-    // when the receipt closes; opened any other way it closes now.
-    if (m_preparation && m_preparation->isVisible() && !m_preparation->waitsForReceipt())
-        m_preparation->close();
+    emit shown();
     Reload();
+}
+
+void TForm6::openBeside()
+{
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm6::Reload()
@@ -180,7 +184,7 @@ void TForm6::BitBtn1Click()
 
 void TForm6::BitBtn2Click()
 {
-    emit moreGoodsWanted();
+    emit sellByReceiptOffered(true);
     close();
 }
 
@@ -201,6 +205,6 @@ void TForm6::Button1Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данный чек?")))
         return;
     m_ctx.state.Receipt.clear();
-    emit receiptDropped();
+    emit sellByReceiptOffered(false);
     close();
 }

@@ -9,7 +9,6 @@ class QLineEdit;
 class QPushButton;
 class StringGridModel;
 class StringGridView;
-class TForm5;
 
 // The open receipt and its commit. It tells the main window what happened through its signals.
 class TForm6 : public QDialog
@@ -18,6 +17,23 @@ class TForm6 : public QDialog
 public:
     TForm6(Context& context, QWidget* parent);
 
+    void Reload();
+    // Shows the receipt without making it modal, so that the main window stays usable beside it.
+    void openBeside();
+
+signals:
+    // Each showing, before the lines are shown.
+    void shown();
+    // The stock has changed: a commit sold some or all of the lines.
+    void goodsSold();
+    // "Еще" offers the way back to the open receipt (the user goes to the main window to add lines);
+    // "Отмена" withdraws it, the receipt having been emptied.
+    void sellByReceiptOffered(bool offered);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     StringGridView* StringGrid1;
     StringGridModel* receiptModel;
     QLabel* Label2;       // total
@@ -28,22 +44,6 @@ public:
     QPushButton* BitBtn3; // "Удалить"
     QPushButton* Button1; // "Отмена"
 
-    void Reload();
-    // The sale preparation dialog that shows this receipt from its "Ок"; handed in once both exist.
-    void setPreparation(TForm5& preparation) { m_preparation = &preparation; }
-
-signals:
-    // The stock has changed: a commit sold some or all of the lines.
-    void goodsSold();
-    // "Еще": the user goes back to the main window to add lines to the open receipt.
-    void moreGoodsWanted();
-    // "Отмена": the receipt has been emptied.
-    void receiptDropped();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void FormShow();
     void Edit1Change();
     void StringGrid1Click();
@@ -53,5 +53,4 @@ private:
     void Button1Click();
 
     Context& m_ctx;
-    TForm5* m_preparation = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "common/interaction.h"
 #include "common/key_filters.h"
 #include "common/string_grid.h"
-#include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/numbers.h"
 
@@ -184,18 +183,6 @@ void TForm5::BitBtn1Click()
     const GoodsItem& item = s.item(s.SelectedCode);
     s.Receipt.push_back(
         {item.Code, item.Name, Edit1->text(), numbers::general(s.UnitPrice), numbers::general(s.LineSum)});
-    TForm6& receipt = *m_receipt;
-    if (receipt.isVisible()) {
-        // The receipt is already open beside the main window: it shows the new line at once.
-        receipt.Reload();
-    } else {
-        m_waitsForReceipt = true;
-        struct Reset
-        {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_waitsForReceipt};
-        m_ctx.ui.showModal(receipt);
-    }
+    emit lineAdded();
     close();
 }

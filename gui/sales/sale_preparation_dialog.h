@@ -11,9 +11,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm6;
 
-// Sale preparation: one receipt line for the selected goods.
+// Sale preparation: one receipt line for the selected goods. "Ок" adds the line, emits lineAdded() for
+// the receipt to show it, and closes.
 class TForm5 : public QDialog
 {
     Q_OBJECT
@@ -23,6 +23,21 @@ public:
     // Items of the price-type list; the first three follow the main window's price types.
     enum PriceItem : int { Retail = 0, Wholesale = 1, Purchase = 2, Other = 3 };
 
+    // Opens the dialog modally for the goods of the main list's selected row: selectedCode reads that
+    // row's code (and fails when it holds none), priceType is the main window's price type.
+    void openForSelectedGoods(std::function<qint32()> selectedCode, int priceType);
+    void change();
+    void Reload();
+
+signals:
+    // "Ок" put a line on the receipt. The dialog stays on screen until the slots return, so a receipt
+    // shown modally from here has the dialog behind it.
+    void lineAdded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* Label7; // name
     QLabel* Label8; // showcase
     QLabel* Label9; // stock on hand
@@ -34,28 +49,11 @@ public:
     QPushButton* BitBtn1; // "Ок"
     QPushButton* BitBtn2; // "Омтена"
 
-    // The receipt that "Ок" adds its line to and shows; handed in once both windows exist.
-    void setReceipt(TForm6& receipt) { m_receipt = &receipt; }
-    // Opens the dialog modally for the goods of the main list's selected row: selectedCode reads that
-    // row's code (and fails when it holds none), priceType is the main window's price type.
-    void openForSelectedGoods(std::function<qint32()> selectedCode, int priceType);
-    void change();
-    void Reload();
-
-    // While the receipt shown by "Ок" is open this dialog waits behind it and closes after it.
-    bool waitsForReceipt() const { return m_waitsForReceipt; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void Edit1Change();
     void ComboBox1Change();
     void Edit2Change();
     void BitBtn1Click();
     void FormShow();
     Context& m_ctx;
-    TForm6* m_receipt = nullptr;
     std::function<qint32()> m_selectedCode;
-    bool m_waitsForReceipt = false;
 };

@@ -16,6 +16,13 @@ class TAboutBox : public QDialog
 public:
     TAboutBox(Context& context, QWidget* parent);
 
+    // Asks the shell to open the web page; what comes of it is not looked at.
+    void Label1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QFrame* Panel1;
     QLabel* ProgramIcon;
     QLabel* ProductName;
@@ -24,12 +31,5 @@ public:
     ClickLabel* Label1; // the web page
     QPushButton* OKButton;
 
-    // Asks the shell to open the web page; what comes of it is not looked at.
-    void Label1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     Context& m_ctx;
 };

@@ -1,6 +1,7 @@
 #include "settings/currency_dialog.h"
 
 #include "common/guard.h"
+#include "common/interaction.h"
 #include "settings/currency_command.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,12 @@ TForm14::TForm14(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     BitBtn1->setDefault(false);
 
     connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &TForm14::BitBtn1Click);
+}
+
+void TForm14::openFor(const QString& currency)
+{
+    Edit1->setText(currency);
+    m_ctx.ui.showModal(*this);
 }
 
 void TForm14::BitBtn1Click()

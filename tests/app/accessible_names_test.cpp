@@ -104,10 +104,10 @@ TEST_F(AccessibleNamesTest, ThePriceFieldsAreNamedByTheirOwnLabels)
     start();
     for (QWidget* window :
          {static_cast<QWidget*>(&windows->form4()), static_cast<QWidget*>(&windows->form7())}) {
-        EXPECT_EQ(accessibleName(find<QLineEdit>(*window, "Edit3")), QStringLiteral("Зак"));
-        EXPECT_EQ(accessibleName(find<QLineEdit>(*window, "Edit4")), QStringLiteral("Опт"));
-        EXPECT_EQ(accessibleName(find<QLineEdit>(*window, "Edit5")), QStringLiteral("Розн"));
-        EXPECT_EQ(qobject_cast<QLabel*>(labelledBy(find<QComboBox>(*window, "ComboBox1")))->text(),
+        EXPECT_EQ(accessibleName(&child<QLineEdit>(*window, "Edit3")), QStringLiteral("Зак"));
+        EXPECT_EQ(accessibleName(&child<QLineEdit>(*window, "Edit4")), QStringLiteral("Опт"));
+        EXPECT_EQ(accessibleName(&child<QLineEdit>(*window, "Edit5")), QStringLiteral("Розн"));
+        EXPECT_EQ(qobject_cast<QLabel*>(labelledBy(&child<QComboBox>(*window, "ComboBox1")))->text(),
                   QStringLiteral("Поставщик"));
     }
 }

@@ -103,14 +103,14 @@ TEST_P(ActedRowCases, TheCommandsActOnTheHighlightedRow)
         ASSERT_GE(row, 1);
         ASSERT_LE(row, state->ReceiptLines());
         const ReceiptLine& acted = state->Receipt[size_t(row - 1)];
-        EXPECT_EQ(highlightedCode(*receipt().StringGrid1), acted.Code);
+        EXPECT_EQ(highlightedCode(child<QTableView>(receipt(), "StringGrid1")), acted.Code);
         EXPECT_EQ(acted.Name, c.actedName);
     } else {
-        EXPECT_EQ(highlightedCode(*main().StringGrid1), main().selectedRowCodeText());
+        EXPECT_EQ(highlightedCode(child<QTableView>(main(), "StringGrid1")), main().selectedRowCodeText());
         EXPECT_EQ(goodsColumn(1).value(state->SelectedRow - 1), c.actedName);
         // The price line shows the goods acted on.
         const qint32 code = main().selectedRowCode();
-        EXPECT_EQ(main().Label2->text().section(u' ', 0, 0), state->item(code).RetailPrice);
+        EXPECT_EQ(child<QLabel>(main(), "Label2").text().section(u' ', 0, 0), state->item(code).RetailPrice);
     }
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(u'\n').toStdString();
 }
@@ -122,23 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("Батон")},
         RowCase{"TheSameCategoryAgain", false,
                 [](ActedRowTest& f) {
-                    f.main().TreeView1->setCurrentItem(nullptr);
+                    child<QTreeWidget>(f.main(), "TreeView1").setCurrentItem(nullptr);
                     f.chooseCategory(Six);
                 },
                 QStringLiteral("Айран")},
-        RowCase{"ALetterTypedInTheGrid", false,
-                [](ActedRowTest& f) { type(*f.main().StringGrid1, QStringLiteral("К")); },
-                QStringLiteral("Масло")},
+        RowCase{
+            "ALetterTypedInTheGrid", false,
+            [](ActedRowTest& f) { type(child<QTableView>(f.main(), "StringGrid1"), QStringLiteral("К")); },
+            QStringLiteral("Масло")},
         RowCase{"DigitsTypedInTheGrid", false,
                 [](ActedRowTest& f) {
-                    f.main().StringGrid1->setCurrentIndex(f.main().goodsModel->index(4, 0));
-                    type(*f.main().StringGrid1, QStringLiteral("7"));
+                    child<QTableView>(f.main(), "StringGrid1")
+                        .setCurrentIndex(gridModel<GoodsListModel>(f.main(), "StringGrid1").index(4, 0));
+                    type(child<QTableView>(f.main(), "StringGrid1"), QStringLiteral("7"));
                 },
                 QStringLiteral("Масло")},
         RowCase{"ArrowDown", false,
-                [](ActedRowTest& f) { QTest::keyClick(f.main().StringGrid1, Qt::Key_Down); },
+                [](ActedRowTest& f) {
+                    QTest::keyClick(&child<QTableView>(f.main(), "StringGrid1"), Qt::Key_Down);
+                },
                 QStringLiteral("Сыр")},
-        RowCase{"Search", false, [](ActedRowTest& f) { type(*f.main().Edit1, QStringLiteral("Бр")); },
+        RowCase{"Search", false,
+                [](ActedRowTest& f) { type(child<QLineEdit>(f.main(), "Edit1"), QStringLiteral("Бр")); },
                 QStringLiteral("Брынза")},
         RowCase{"DeletingTheLastRow", false,
                 [](ActedRowTest& f) {
@@ -150,11 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"TheStockReportsTree", false,
                 [](ActedRowTest& f) {
                     f.ui.whileModal([&f](QDialog& d) {
-                        auto* tree = find<QTreeWidget>(d, "TreeView1");
+                        auto* tree = &child<QTreeWidget>(d, "TreeView1");
                         tree->setCurrentItem(tree->findItems(One, Qt::MatchExactly).value(0));
                         d.close();
                     });
-                    f.main().N6->trigger();
+                    child<QAction>(f.main(), "N6").trigger();
                 },
                 QStringLiteral("Батон")},
         RowCase{"RemovingAReceiptLine", true,
@@ -164,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     };
                     f.state->Receipt = {line("4", "Айран"), line("7", "Брынза"), line("6", "Йогурт")};
                     f.main().BitBtn7Click();
-                    f.clickGridRow(*f.receipt().StringGrid1, 2);
+                    f.clickGridRow(child<QTableView>(f.receipt(), "StringGrid1"), 2);
                     f.ui.answer(true);
                     click(f.receipt(), "BitBtn3");
                 },
@@ -176,15 +181,15 @@ TEST_F(ActedRowTest, ADoubleClickOnTheHeaderRowEditsTheChosenRow)
 {
     chooseCategory(Six);
     clickRow(5);
-    QHeaderView* header = main().StringGrid1->horizontalHeader();
+    QHeaderView* header = child<QTableView>(main(), "StringGrid1").horizontalHeader();
     QString name;
     ui.whileModal([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактирование"));
-        name = find<QLineEdit>(d, "Edit1")->text();
+        name = child<QLineEdit>(d, "Edit1").text();
     });
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 20, 5));
     EXPECT_EQ(name, QStringLiteral("Масло"));
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("60 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("60 грн"));
 }
 
 // Letters typed into any of the program's grids move no row.
@@ -198,23 +203,23 @@ TEST_F(ActedRowTest, TypingChoosesNoRowInAnyGrid)
             type(grid, typed);
         EXPECT_EQ(grid.currentIndex(), before) << grid.window()->windowTitle().toStdString();
     };
-    typedIn(*main().StringGrid1);
+    typedIn(child<QTableView>(main(), "StringGrid1"));
     state->Receipt = {
         {"4", "Айран", "1", "1", "1"}, {"3", "Кефир", "1", "1", "1"}, {"1", "Сыр", "1", "1", "1"}};
     main().BitBtn7Click();
-    typedIn(*receipt().StringGrid1);
+    typedIn(child<QTableView>(receipt(), "StringGrid1"));
     receipt().close();
     ui.whileModal([&](QDialog& d) {
-        typedIn(*find<QTableView>(d, "StringGrid1"));
+        typedIn(child<QTableView>(d, "StringGrid1"));
         d.close();
     });
-    main().N6->trigger();
+    child<QAction>(main(), "N6").trigger();
     ui.whileModal([&](QDialog& d) {
-        find<QWidget>(d, "RadioButton1")->setProperty("checked", true);
-        typedIn(*find<QTableView>(d, "StringGrid1"));
+        child<QWidget>(d, "RadioButton1").setProperty("checked", true);
+        typedIn(child<QTableView>(d, "StringGrid1"));
         d.close();
     });
-    main().N19->trigger();
+    child<QAction>(main(), "N19").trigger();
 }
 
 } // namespace

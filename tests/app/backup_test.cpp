@@ -51,7 +51,7 @@ protected:
     void backUp()
     {
         ui.clearShown();
-        main().N12->trigger();
+        child<QAction>(main(), "N12").trigger();
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(BackupTest, TheListCopyIsTheTreeAsTheWindowHoldsIt)
     start();
     // A tree that differs from List.db on disk: the copy takes the tree the program holds and shows.
     state->Categories.push_back({0, QStringLiteral("Соки")});
-    categorytree::fill(*main().TreeView1, state->Categories);
+    categorytree::fill(child<QTreeWidget>(main(), "TreeView1"), state->Categories);
     backUp();
     const auto copied = categoryfile::read(backupFolder() + "/List.db");
     ASSERT_TRUE(copied);
@@ -190,7 +190,7 @@ TEST_F(BackupWindowTest, MainWindowTakesNoInputUntilTheLastBackupMessage)
         Windows windows(context);
         watching.window = &windows.form1();
         watching.enabledDuringMessages.clear();
-        windows.form1().N12->trigger();
+        child<QAction>(windows.form1(), "N12").trigger();
         // Base.db and Sale.db are missing: their two messages, then the success message.
         EXPECT_EQ(watching.enabledDuringMessages, (std::vector<bool>{false, false, false}));
         EXPECT_TRUE(windows.form1().isEnabled());

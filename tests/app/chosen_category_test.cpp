@@ -38,7 +38,7 @@ public:
     void chooseIn(QAction* menuItem, const QString& text)
     {
         ui.whileModal([text](QDialog& d) {
-            auto* tree = find<QTreeWidget>(d, "TreeView1");
+            auto* tree = &child<QTreeWidget>(d, "TreeView1");
             tree->setCurrentItem(tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0));
             d.close();
         });
@@ -48,7 +48,7 @@ public:
     void add(const char* mainButton, const QString& name)
     {
         ui.whileModal([name](QDialog& d) {
-            type(*find<QLineEdit>(d, "Edit1"), name);
+            type(child<QLineEdit>(d, "Edit1"), name);
             click(d, "BitBtn1");
         });
         click(main(), mainButton);
@@ -59,7 +59,7 @@ public:
     {
         ui.whileModal([](QDialog& d) {
             GoodsItem item = goods(QString(), QStringLiteral("Новый"));
-            typeGoods(static_cast<TForm4&>(d).fields(), item);
+            typeGoods(d, item);
             click(d, "BitBtn1");
         });
         click(main(), "BitBtn4");
@@ -89,14 +89,15 @@ class ChosenCategoryCases : public ChosenCategoryTest, public testing::WithParam
 TEST_P(ChosenCategoryCases, TheMainTreeShowsTheCategoryNewGoodsGoInto)
 {
     const ChoiceCase& c = GetParam();
-    main().TreeView1->setCurrentItem(main().TreeView1->findItems(Bread, Qt::MatchExactly).value(0));
+    child<QTreeWidget>(main(), "TreeView1")
+        .setCurrentItem(child<QTreeWidget>(main(), "TreeView1").findItems(Bread, Qt::MatchExactly).value(0));
 
     c.step(*this);
 
-    QTreeWidgetItem* node = main().TreeView1->currentItem();
+    QTreeWidgetItem* node = child<QTreeWidget>(main(), "TreeView1").currentItem();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text(0), c.shown);
-    EXPECT_EQ(main().TreeView1->selectedItems(), QList<QTreeWidgetItem*>{node});
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").selectedItems(), QList<QTreeWidgetItem*>{node});
     EXPECT_EQ(state->CurrentCategory, c.shown);
     EXPECT_EQ(goodsColumn(1), c.listed);
     if (!c.reorderGroup.isEmpty()) {
@@ -110,33 +111,35 @@ TEST_P(ChosenCategoryCases, TheMainTreeShowsTheCategoryNewGoodsGoInto)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ChosenCategoryCases,
-    testing::Values(ChoiceCase{"StockReportTree",
-                               [](ChosenCategoryTest& f) { f.chooseIn(f.main().N6, Milk); },
-                               Milk,
-                               {QStringLiteral("Кефир")}},
-                    ChoiceCase{"ReorderTree",
-                               [](ChosenCategoryTest& f) { f.chooseIn(f.main().N19, Milk); },
-                               Bread,
-                               {QStringLiteral("Батон")},
-                               Milk},
-                    ChoiceCase{"AddCategory",
-                               [](ChosenCategoryTest& f) { f.add("BitBtn1", QStringLiteral("Сыры")); },
-                               QStringLiteral("Сыры"),
-                               {QString()}},
-                    ChoiceCase{"AddSubcategory",
-                               [](ChosenCategoryTest& f) { f.add("BitBtn2", QStringLiteral("Батоны")); },
-                               Bread,
-                               {QStringLiteral("Батон")}}),
+    testing::Values(
+        ChoiceCase{"StockReportTree",
+                   [](ChosenCategoryTest& f) { f.chooseIn(&child<QAction>(f.main(), "N6"), Milk); },
+                   Milk,
+                   {QStringLiteral("Кефир")}},
+        ChoiceCase{"ReorderTree",
+                   [](ChosenCategoryTest& f) { f.chooseIn(&child<QAction>(f.main(), "N19"), Milk); },
+                   Bread,
+                   {QStringLiteral("Батон")},
+                   Milk},
+        ChoiceCase{"AddCategory",
+                   [](ChosenCategoryTest& f) { f.add("BitBtn1", QStringLiteral("Сыры")); },
+                   QStringLiteral("Сыры"),
+                   {QString()}},
+        ChoiceCase{"AddSubcategory",
+                   [](ChosenCategoryTest& f) { f.add("BitBtn2", QStringLiteral("Батоны")); },
+                   Bread,
+                   {QStringLiteral("Батон")}}),
     [](const testing::TestParamInfo<ChoiceCase>& tested) { return std::string(tested.param.what); });
 
 TEST_F(ChosenCategoryTest, AfterTheShownCategoryIsDeletedNewGoodsWaitForAChoice)
 {
-    main().TreeView1->setCurrentItem(main().TreeView1->findItems(Bread, Qt::MatchExactly).value(0));
+    child<QTreeWidget>(main(), "TreeView1")
+        .setCurrentItem(child<QTreeWidget>(main(), "TreeView1").findItems(Bread, Qt::MatchExactly).value(0));
     ui.answer(true);
     click(main(), "BitBtn6");
-    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), nullptr);
     EXPECT_EQ(goodsColumn(1), QStringList{QString()});
-    EXPECT_EQ(main().Label2->text(), QString());
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QString());
 
     // No dialog opens: the fake would fail the test on a modal window nobody expected.
     const qint32 count = state->GoodsCount;
@@ -145,7 +148,8 @@ TEST_F(ChosenCategoryTest, AfterTheShownCategoryIsDeletedNewGoodsWaitForAChoice)
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Выберите категорию для нового товара")});
     EXPECT_EQ(state->GoodsCount, count);
 
-    main().TreeView1->setCurrentItem(main().TreeView1->findItems(Milk, Qt::MatchExactly).value(0));
+    child<QTreeWidget>(main(), "TreeView1")
+        .setCurrentItem(child<QTreeWidget>(main(), "TreeView1").findItems(Milk, Qt::MatchExactly).value(0));
     EXPECT_EQ(enterGoods(), Milk);
 }
 

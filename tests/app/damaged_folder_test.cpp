@@ -322,7 +322,7 @@ TEST_P(DamagedBackupRestoreTest, RefusesOrRestoresWithoutHangingAndKeepsTheBacku
     ui.clearShown();
     ui.chooseFile(backup.filePath("restore.sys"));
     ui.answer(true);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
 
     QStringList messages = ui.messages();
     messages.replaceInStrings(QDir::toNativeSeparators(dir.path()), QStringLiteral("<dir>"));

@@ -89,7 +89,7 @@ TEST_F(FolderLockTest, ASecondStartIsRefusedAndTouchesNothing)
     // The first copy goes on, and its backup works while it holds the folder.
     EXPECT_TRUE(ui.shown().empty());
     ASSERT_TRUE(QFile::remove(path("Sale.intent")));
-    main().N12->trigger();
+    child<QAction>(main(), "N12").trigger();
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Резервная копия успешно создана в каталоге: ") +
                                          QDir::toNativeSeparators(path("Back_UP/21.12.2024_09.05.07"))});
     EXPECT_TRUE(QFile::exists(path(FolderLock::FileName)));

@@ -65,22 +65,23 @@ TEST_F(GoodsListTest, ClickingARowShowsItsPriceWithTheCurrency)
     clickRow(4);
     EXPECT_EQ(state->SelectedRow, 4);
     EXPECT_EQ(state->SelectedCode, 1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
-    for (QPushButton* b : {main().BitBtn5, main().BitBtn3, main().BitBtn9})
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 грн."));
+    for (QPushButton* b : {&child<QPushButton>(main(), "BitBtn5"), &child<QPushButton>(main(), "BitBtn3"),
+                           &child<QPushButton>(main(), "BitBtn9")})
         EXPECT_TRUE(b->isEnabled());
 
     // A change of price type shows the fixed suffix.
-    main().ComboBox1->setCurrentIndex(1);
+    child<QComboBox>(main(), "ComboBox1").setCurrentIndex(1);
     main().ComboBox1Change();
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("11 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("11 грн"));
 }
 
 TEST_F(GoodsListTest, KeyboardMovesCountAsSelection)
 {
     chooseCategory(QStringLiteral("Молоко"));
-    main().StringGrid1->setFocus();
+    child<QTableView>(main(), "StringGrid1").setFocus();
     clickRow(1);
-    QTest::keyClick(main().StringGrid1, Qt::Key_Down);
+    QTest::keyClick(&child<QTableView>(main(), "StringGrid1"), Qt::Key_Down);
     EXPECT_EQ(state->SelectedRow, 2);
     EXPECT_EQ(state->SelectedCode, 2);
 }
@@ -93,64 +94,64 @@ TEST_F(GoodsListTest, AnEmptyCategoryKeepsCodeAndPrice)
     EXPECT_EQ(goodsColumn(0), QStringList{QString()});
     EXPECT_EQ(state->SelectedRow, 1);
     // No goods in row 1: no price is shown for the goods of the category left.
-    EXPECT_EQ(main().Label2->text(), QString());
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QString());
     EXPECT_EQ(state->SelectedCode, 1);
     main().showPrice(QStringLiteral("12,5 грн."));
     clickRow(1);
     EXPECT_EQ(state->SelectedCode, 1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
-    EXPECT_TRUE(main().BitBtn3->isEnabled());
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 грн."));
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn3").isEnabled());
 }
 
 TEST_F(GoodsListTest, PriceTypeChangeBeforeAnySelectionShowsTheConversionError)
 {
-    main().ComboBox1->setCurrentIndex(2);
-    emit main().ComboBox1->activated(2);
+    child<QComboBox>(main(), "ComboBox1").setCurrentIndex(2);
+    emit child<QComboBox>(main(), "ComboBox1").activated(2);
     EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«Код» не является целым числом")});
-    EXPECT_EQ(main().Label2->text(), QString());
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QString());
 }
 
 TEST_F(GoodsListTest, SearchIsCaseSensitiveAndMovesTheSelection)
 {
     chooseCategory(QStringLiteral("Молоко"));
-    type(*main().Edit1, QStringLiteral("С"));
+    type(child<QLineEdit>(main(), "Edit1"), QStringLiteral("С"));
     EXPECT_EQ(state->SelectedRow, 4);
     EXPECT_EQ(state->SelectedCode, 1);
 
     // "к" matches "кефир" only, in row 2.
-    main().Edit1->setText(QStringLiteral("к"));
+    child<QLineEdit>(main(), "Edit1").setText(QStringLiteral("к"));
     EXPECT_EQ(state->SelectedRow, 2);
-    main().Edit1->setText(QStringLiteral("К"));
+    child<QLineEdit>(main(), "Edit1").setText(QStringLiteral("К"));
     EXPECT_EQ(state->SelectedRow, 3);
 
     // The row that is already current is not selected again.
     state->SelectedRow = 99;
-    main().Edit1->setText(QStringLiteral("Ке"));
+    child<QLineEdit>(main(), "Edit1").setText(QStringLiteral("Ке"));
     EXPECT_EQ(state->SelectedRow, 99);
 
-    main().Edit1->setText(QStringLiteral("нет такого"));
+    child<QLineEdit>(main(), "Edit1").setText(QStringLiteral("нет такого"));
     EXPECT_EQ(state->SelectedRow, 99);
-    main().Edit1->clear();
+    child<QLineEdit>(main(), "Edit1").clear();
     EXPECT_EQ(state->SelectedRow, 1);
 }
 
 TEST_F(GoodsListTest, EnterOnTheEmptyRowLeavesPriceAndButtons)
 {
     chooseCategory(QStringLiteral("Пусто"));
-    pressEnter(*main().Edit1);
-    EXPECT_EQ(main().Label2->text(), QString());
-    EXPECT_FALSE(main().BitBtn5->isEnabled());
+    pressEnter(child<QLineEdit>(main(), "Edit1"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QString());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn5").isEnabled());
 }
 
 TEST_F(GoodsListTest, EnterOnAGoodsRowShowsTheFixedSuffix)
 {
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(2);
-    main().StringGrid1->setFocus();
+    child<QTableView>(main(), "StringGrid1").setFocus();
     // Enter opens the editing dialog.
     ui.whileModal([](QDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактирование")); });
-    pressEnter(*main().StringGrid1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
+    pressEnter(child<QTableView>(main(), "StringGrid1"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("30 грн"));
     EXPECT_EQ(state->SelectedCode, 2);
 }
 
@@ -158,7 +159,7 @@ TEST_F(GoodsListTest, RangeSelectionCountsItsLowestRow)
 {
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(1);
-    QTableView* grid = main().StringGrid1;
+    QTableView* grid = &child<QTableView>(main(), "StringGrid1");
     const QModelIndex third = grid->model()->index(2, 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, grid->visualRect(third).center());
     EXPECT_EQ(state->SelectedRow, 3);
@@ -180,7 +181,7 @@ TEST_F(GoodsListTest, KeyboardRangesCountTheirLowestRow)
     chooseCategory(QStringLiteral("Молоко"));
     main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
-    QTableView* grid = main().StringGrid1;
+    QTableView* grid = &child<QTableView>(main(), "StringGrid1");
     grid->setFocus();
     clickRow(1);
     QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
@@ -188,29 +189,29 @@ TEST_F(GoodsListTest, KeyboardRangesCountTheirLowestRow)
     EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 3);
     EXPECT_EQ(state->SelectedRow, 3);
     EXPECT_EQ(state->SelectedCode, 5);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("31 грн."));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("31 грн."));
 
     clickRow(1);
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(state->SelectedRow, 4);
     EXPECT_EQ(state->SelectedCode, 1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн."));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 грн."));
 }
 
 TEST_F(GoodsListTest, FocusAndRefillAreNoSelection)
 {
     main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
-    main().StringGrid1->setFocus();
+    child<QTableView>(main(), "StringGrid1").setFocus();
     EXPECT_EQ(state->SelectedRow, 0);
-    EXPECT_FALSE(main().BitBtn3->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn3").isEnabled());
 
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(4);
     state->SelectedRow = 2; // as a command leaves it; a refill must not move it
     main().Load();
-    main().StringGrid1->clearFocus();
-    main().StringGrid1->setFocus();
+    child<QTableView>(main(), "StringGrid1").clearFocus();
+    child<QTableView>(main(), "StringGrid1").setFocus();
     EXPECT_EQ(state->SelectedRow, 2);
 }
 
@@ -218,20 +219,20 @@ TEST_F(GoodsListTest, DoubleClickBelowTheLastRowOpensTheEditingDialog)
 {
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(2);
-    QTableView* grid = main().StringGrid1;
+    QTableView* grid = &child<QTableView>(main(), "StringGrid1");
     const QRect last = grid->visualRect(grid->model()->index(3, 1));
     const QPoint below(last.center().x(), last.bottom() + 40);
     ASSERT_FALSE(grid->indexAt(below).isValid());
     QString name;
     ui.whileModal([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Редактирование"));
-        name = find<QLineEdit>(d, "Edit1")->text();
+        name = child<QLineEdit>(d, "Edit1").text();
     });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(ui.texts(FakeInteraction::Modal), QStringList{QStringLiteral("Редактирование")});
     EXPECT_EQ(name, QStringLiteral("кефир"));
     EXPECT_EQ(state->SelectedRow, 2);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("30 грн"));
 }
 
 struct PriceCase
@@ -259,10 +260,10 @@ TEST_P(PriceLabelTest, TheWidestPriceShowsWholeBesideThePriceType)
     main().show();
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(1);
-    const QLabel& price = *main().Label2;
+    const QLabel& price = child<QLabel>(main(), "Label2");
     ASSERT_EQ(price.text(), QStringLiteral("99999, ") + state->Currency);
     EXPECT_GE(price.width(), price.fontMetrics().horizontalAdvance(price.text()));
-    EXPECT_LT(price.geometry().right(), main().Label4->x());
+    EXPECT_LT(price.geometry().right(), child<QLabel>(main(), "Label4").x());
     EXPECT_EQ(price.x(), 344);
 }
 

@@ -86,7 +86,7 @@ TEST_F(OutsideFolderTest, ABackupDoesNotWriteThroughALinkedRootOrFolder)
         link(name);
         start();
         ui.clearShown();
-        main().N12->trigger();
+        child<QAction>(main(), "N12").trigger();
         EXPECT_EQ(ui.messages(),
                   (QStringList{QStringLiteral("Ошибка при создании резервной копии базы товаров"),
                                QStringLiteral("Ошибка при создании резервной копии базы списка"),
@@ -105,7 +105,7 @@ TEST_F(OutsideFolderTest, ARestoreDoesNotKeepTheCurrentDataThroughALinkedRoot)
     ui.clearShown();
     ui.chooseFile(backup.filePath("restore.sys"));
     ui.answer(true);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Восстановление отменено: не удалось сохранить "
                                                         "текущую базу в резервную копию")});
     EXPECT_EQ(snapshot(), before);

@@ -242,7 +242,7 @@ TEST_F(RestoreCutOffTest, AnIntentThatCannotBeReadIsSaidAndRefusesTheNextRestore
         ui.clearShown();
         ui.chooseFile(marker);
         ui.answer(true);
-        main().N13->trigger();
+        child<QAction>(main(), "N13").trigger();
         EXPECT_EQ(ui.messages(),
                   QStringList{QStringLiteral(
                       "Восстановление отменено: прерванное восстановление ещё не завершено. Оно "
@@ -264,7 +264,7 @@ TEST_F(RestoreCutOffTest, ARestoreWhileASaleIsUnsettledIsRefusedUntilTheNextStar
     ui.clearShown();
     ui.chooseFile(marker);
     ui.answer(true);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("Восстановление отменено: прерванная продажа ещё не "
                                          "завершена. Она будет завершена при следующем запуске "
@@ -278,7 +278,7 @@ TEST_F(RestoreCutOffTest, ARestoreWhileASaleIsUnsettledIsRefusedUntilTheNextStar
     ui.clearShown();
     ui.chooseFile(marker);
     ui.answer(true);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("База данных успешно восстановлена")));
     restart();

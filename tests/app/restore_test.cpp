@@ -97,7 +97,7 @@ protected:
         ui.clearShown();
         ui.chooseFile(marker);
         ui.answer(true);
-        main().N13->trigger();
+        child<QAction>(main(), "N13").trigger();
     }
 
     // Leaves the state a restore resets in a state that differs from it.
@@ -105,7 +105,7 @@ protected:
     {
         chooseCategory(QStringLiteral("Молоко"));
         clickRow(1);
-        main().ComboBox1->setCurrentIndex(2);
+        child<QComboBox>(main(), "ComboBox1").setCurrentIndex(2);
         state->Receipt.resize(2);
         state->SaleRows.records = QByteArray(97 * 3, 'x');
     }
@@ -137,11 +137,12 @@ TEST_F(RestoreTest, BringsTheBackupBackAndReloads)
     EXPECT_GT(state->SaleRows.generation, generation);
     EXPECT_EQ(state->CurrentCategory, QStringLiteral("Молоко"));
     EXPECT_EQ(state->SelectedRow, selectedRow);
-    EXPECT_EQ(main().ComboBox1->currentText(), QStringLiteral("Розница"));
-    for (QPushButton* b : {main().BitBtn5, main().BitBtn3, main().BitBtn9})
+    EXPECT_EQ(child<QComboBox>(main(), "ComboBox1").currentText(), QStringLiteral("Розница"));
+    for (QPushButton* b : {&child<QPushButton>(main(), "BitBtn5"), &child<QPushButton>(main(), "BitBtn3"),
+                           &child<QPushButton>(main(), "BitBtn9")})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_TRUE(main().BitBtn4->isEnabled());
-    EXPECT_EQ(main().TreeView1->topLevelItemCount(), 1);
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItemCount(), 1);
     // The category that was current lists its goods as the backup has them.
     EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Айран"), QStringLiteral("Молоко 1л")}));
 }
@@ -196,7 +197,7 @@ TEST_F(RestoreTest, EmptiesAReceiptOpenBesideTheMainWindow)
     state->Receipt = {{"1", "Батон", "2", "10", "20"}};
     TForm6& receipt = windows->form6();
     receipt.show();
-    auto* grid = find<QTableView>(receipt, "StringGrid1");
+    auto* grid = &child<QTableView>(receipt, "StringGrid1");
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("Батон"));
 
@@ -216,7 +217,7 @@ TEST_F(RestoreTest, CancelAndNoTouchNothing)
 
     ui.clearShown();
     ui.chooseFile(QString());
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     EXPECT_EQ(ui.lastOpenFolder, path("Back_UP"));
     EXPECT_EQ(ui.lastOpenFileName, QStringLiteral("restore.sys"));
     EXPECT_EQ(ui.lastOpenFilter, QStringLiteral("*.sys"));
@@ -224,14 +225,14 @@ TEST_F(RestoreTest, CancelAndNoTouchNothing)
 
     ui.chooseFile(path("Back_UP/21.12.2024_09.05.07/restore.sys"));
     ui.answer(false);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     EXPECT_EQ(ui.texts(FakeInteraction::Warning), QStringList{Warning});
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(dataFiles(), before);
     EXPECT_EQ(state->GoodsCount, goodsCount);
     EXPECT_EQ(state->ReceiptLines(), 2);
-    EXPECT_EQ(main().ComboBox1->currentIndex(), 2);
-    EXPECT_TRUE(main().BitBtn3->isEnabled());
+    EXPECT_EQ(child<QComboBox>(main(), "ComboBox1").currentIndex(), 2);
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn3").isEnabled());
 }
 
 TEST_F(RestoreTest, DialogOpensInTheDataFolderWithoutBackUp)
@@ -239,7 +240,7 @@ TEST_F(RestoreTest, DialogOpensInTheDataFolderWithoutBackUp)
     start();
     ui.clearShown();
     ui.chooseFile(QString());
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     EXPECT_EQ(ui.lastOpenFolder, dir.path());
 }
 
@@ -255,7 +256,7 @@ TEST_F(RestoreTest, MissingMarkerChangesNothing)
     EXPECT_EQ(dataFiles(), before);
     EXPECT_EQ(state->GoodsCount, 5);
     EXPECT_EQ(state->ReceiptLines(), 2);
-    EXPECT_EQ(main().ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(main(), "ComboBox1").currentIndex(), 2);
 }
 
 TEST_F(RestoreTest, OneLineMarkerEndsTheMessageAfterNa)
@@ -295,7 +296,7 @@ TEST_F(RestoreTest, BackupWithoutGoodsOrTreeKeepsAndReloadsTheCurrentOnes)
     EXPECT_EQ(readFile("Base.db"), base);
     EXPECT_EQ(readFile("List.db"), list);
     EXPECT_EQ(state->GoodsCount, 5);
-    EXPECT_EQ(main().TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItemCount(), 2);
     EXPECT_EQ(goodsColumn(1), QStringList{QStringLiteral("Ряженка")});
 }
 
@@ -334,7 +335,7 @@ TEST_F(RestoreTest, BackupMadeByTheProgramComesBack)
     const QList<QByteArray> atBackup = dataFiles();
     start();
     ui.clearShown();
-    main().N12->trigger();
+    child<QAction>(main(), "N12").trigger();
     // Later changes: one more goods item and one more sale.
     writeGoods({goods(QStringLiteral("Хлеб"), QStringLiteral("Батон")), goods(QStringLiteral("Хлеб"), "x")});
     writeFile("Sale.db", QByteArray());
@@ -399,7 +400,7 @@ TEST_F(RestoreTest, DamagedBackupIsRefusedBeforeAnythingChanges)
         EXPECT_FALSE(QFileInfo::exists(path("Back_UP")));
         EXPECT_EQ(state->GoodsCount, 5);
         EXPECT_EQ(state->ReceiptLines(), 2);
-        EXPECT_EQ(main().ComboBox1->currentIndex(), 2);
+        EXPECT_EQ(child<QComboBox>(main(), "ComboBox1").currentIndex(), 2);
     }
 }
 

@@ -18,14 +18,15 @@ TEST_F(StartupTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Ошибка при загрузке базы")});
     TForm1& w = main();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Skladix"));
-    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
-    EXPECT_EQ(w.goodsModel->gridRowCount(), 2);
+    EXPECT_EQ(child<QTreeWidget>(w, "TreeView1").topLevelItemCount(), 0);
+    EXPECT_EQ(gridModel<GoodsListModel>(w, "StringGrid1").gridRowCount(), 2);
     EXPECT_EQ(goodsColumn(0), QStringList{QString()});
-    EXPECT_EQ(w.Label2->text(), QString());
-    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("Розница"));
-    for (QPushButton* b : {w.BitBtn4, w.BitBtn5, w.BitBtn3, w.BitBtn9})
+    EXPECT_EQ(child<QLabel>(w, "Label2").text(), QString());
+    EXPECT_EQ(child<QComboBox>(w, "ComboBox1").currentText(), QStringLiteral("Розница"));
+    for (QPushButton* b : {&child<QPushButton>(w, "BitBtn4"), &child<QPushButton>(w, "BitBtn5"),
+                           &child<QPushButton>(w, "BitBtn3"), &child<QPushButton>(w, "BitBtn9")})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_TRUE(w.BitBtn7->isHidden());
+    EXPECT_TRUE(child<QPushButton>(w, "BitBtn7").isHidden());
     EXPECT_EQ(state->GoodsCount, 1);
     EXPECT_EQ(state->Currency, QStringLiteral("грн."));
     EXPECT_EQ(state->SaleRows.count(), 1);
@@ -60,9 +61,10 @@ TEST_F(StartupTest, ReadsTreeGoodsAndCurrency)
     writeFile("settings.ini", "[Main]\r\ncurrency=$\r\n");
     start();
     EXPECT_TRUE(ui.shown().empty());
-    EXPECT_TRUE(main().BitBtn4->isEnabled());
-    EXPECT_EQ(main().TreeView1->topLevelItemCount(), 1);
-    EXPECT_EQ(main().TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("Кефир"));
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItemCount(), 1);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItem(0)->child(0)->text(0),
+              QStringLiteral("Кефир"));
     EXPECT_EQ(state->GoodsCount, 3);
     EXPECT_EQ(state->Currency, QStringLiteral("$"));
     // The empty current category lists the goods without a category.
@@ -94,7 +96,7 @@ TEST_F(StartupTest, ExitClosesTheMainWindow)
     auto* beside = main().findChild<QDialog*>(QStringLiteral("Form6"));
     ASSERT_NE(beside, nullptr);
     beside->show();
-    main().N4->trigger();
+    child<QAction>(main(), "N4").trigger();
     EXPECT_FALSE(main().isVisible());
     EXPECT_FALSE(beside->isVisible());
 }

@@ -67,7 +67,7 @@ protected:
     void addCategory(const QString& name)
     {
         ui.whileModal([name](QDialog& d) {
-            type(*find<QLineEdit>(d, "Edit1"), name);
+            type(child<QLineEdit>(d, "Edit1"), name);
             click(d, "BitBtn1");
         });
         click(main(), "BitBtn1");
@@ -77,7 +77,7 @@ protected:
     void enterGoods(const GoodsItem& item)
     {
         ui.whileModal([item](QDialog& d) {
-            typeGoods(static_cast<TForm4&>(d).fields(), item);
+            typeGoods(d, item);
             click(d, "BitBtn1");
         });
         click(main(), "BitBtn4");
@@ -88,7 +88,7 @@ protected:
     {
         clickRow(gridRow);
         ui.whileModal([qty](QDialog& d) {
-            auto* edit = find<QLineEdit>(d, "Edit1");
+            auto* edit = &child<QLineEdit>(d, "Edit1");
             EXPECT_EQ(edit->text(), "1");
             edit->clear();
             type(*edit, qty);
@@ -124,7 +124,7 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     // 2. A category.
     addCategory(Milk);
     EXPECT_EQ(readFile(categoryfile::FileName), expectedList({{0, Milk}}));
-    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
 
     // 3. Two goods in it, codes 1 and 2.
     chooseCategory(Milk);
@@ -138,17 +138,18 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     // 4. Both sold on one receipt: two kefir, then "Еще", one cheese, then the commit.
     chooseCategory(Milk);
     sell(KefirRow, "2", [](TForm6& receipt) {
-        EXPECT_EQ(receipt.Label2->text(), "25");
+        EXPECT_EQ(child<QLabel>(receipt, "Label2").text(), "25");
         click(receipt, "BitBtn2");
     });
     EXPECT_EQ(readFile(salesjournal::FileName), QByteArray()) << "nothing is sold before the commit";
     sell(CheeseRow, "1", [](TForm6& receipt) {
-        EXPECT_EQ(receipt.receiptModel->rows(), (std::vector<QStringList>{{"1", "Кефир", "2", "12,5", "25"},
-                                                                          {"2", "Сыр", "1", "80", "80"}}));
-        EXPECT_EQ(receipt.Label2->text(), "105");
-        receipt.Edit1->clear();
-        type(*receipt.Edit1, "110");
-        EXPECT_EQ(receipt.Label5->text(), "5");
+        EXPECT_EQ(
+            gridModel<StringGridModel>(receipt, "StringGrid1").rows(),
+            (std::vector<QStringList>{{"1", "Кефир", "2", "12,5", "25"}, {"2", "Сыр", "1", "80", "80"}}));
+        EXPECT_EQ(child<QLabel>(receipt, "Label2").text(), "105");
+        child<QLineEdit>(receipt, "Edit1").clear();
+        type(child<QLineEdit>(receipt, "Edit1"), "110");
+        EXPECT_EQ(child<QLabel>(receipt, "Label5").text(), "5");
         click(receipt, "BitBtn1");
     });
     EXPECT_TRUE(ui.errors().isEmpty());
@@ -168,28 +169,31 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     ui.whileModal([](QDialog& d) {
         auto& report = static_cast<TForm8&>(d);
         click(report, "BitBtn1");
-        ASSERT_EQ(report.reportModel->rowCount(), 2);
-        EXPECT_EQ(report.reportModel->cell(1, 3), QStringLiteral("Кефир"));
-        EXPECT_EQ(report.reportModel->cell(1, 8), "7");
-        EXPECT_EQ(report.reportModel->cell(2, 3), QStringLiteral("Сыр"));
-        EXPECT_EQ(report.reportModel->cell(2, 8), "20");
-        EXPECT_EQ(report.Label3->text(), QStringLiteral("27 грн.")); // 2 × (12,5 − 9) + (80 − 60)
-        EXPECT_EQ(report.Label6->text(), QStringLiteral("105 грн."));
+        ASSERT_EQ(gridModel<SalesReportModel>(report, "StringGrid1").rowCount(), 2);
+        EXPECT_EQ(gridModel<SalesReportModel>(report, "StringGrid1").cell(1, 3), QStringLiteral("Кефир"));
+        EXPECT_EQ(gridModel<SalesReportModel>(report, "StringGrid1").cell(1, 8), "7");
+        EXPECT_EQ(gridModel<SalesReportModel>(report, "StringGrid1").cell(2, 3), QStringLiteral("Сыр"));
+        EXPECT_EQ(gridModel<SalesReportModel>(report, "StringGrid1").cell(2, 8), "20");
+        EXPECT_EQ(child<QLabel>(report, "Label3").text(),
+                  QStringLiteral("27 грн.")); // 2 × (12,5 − 9) + (80 − 60)
+        EXPECT_EQ(child<QLabel>(report, "Label6").text(), QStringLiteral("105 грн."));
     });
-    main().N5->trigger();
+    child<QAction>(main(), "N5").trigger();
     ui.whileModal([](QDialog& d) {
         auto& report = static_cast<TForm12&>(d);
-        EXPECT_EQ(report.Label1->text(), QStringLiteral("    312.00 грн.")); // 8 × 9 + 4 × 60
-        EXPECT_EQ(report.Label2->text(), QStringLiteral("    420.00 грн.")); // 8 × 12,5 + 4 × 80
+        EXPECT_EQ(child<QLabel>(report, "Label1").text(),
+                  QStringLiteral("    312.00 грн.")); // 8 × 9 + 4 × 60
+        EXPECT_EQ(child<QLabel>(report, "Label2").text(),
+                  QStringLiteral("    420.00 грн.")); // 8 × 12,5 + 4 × 80
         click(report, "BitBtn1");
     });
-    main().N6->trigger();
+    child<QAction>(main(), "N6").trigger();
     EXPECT_TRUE(ui.errors().isEmpty());
 
     // 6. A backup: the three files as they stand, and the marker to restore from.
     const QList<QByteArray> afterSale = dataFiles();
     ui.clearShown();
-    main().N12->trigger();
+    child<QAction>(main(), "N12").trigger();
     const QString folder = path(BackupFolder);
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("Резервная копия успешно создана в каталоге: ") + folder});
@@ -202,7 +206,7 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     // 7. The cheese's retail price goes up; only its record changes.
     clickRow(CheeseRow);
     ui.whileModal([](QDialog& d) {
-        QLineEdit* retail = static_cast<TForm7&>(d).fields().Edit5;
+        QLineEdit* retail = &child<QLineEdit>(d, "Edit5");
         EXPECT_EQ(retail->text(), "80");
         retail->clear();
         type(*retail, "85");
@@ -213,14 +217,14 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     dearer.RetailPrice = "85";
     EXPECT_EQ(readFile(goodsfile::FileName),
               goodsfile::encodeRecord(kefirLeft, 3) + goodsfile::encodeRecord(dearer, 3));
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("85 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("85 грн"));
     EXPECT_EQ(dataFiles().mid(1), afterSale.mid(1));
 
     // 8. The restore brings the backup's files and the old price back.
     ui.clearShown();
     ui.chooseFile(folder + "/restore.sys");
     ui.answer(true);
-    main().N13->trigger();
+    child<QAction>(main(), "N13").trigger();
     // The backup was made within the same second, so the data before the restore go to a folder of
     // the same name with a number added.
     EXPECT_EQ(
@@ -235,7 +239,7 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     chooseCategory(Milk);
     EXPECT_EQ(goodsColumn(1), (QStringList{QStringLiteral("Кефир"), QStringLiteral("Сыр")}));
     clickRow(CheeseRow);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("80 грн."));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("80 грн."));
 
     // The next start reads the same day back from the files.
     ui.clearShown();
@@ -244,5 +248,5 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     ASSERT_EQ(state->GoodsCount, 3);
     EXPECT_EQ(state->item(1), kefirLeft);
     EXPECT_EQ(state->item(2), cheeseLeft);
-    EXPECT_EQ(main().TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItemCount(), 1);
 }

@@ -147,8 +147,7 @@ const WritePath Paths[] = {
     {"NewGoods", [](WriteFaultTest& t) { t.chooseCategory(Milk); },
      [](WriteFaultTest& t) {
          t.inDialog("BitBtn4", [](QDialog& d) {
-             typeGoods(static_cast<TForm4&>(d).fields(),
-                       goods(Milk, QStringLiteral("Творог"), "5", "20", "18", "15"));
+             typeGoods(d, goods(Milk, QStringLiteral("Творог"), "5", "20", "18", "15"));
              click(d, "BitBtn1");
          });
      },
@@ -160,7 +159,7 @@ const WritePath Paths[] = {
      },
      [](WriteFaultTest& t) {
          t.inDialog("BitBtn5", [](QDialog& d) {
-             static_cast<TForm7&>(d).fields().Edit1->setText(QStringLiteral("Ряженка"));
+             child<QLineEdit>(d, "Edit1").setText(QStringLiteral("Ряженка"));
              click(d, "BitBtn1");
          });
      },
@@ -177,23 +176,24 @@ const WritePath Paths[] = {
      true},
     {"CategoryRename", [](WriteFaultTest&) {},
      [](WriteFaultTest& t) {
-         QTreeWidgetItem* node = t.main().TreeView1->findItems(Bread, Qt::MatchExactly)[0];
-         t.main().TreeView1->setCurrentItem(node);
+         QTreeWidgetItem* node =
+             child<QTreeWidget>(t.main(), "TreeView1").findItems(Bread, Qt::MatchExactly)[0];
+         child<QTreeWidget>(t.main(), "TreeView1").setCurrentItem(node);
          t.main().TreeView1Click();
          t.main().setPopupNode(node);
          t.ui.whileModal([](QDialog& d) {
-             auto* edit = find<QLineEdit>(d, "Edit1");
+             auto* edit = &child<QLineEdit>(d, "Edit1");
              edit->selectAll();
              type(*edit, QStringLiteral("Выпечка"));
              click(d, "BitBtn1");
          });
-         t.main().N18->trigger();
+         child<QAction>(t.main(), "N18").trigger();
      },
      false},
     {"TreeSave", [](WriteFaultTest&) {},
      [](WriteFaultTest& t) {
          t.inDialog("BitBtn1", [](QDialog& d) {
-             type(*find<QLineEdit>(d, "Edit1"), QStringLiteral("Соки"));
+             type(child<QLineEdit>(d, "Edit1"), QStringLiteral("Соки"));
              click(d, "BitBtn1");
          });
      },
@@ -217,20 +217,21 @@ const WritePath Paths[] = {
     {"Currency", [](WriteFaultTest&) {},
      [](WriteFaultTest& t) {
          t.ui.whileModal([](QDialog& d) {
-             auto* edit = find<QLineEdit>(d, "Edit1");
+             auto* edit = &child<QLineEdit>(d, "Edit1");
              edit->clear();
              type(*edit, QStringLiteral("руб."));
              click(d, "BitBtn1");
          });
-         t.main().N17->trigger();
+         child<QAction>(t.main(), "N17").trigger();
      },
      true},
-    {"Backup", [](WriteFaultTest&) {}, [](WriteFaultTest& t) { t.main().N12->trigger(); }, false},
+    {"Backup", [](WriteFaultTest&) {}, [](WriteFaultTest& t) { child<QAction>(t.main(), "N12").trigger(); },
+     false},
     {"Restore", [](WriteFaultTest&) {},
      [](WriteFaultTest& t) {
          t.ui.chooseFile(t.path(OldBackup + "/restore.sys"));
          t.ui.answer(true);
-         t.main().N13->trigger();
+         child<QAction>(t.main(), "N13").trigger();
      },
      false, true},
 };

@@ -1,7 +1,6 @@
 #include "support/app_test.h"
 #include "common/grid_view.h"
 
-#include "catalog/goods_fields.h"
 #include "catalog/goods_list_model.h"
 #include "common/string_grid.h"
 #include "store/goods_file.h"
@@ -51,14 +50,15 @@ void AppTest::TearDown()
 
 void AppTest::chooseCategory(const QString& text)
 {
-    const auto found = main().TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    QTreeWidget& tree = child<QTreeWidget>(main(), "TreeView1");
+    const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty()) << "no category " << text.toStdString();
-    main().TreeView1->setCurrentItem(found.first());
+    tree.setCurrentItem(found.first());
 }
 
 void AppTest::clickRow(int gridRow)
 {
-    QTableView* grid = main().StringGrid1;
+    QTableView* grid = &child<QTableView>(main(), "StringGrid1");
     const QModelIndex index = grid->model()->index(gridRow - 1, 1);
     ASSERT_TRUE(index.isValid());
     grid->scrollTo(index);
@@ -68,17 +68,15 @@ void AppTest::clickRow(int gridRow)
 QStringList AppTest::goodsColumn(int column) const
 {
     QStringList out;
-    const GridTextModel& model = *main().goodsModel;
+    const GridTextModel& model = gridModel<GridTextModel>(main(), "StringGrid1");
     for (int r = 1; r < model.gridRowCount(); ++r)
         out << model.cell(r, column);
     return out;
 }
 
-void click(QWidget& window, const char* buttonName)
+void click(const QObject& window, const char* buttonName)
 {
-    auto* button = window.findChild<QAbstractButton*>(QLatin1String(buttonName));
-    ASSERT_NE(button, nullptr) << "no button " << buttonName;
-    button->click();
+    child<QAbstractButton>(window, buttonName).click();
 }
 
 void type(QWidget& widget, const QString& text)
@@ -98,17 +96,18 @@ void pressEnter(QWidget& widget)
     QTest::keyClick(&widget, Qt::Key_Return);
 }
 
-void typeGoods(GoodsFields& f, const GoodsItem& item)
+void typeGoods(const QObject& dialog, const GoodsItem& item)
 {
-    for (QLineEdit* e : {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5})
-        e->clear();
-    f.ComboBox1->clearEditText();
-    type(*f.Edit1, item.Name);
-    type(*f.Edit2, item.Showcase);
-    type(*f.Edit6, item.Qty);
-    type(*f.ComboBox1->lineEdit(), item.Supplier);
-    type(*f.Edit7, item.MinStock);
-    type(*f.Edit3, item.PurchasePrice);
-    type(*f.Edit4, item.WholesalePrice);
-    type(*f.Edit5, item.RetailPrice);
+    for (const char* field : {"Edit1", "Edit2", "Edit6", "Edit7", "Edit3", "Edit4", "Edit5"})
+        child<QLineEdit>(dialog, field).clear();
+    QComboBox& supplier = child<QComboBox>(dialog, "ComboBox1");
+    supplier.clearEditText();
+    type(child<QLineEdit>(dialog, "Edit1"), item.Name);
+    type(child<QLineEdit>(dialog, "Edit2"), item.Showcase);
+    type(child<QLineEdit>(dialog, "Edit6"), item.Qty);
+    type(*supplier.lineEdit(), item.Supplier);
+    type(child<QLineEdit>(dialog, "Edit7"), item.MinStock);
+    type(child<QLineEdit>(dialog, "Edit3"), item.PurchasePrice);
+    type(child<QLineEdit>(dialog, "Edit4"), item.WholesalePrice);
+    type(child<QLineEdit>(dialog, "Edit5"), item.RetailPrice);
 }

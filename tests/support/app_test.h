@@ -8,6 +8,7 @@
 #include "store/category_file.h"
 #include "store/goods_item.h"
 #include "store/sales_journal.h"
+#include "support/child.h"
 #include "support/data_folder_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_interaction.h"
@@ -17,8 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class GoodsFields;
-class QAbstractButton;
+#include <QAbstractItemView>
 
 // The whole program over a test's data folder, its windows created as at start-up, headless.
 class AppTest : public DataFolderTest
@@ -51,16 +51,20 @@ protected:
 };
 
 // Clicks a button found by its object name; fails the test when there is none.
-void click(QWidget& window, const char* buttonName);
+void click(const QObject& window, const char* buttonName);
 // Types text into a widget key by key, as the user would.
 void type(QWidget& widget, const QString& text);
 void pressEnter(QWidget& widget);
 // Empties every field of a goods entry or editing dialog, then types the item's texts into them.
-void typeGoods(GoodsFields& fields, const GoodsItem& item);
+void typeGoods(const QObject& dialog, const GoodsItem& item);
 
-template <typename T> T* find(QWidget& window, const char* name)
+// The model of a window's grid, of the kind the window gives it; fails the test when it is another.
+template <typename Model> Model& gridModel(const QObject& window, const char* gridName)
 {
-    T* w = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << "no child named " << name;
-    return w;
+    auto* model = dynamic_cast<Model*>(child<QAbstractItemView>(window, gridName).model());
+    if (!model) {
+        ADD_FAILURE() << gridName << " has no " << Model::staticMetaObject.className();
+        throw NoSuchChild(gridName);
+    }
+    return *model;
 }

@@ -40,11 +40,12 @@ protected:
         const auto read = categoryfile::read(path(categoryfile::FileName));
         return read ? read->nodes : Forest{};
     }
-    Forest treeForest() const { return categorytree::forestOf(*main().TreeView1); }
+    Forest treeForest() const { return categorytree::forestOf(child<QTreeWidget>(main(), "TreeView1")); }
 
     QTreeWidgetItem* node(const QString& text, int which = 0) const
     {
-        const auto found = main().TreeView1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found =
+            child<QTreeWidget>(main(), "TreeView1").findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return which < found.size() ? found[which] : nullptr;
     }
 
@@ -52,7 +53,7 @@ protected:
     void add(const char* mainButton, const QString& name)
     {
         ui.whileModal([name](QDialog& d) {
-            auto* edit = find<QLineEdit>(d, "Edit1");
+            auto* edit = &child<QLineEdit>(d, "Edit1");
             EXPECT_EQ(edit->text(), QString()) << "the name field starts empty";
             type(*edit, name);
             click(d, "BitBtn1");
@@ -64,16 +65,16 @@ protected:
     // Opens the pop-up menu's rename on a node, as a right-click on it does, and confirms newName.
     void rename(QTreeWidgetItem* target, const QString& newName)
     {
-        main().TreeView1->setCurrentItem(target);
+        child<QTreeWidget>(main(), "TreeView1").setCurrentItem(target);
         main().TreeView1Click();
         main().setPopupNode(target);
         ui.whileModal([newName](QDialog& d) {
-            auto* edit = find<QLineEdit>(d, "Edit1");
+            auto* edit = &child<QLineEdit>(d, "Edit1");
             edit->selectAll();
             type(*edit, newName);
             click(d, "BitBtn1");
         });
-        main().N18->trigger();
+        child<QAction>(main(), "N18").trigger();
     }
 
     QByteArray record(const QByteArray& file, int code) const
@@ -108,7 +109,7 @@ TEST_P(CategoryPlacementTest, NewNodeGoesWhereTheCommandPutsIt)
     startWith(Start);
     state->CurrentCategory = QStringLiteral("before");
     if (!c.selected.isEmpty())
-        main().TreeView1->setCurrentItem(node(c.selected));
+        child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(c.selected));
     const bool category = QByteArray(c.mainButton) == "BitBtn1";
     const QString before = state->CurrentCategory;
 
@@ -117,16 +118,17 @@ TEST_P(CategoryPlacementTest, NewNodeGoesWhereTheCommandPutsIt)
     EXPECT_EQ(fileForest(), c.expected);
     EXPECT_EQ(treeForest(), c.expected);
     EXPECT_EQ(state->CurrentCategory, category ? QStringLiteral("N") : before);
-    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
     // The tree shows the current category chosen: the new node after a category, the node chosen
     // before after a subcategory.
     const auto added = std::find_if(c.expected.begin(), c.expected.end(),
                                     [](const categoryfile::Node& n) { return n.text == "N"; });
-    QTreeWidgetItem* chosen = category ? categorytree::itemAt(*main().TreeView1, added - c.expected.begin())
-                                       : (c.selected.isEmpty() ? nullptr : node(c.selected));
+    QTreeWidgetItem* chosen =
+        category ? categorytree::itemAt(child<QTreeWidget>(main(), "TreeView1"), added - c.expected.begin())
+                 : (c.selected.isEmpty() ? nullptr : node(c.selected));
     ASSERT_TRUE(!category || chosen);
-    EXPECT_EQ(main().TreeView1->currentItem(), chosen);
-    EXPECT_EQ(main().TreeView1->selectedItems(),
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), chosen);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").selectedItems(),
               chosen ? QList<QTreeWidgetItem*>{chosen} : QList<QTreeWidgetItem*>{});
     EXPECT_TRUE(ui.errors().isEmpty());
 }
@@ -149,9 +151,9 @@ TEST_F(CategoryTest, AddingACategoryEnablesNewGoodsWithoutATreeFile)
 {
     start();
     ui.clearShown();
-    EXPECT_FALSE(main().BitBtn4->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn4").isEnabled());
     add("BitBtn1", A);
-    EXPECT_TRUE(main().BitBtn4->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
     EXPECT_EQ(fileForest(), (Forest{{0, A}}));
 }
 
@@ -165,7 +167,7 @@ TEST_F(CategoryTest, AnEmptyNameAddsAnEmptyNodeThatTakesGoods)
 
     ui.whileModal([](QDialog& d) {
         for (const char* price : {"Edit3", "Edit4", "Edit5"})
-            type(*find<QLineEdit>(d, price), "1");
+            type(child<QLineEdit>(d, price), "1");
         click(d, "BitBtn1");
     });
     click(main(), "BitBtn4");
@@ -177,7 +179,7 @@ TEST_F(CategoryTest, ClosingAnAddDialogAddsNothingAndTheNextOpeningIsEmpty)
 {
     startWith({{0, A}});
     const QByteArray file = readFile(categoryfile::FileName);
-    ui.whileModal([](QDialog& d) { type(*find<QLineEdit>(d, "Edit1"), "X"); });
+    ui.whileModal([](QDialog& d) { type(child<QLineEdit>(d, "Edit1"), "X"); });
     click(main(), "BitBtn2");
     EXPECT_EQ(readFile(categoryfile::FileName), file);
     EXPECT_EQ(treeForest(), (Forest{{0, A}}));
@@ -189,7 +191,7 @@ TEST_F(CategoryTest, DeletingANodeRemovesItsSubtreeAndKeepsItsGoods)
     startWith({{0, A}, {1, "A1"}, {2, "A11"}, {0, B}},
               {goods(A, "a"), goods("A1", "a1"), goods("A11", "a11"), goods(B, "b")});
     const QByteArray base = readFile(goodsfile::FileName);
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
 
     ui.answer(true);
@@ -199,8 +201,8 @@ TEST_F(CategoryTest, DeletingANodeRemovesItsSubtreeAndKeepsItsGoods)
               QStringList{QStringLiteral("Вы действительно хотите удалить данную категорию?")});
     EXPECT_EQ(treeForest(), (Forest{{0, B}}));
     EXPECT_EQ(fileForest(), (Forest{{0, B}}));
-    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
-    EXPECT_TRUE(main().TreeView1->selectedItems().isEmpty());
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), nullptr);
+    EXPECT_TRUE(child<QTreeWidget>(main(), "TreeView1").selectedItems().isEmpty());
     // The category shown is gone: none is current and the list shows nothing.
     EXPECT_TRUE(state->noCurrentCategory);
     EXPECT_EQ(goodsColumn(1), QStringList{QString()});
@@ -219,7 +221,7 @@ TEST_F(CategoryTest, DeletingAsksFirstAndNeedsANode)
     click(main(), "BitBtn6"); // no node selected: nothing is asked
     EXPECT_TRUE(ui.shown().empty());
 
-    main().TreeView1->setCurrentItem(node(B));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(B));
     ui.answer(false);
     click(main(), "BitBtn6");
     EXPECT_EQ(treeForest(), (Forest{{0, A}, {0, B}}));
@@ -283,22 +285,22 @@ TEST_F(CategoryTest, RenameOkIsEnabledByTheFirstChangeAndCancelChangesNothing)
 {
     startWith({{0, A}}, {goods(A, "x")});
     TForm9& dialog = windows->form9();
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("Edit1"));
-    EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(dialog, "Edit1").text(), QStringLiteral("Edit1"));
+    EXPECT_FALSE(child<QPushButton>(dialog, "BitBtn1").isEnabled());
 
     const QByteArray base = readFile(goodsfile::FileName);
     const QByteArray list = readFile(categoryfile::FileName);
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     main().TreeView1Click();
     main().setPopupNode(node(A));
     ui.whileModal([](QDialog& d) {
-        EXPECT_EQ(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("A"));
-        EXPECT_TRUE(find<QPushButton>(d, "BitBtn1")->isEnabled());
-        type(*find<QLineEdit>(d, "Edit1"), "Z");
+        EXPECT_EQ(child<QLineEdit>(d, "Edit1").text(), QStringLiteral("A"));
+        EXPECT_TRUE(child<QPushButton>(d, "BitBtn1").isEnabled());
+        type(child<QLineEdit>(d, "Edit1"), "Z");
         click(d, "BitBtn2");
         EXPECT_FALSE(d.isVisible());
     });
-    main().N18->trigger();
+    child<QAction>(main(), "N18").trigger();
     EXPECT_EQ(readFile(goodsfile::FileName), base);
     EXPECT_EQ(readFile(categoryfile::FileName), list);
     EXPECT_EQ(node(A)->text(0), A);
@@ -310,11 +312,11 @@ TEST_F(CategoryTest, ARenameThatCannotWriteChangesNothingAndStaysOpen)
     startWith({{0, A}}, {goods(A, "x"), goods(A, "y")});
     const QByteArray list = readFile(categoryfile::FileName);
     ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     main().TreeView1Click();
     main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
-        auto* edit = find<QLineEdit>(d, "Edit1");
+        auto* edit = &child<QLineEdit>(d, "Edit1");
         edit->selectAll();
         type(*edit, B);
         click(d, "BitBtn1");
@@ -322,7 +324,7 @@ TEST_F(CategoryTest, ARenameThatCannotWriteChangesNothingAndStaysOpen)
         EXPECT_EQ(ui.errors(),
                   QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл Base.db")});
     });
-    main().N18->trigger();
+    child<QAction>(main(), "N18").trigger();
     EXPECT_EQ(state->item(1).Category, A); // taken back, as the file holds it
     EXPECT_EQ(state->item(2).Category, A);
     EXPECT_EQ(node(A)->text(0), A);
@@ -335,11 +337,11 @@ TEST_F(CategoryTest, ARenameThatCannotWriteChangesNothingAndStaysOpen)
 TEST_F(CategoryTest, ARenameThatFailsPartWayIsTakenBackAndTheRetryMovesEveryItem)
 {
     startWith({{0, A}, {0, B}}, {goods(A, "1"), goods(B, "2"), goods(A, "3"), goods(A, "4")});
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     main().TreeView1Click();
     main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
-        auto* edit = find<QLineEdit>(d, "Edit1");
+        auto* edit = &child<QLineEdit>(d, "Edit1");
         edit->selectAll();
         type(*edit, "C");
         {
@@ -355,7 +357,7 @@ TEST_F(CategoryTest, ARenameThatFailsPartWayIsTakenBackAndTheRetryMovesEveryItem
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
-    main().N18->trigger();
+    child<QAction>(main(), "N18").trigger();
     EXPECT_EQ(ui.errors().size(), 1);
 
     restart();
@@ -374,17 +376,17 @@ TEST_F(CategoryTest, ARenameTheTreeFileCannotTakeIsTakenBackInTheGoodsFileToo)
     startWith({{0, A}}, {goods(A, "x"), goods(A, "y")});
     ASSERT_TRUE(QFile::remove(path(categoryfile::FileName)));
     ASSERT_TRUE(QDir(dir.path()).mkdir(categoryfile::FileName));
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     main().TreeView1Click();
     main().setPopupNode(node(A));
     ui.whileModal([this](QDialog& d) {
-        auto* edit = find<QLineEdit>(d, "Edit1");
+        auto* edit = &child<QLineEdit>(d, "Edit1");
         edit->selectAll();
         type(*edit, B);
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
     });
-    main().N18->trigger();
+    child<QAction>(main(), "N18").trigger();
     EXPECT_EQ(ui.errors(),
               QStringList{QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db")});
     EXPECT_EQ(treeForest(), (Forest{{0, A}}));
@@ -412,7 +414,7 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
     EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, kept}}));
     ui.whileModal([](QDialog& d) {
         for (const char* price : {"Edit3", "Edit4", "Edit5"})
-            type(*find<QLineEdit>(d, price), "1");
+            type(child<QLineEdit>(d, price), "1");
         click(d, "BitBtn1");
     });
     click(main(), "BitBtn4");
@@ -424,7 +426,7 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
     main().show();
     rename(node(kept), typed + typed);
     EXPECT_EQ(node(A, 0)->text(0), A);
-    EXPECT_EQ(main().TreeView1->topLevelItem(1)->text(0), typed.left(20));
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").topLevelItem(1)->text(0), typed.left(20));
     restart();
     chooseCategory(typed.left(20));
     EXPECT_EQ(goodsColumn(0), QStringList{"1"});
@@ -434,15 +436,16 @@ TEST_F(CategoryTest, CategoryNamesAreLimitedToWhatTheGoodsFileKeeps)
 // file cuts the goods' category, so the node and its goods agree before and after a restart.
 TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
 {
-    const QString parent = QStringLiteral("Молочные продукты и сыры"); // 24 characters
-    const QString child = QStringLiteral("Сыры твёрдые выдержанные");  // 24 characters
-    startWith({{0, parent}, {1, child}}, {goods(parent, "a")});
-    const Forest cut{{0, parent.left(20)}, {1, child.left(20)}};
+    const QString parent = QStringLiteral("Молочные продукты и сыры");      // 24 characters
+    const QString subcategory = QStringLiteral("Сыры твёрдые выдержанные"); // 24 characters
+    startWith({{0, parent}, {1, subcategory}}, {goods(parent, "a")});
+    const Forest cut{{0, parent.left(20)}, {1, subcategory.left(20)}};
     EXPECT_EQ(treeForest(), cut);
     chooseCategory(parent.left(20));
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
 
-    for (QTreeWidget* tree : {windows->form8().TreeView1, windows->form12().TreeView1}) {
+    for (QTreeWidget* tree : {&child<QTreeWidget>(windows->form8(), "TreeView1"),
+                              &child<QTreeWidget>(windows->form12(), "TreeView1")}) {
         windows->form8().OpenList_o();
         windows->form12().OpenList_s();
         EXPECT_EQ(categorytree::forestOf(*tree), cut) << tree->window()->objectName().toStdString();
@@ -450,7 +453,7 @@ TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
 
     // The next change of the tree stores the names as shown.
     add("BitBtn1", B);
-    EXPECT_EQ(fileForest(), (Forest{{0, parent.left(20)}, {1, child.left(20)}, {0, B}}));
+    EXPECT_EQ(fileForest(), (Forest{{0, parent.left(20)}, {1, subcategory.left(20)}, {0, B}}));
     restart();
     chooseCategory(parent.left(20));
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
@@ -520,7 +523,7 @@ TEST_F(CategoryTest, AFolderInPlaceOfTheTreeFileIsReportedOnceAtStartAndOncePerC
     const QString notWritten = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл List.db");
     ui.clearShown();
     ui.answer(true);
-    main().TreeView1->setCurrentItem(node(A));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
     click(main(), "BitBtn6");
     EXPECT_EQ(boxes(ui), QStringList{notWritten});
     ui.clearShown();
@@ -600,9 +603,9 @@ TEST_F(CategoryTest, NoSubcategoryBeyondTheDeepestLevelThatIsReadBack)
         chain.push_back({depth, QString::number(depth)});
     startWith(chain);
     const QByteArray file = readFile(categoryfile::FileName);
-    main().TreeView1->setCurrentItem(node("999"));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node("999"));
     ui.whileModal([](QDialog& d) {
-        type(*find<QLineEdit>(d, "Edit1"), "deeper");
+        type(child<QLineEdit>(d, "Edit1"), "deeper");
         click(d, "BitBtn1");
     });
     click(main(), "BitBtn2");
@@ -613,7 +616,7 @@ TEST_F(CategoryTest, NoSubcategoryBeyondTheDeepestLevelThatIsReadBack)
 
     // One level up there is room.
     ui.clearShown();
-    main().TreeView1->setCurrentItem(node("998"));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node("998"));
     add("BitBtn2", "sibling");
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(fileForest().back(), (categoryfile::Node{999, "sibling"}));
@@ -633,15 +636,15 @@ TEST_F(CategoryTest, RenameAndDeleteKeepTheOpenNodesOpen)
     EXPECT_TRUE(node(A)->isExpanded());
     EXPECT_TRUE(node("A9")->isExpanded());
     EXPECT_TRUE(node(B)->isExpanded());
-    EXPECT_EQ(main().TreeView1->currentItem(), node("A9"));
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), node("A9"));
     EXPECT_EQ(fileForest(), (Forest{{0, A}, {1, "A9"}, {2, "A1a"}, {0, B}, {1, "B1"}}));
 
-    main().TreeView1->setCurrentItem(node("A9"));
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node("A9"));
     ui.answer(true);
     click(main(), "BitBtn6");
     EXPECT_TRUE(node(A)->isExpanded());
     EXPECT_TRUE(node(B)->isExpanded());
-    EXPECT_EQ(main().TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), nullptr);
     EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, B}, {1, "B1"}}));
     EXPECT_EQ(treeForest(), fileForest());
 }
@@ -657,18 +660,18 @@ TEST_F(CategoryTest, RenameAfterTheTreeWasRefilledActsOnNoFreedNode)
     const QByteArray base = readFile(goodsfile::FileName);
     for (const char* refill : {"add", "delete"}) {
         SCOPED_TRACE(refill);
-        main().TreeView1->setCurrentItem(node(B));
+        child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(B));
         main().TreeView1Click();
         main().setPopupNode(node(B));
         if (QByteArray(refill) == "add") {
             add("BitBtn1", QStringLiteral("C"));
         } else {
-            main().TreeView1->setCurrentItem(node(QStringLiteral("C")));
+            child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(QStringLiteral("C")));
             ui.answer(true);
             click(main(), "BitBtn6");
         }
         const Forest before = fileForest();
-        main().N18->trigger();
+        child<QAction>(main(), "N18").trigger();
         EXPECT_TRUE(ui.texts(FakeInteraction::Modal).filter(QStringLiteral("Перименовать")).isEmpty());
         EXPECT_EQ(fileForest(), before);
         EXPECT_EQ(treeForest(), before);

@@ -75,17 +75,17 @@ TEST_F(GoodsEditTest, EditingItemSevenWithoutChangesRewritesItsRecordUnchanged)
     ASSERT_EQ(state->SelectedCode, 7);
 
     edit([](TForm7& d) {
-        GoodsFields& f = d.fields();
-        EXPECT_EQ(d.Label10->text(), QStringLiteral("Код:7"));
-        EXPECT_EQ(f.Edit1->text(), QStringLiteral("товар 7"));
-        EXPECT_EQ(f.Edit2->text(), QStringLiteral("витрина товар 7"));
-        EXPECT_EQ(f.Edit6->text(), "4");
-        EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("поставщик товар 7"));
-        EXPECT_EQ(f.Edit7->text(), "2");
-        EXPECT_EQ(f.Edit3->text(), "5");
-        EXPECT_EQ(f.Edit4->text(), "8");
-        EXPECT_EQ(f.Edit5->text(), "70");
-        EXPECT_EQ(d.focusWidget(), f.Edit1);
+        QDialog& f = d;
+        EXPECT_EQ(child<QLabel>(d, "Label10").text(), QStringLiteral("Код:7"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit1").text(), QStringLiteral("товар 7"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit2").text(), QStringLiteral("витрина товар 7"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit6").text(), "4");
+        EXPECT_EQ(child<QComboBox>(f, "ComboBox1").currentText(), QStringLiteral("поставщик товар 7"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit7").text(), "2");
+        EXPECT_EQ(child<QLineEdit>(f, "Edit3").text(), "5");
+        EXPECT_EQ(child<QLineEdit>(f, "Edit4").text(), "8");
+        EXPECT_EQ(child<QLineEdit>(f, "Edit5").text(), "70");
+        EXPECT_EQ(d.focusWidget(), &child<QLineEdit>(f, "Edit1"));
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -96,7 +96,7 @@ TEST_F(GoodsEditTest, EditingItemSevenWithoutChangesRewritesItsRecordUnchanged)
     expected[6 * goodsfile::RecordSize + 148] = char(9);
     EXPECT_EQ(readFile(goodsfile::FileName), expected);
     EXPECT_EQ(state->EditCode, 7);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("70 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("70 грн"));
     EXPECT_TRUE(ui.errors().isEmpty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(GoodsEditTest, ARenameSortsTheListAnewAndThePriceShowsTheRowsNewItem)
     chooseCategory(Milk);
     clickRow(1);
     edit([](TForm7& d) {
-        QLineEdit* name = d.fields().Edit1;
+        QLineEdit* name = &child<QLineEdit>(d, "Edit1");
         name->selectAll();
         type(*name, QStringLiteral("Яблоко"));
         click(d, "BitBtn1");
@@ -115,7 +115,7 @@ TEST_F(GoodsEditTest, ARenameSortsTheListAnewAndThePriceShowsTheRowsNewItem)
     EXPECT_EQ(goodsColumn(1),
               (QStringList{QStringLiteral("Молоко"), QStringLiteral("Сыр"), QStringLiteral("Яблоко")}));
     EXPECT_EQ(state->SelectedCode, 2);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("20 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("20 грн"));
     EXPECT_EQ(goodsfile::decodeRecord(record(1).constData()).Name, QStringLiteral("Яблоко"));
 }
 
@@ -125,18 +125,18 @@ TEST_F(GoodsEditTest, PricesAreFilteredTheOtherFieldsTakeAnyCharacter)
     chooseCategory(Milk);
     clickRow(1);
     edit([](TForm7& d) {
-        GoodsFields& f = d.fields();
-        f.Edit5->clear();
-        type(*f.Edit5, "3.75z");
-        EXPECT_EQ(f.Edit5->text(), "3,75");
-        f.Edit6->clear();
-        type(*f.Edit6, QStringLiteral("пять"));
-        EXPECT_EQ(f.Edit6->text(), QStringLiteral("пять"));
-        f.Edit7->clear();
-        type(*f.Edit7, "x.");
-        EXPECT_EQ(f.Edit7->text(), "x.");
-        f.Edit3->clear();
-        f.Edit4->clear();
+        QDialog& f = d;
+        child<QLineEdit>(f, "Edit5").clear();
+        type(child<QLineEdit>(f, "Edit5"), "3.75z");
+        EXPECT_EQ(child<QLineEdit>(f, "Edit5").text(), "3,75");
+        child<QLineEdit>(f, "Edit6").clear();
+        type(child<QLineEdit>(f, "Edit6"), QStringLiteral("пять"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit6").text(), QStringLiteral("пять"));
+        child<QLineEdit>(f, "Edit7").clear();
+        type(child<QLineEdit>(f, "Edit7"), "x.");
+        EXPECT_EQ(child<QLineEdit>(f, "Edit7").text(), "x.");
+        child<QLineEdit>(f, "Edit3").clear();
+        child<QLineEdit>(f, "Edit4").clear();
         click(d, "BitBtn1");
     });
     const GoodsItem stored = goodsfile::decodeRecord(record(1).constData());
@@ -152,20 +152,23 @@ TEST_F(GoodsEditTest, EnterSkipsTheSupplierAndPressesOkInTheRetailPrice)
     chooseCategory(Milk);
     clickRow(1);
     edit([](TForm7& d) {
-        GoodsFields& f = d.fields();
-        const std::vector<QWidget*> chain = {f.Edit1, f.Edit2, f.Edit6, f.Edit7, f.Edit3, f.Edit4, f.Edit5};
+        QDialog& f = d;
+        const std::vector<QWidget*> chain = {&child<QLineEdit>(f, "Edit1"), &child<QLineEdit>(f, "Edit2"),
+                                             &child<QLineEdit>(f, "Edit6"), &child<QLineEdit>(f, "Edit7"),
+                                             &child<QLineEdit>(f, "Edit3"), &child<QLineEdit>(f, "Edit4"),
+                                             &child<QLineEdit>(f, "Edit5")};
         for (size_t i = 0; i + 1 < chain.size(); ++i) {
             pressEnter(*d.focusWidget());
             EXPECT_EQ(d.focusWidget(), chain[i + 1]) << i;
         }
-        f.ComboBox1->setFocus();
+        child<QComboBox>(f, "ComboBox1").setFocus();
         QWidget* inBox = d.focusWidget();
         pressEnter(*inBox);
         EXPECT_EQ(d.focusWidget(), inBox);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(f.ComboBox1->count(), 0);
-        f.Edit1->setText("b");
-        pressEnter(*f.Edit5);
+        EXPECT_EQ(child<QComboBox>(f, "ComboBox1").count(), 0);
+        child<QLineEdit>(f, "Edit1").setText("b");
+        pressEnter(child<QLineEdit>(f, "Edit5"));
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(state->item(1).Name, "b");
@@ -177,9 +180,9 @@ TEST_F(GoodsEditTest, AFailedWriteKeepsTheDialogOpenAndTheListAsItWas)
     chooseCategory(Milk);
     clickRow(1);
     ASSERT_TRUE(QFile::remove(path(goodsfile::FileName)));
-    const QString price = main().Label2->text();
+    const QString price = child<QLabel>(main(), "Label2").text();
     edit([this](TForm7& d) {
-        d.fields().Edit1->setText("b");
+        child<QLineEdit>(d, "Edit1").setText("b");
         click(d, "BitBtn1");
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(ui.errors(),
@@ -187,7 +190,7 @@ TEST_F(GoodsEditTest, AFailedWriteKeepsTheDialogOpenAndTheListAsItWas)
     });
     EXPECT_EQ(state->item(1).Name, "a"); // taken back, as the file holds it
     EXPECT_EQ(goodsColumn(1), QStringList{"a"});
-    EXPECT_EQ(main().Label2->text(), price);
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), price);
 }
 
 struct ChangeFaultCase
@@ -221,7 +224,7 @@ TEST_P(GoodsChangeFaultTest, AFailedWriteIsTakenBackSoTheListShowsWhatTheFileHol
             click(main(), "BitBtn9");
         } else {
             edit([](TForm7& d) {
-                d.fields().Edit1->setText("z");
+                child<QLineEdit>(d, "Edit1").setText("z");
                 click(d, "BitBtn1");
                 EXPECT_TRUE(d.isVisible());
             });
@@ -252,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoodsChangeFaultTest,
 TEST_F(GoodsEditTest, EditingWithoutAGoodsRowShowsTheConversionError)
 {
     startWith({full(Milk, "a", "1")});
-    pressEnter(*main().Edit1); // Enter in the search box on the empty row opens editing
+    pressEnter(child<QLineEdit>(main(), "Edit1")); // Enter in the search box on the empty row opens editing
     EXPECT_EQ(ui.errors(), QStringList{QStringLiteral("«» не является целым числом")});
     EXPECT_EQ(state->EditCode, 0);
 }
@@ -287,7 +290,7 @@ TEST_F(GoodsEditTest, DeletingTheSecondOfThreeShowsThePriceOfTheNewSecondRow)
     click(main(), "BitBtn9");
     EXPECT_EQ(goodsColumn(1), (QStringList{"a", "c"}));
     EXPECT_EQ(state->SelectedCode, 3);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("30 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("30 грн"));
     EXPECT_EQ(state->item(2).Category, GoodsItem::DeletedMark);
     EXPECT_TRUE(ui.errors().isEmpty());
 
@@ -314,7 +317,7 @@ TEST_F(GoodsEditTest, AllPricesShowsTheThreePricesAsStored)
     clickRow(1);
     state->SelectedCode = 0;
     ui.whileModal([](QDialog& d) {
-        auto* grid = find<QTableWidget>(d, "StringGrid1");
+        auto* grid = &child<QTableWidget>(d, "StringGrid1");
         const QStringList expected[] = {{QStringLiteral("Закупка"), "5"},
                                         {QStringLiteral("Опт"), "8"},
                                         {QStringLiteral("Розница"), "12,50"}};
@@ -335,10 +338,12 @@ TEST_F(GoodsEditTest, AllPricesShowsTheThreePricesAsStored)
 TEST_F(GoodsEditTest, FieldsTakeWhatTheGoodsFileKeeps)
 {
     startWith({full(Milk, "a", "1")});
-    const GoodsFields& f = windows->form7().fields();
+    const QDialog& f = windows->form7();
     const std::pair<QLineEdit*, int> limits[] = {
-        {f.Edit1, 30}, {f.Edit2, 30}, {f.Edit6, 5}, {f.ComboBox1->lineEdit(), 20},
-        {f.Edit7, 5},  {f.Edit3, 6},  {f.Edit4, 6}, {f.Edit5, 6}};
+        {&child<QLineEdit>(f, "Edit1"), 30}, {&child<QLineEdit>(f, "Edit2"), 30},
+        {&child<QLineEdit>(f, "Edit6"), 5},  {child<QComboBox>(f, "ComboBox1").lineEdit(), 20},
+        {&child<QLineEdit>(f, "Edit7"), 5},  {&child<QLineEdit>(f, "Edit3"), 6},
+        {&child<QLineEdit>(f, "Edit4"), 6},  {&child<QLineEdit>(f, "Edit5"), 6}};
     for (const auto& [field, chars] : limits) {
         field->clear();
         type(*field, QString(40, u'7'));

@@ -49,7 +49,7 @@ TEST_F(GoodsEntryTest, FirstItemWithoutAGoodsFileGetsCodeOneAndCreatesTheFile)
     main().show();
     chooseCategory(Milk);
     enter([](TForm4& d) {
-        typeGoods(d.fields(), sample());
+        typeGoods(d, sample());
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
@@ -70,16 +70,16 @@ TEST_F(GoodsEntryTest, CodesFollowEachOtherAcrossCategoriesAndTheFieldsStay)
     startShown();
     chooseCategory(Milk);
     enter([](TForm4& d) {
-        typeGoods(d.fields(), sample());
+        typeGoods(d, sample());
         click(d, "BitBtn1");
     });
     chooseCategory(Bread);
     enter([](TForm4& d) {
         // The previous entry's texts are still there.
-        GoodsFields& f = d.fields();
-        EXPECT_EQ(f.Edit1->text(), QStringLiteral("Кефир"));
-        EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("Галичина"));
-        EXPECT_EQ(f.Edit5->text(), QStringLiteral("30,5"));
+        QDialog& f = d;
+        EXPECT_EQ(child<QLineEdit>(f, "Edit1").text(), QStringLiteral("Кефир"));
+        EXPECT_EQ(child<QComboBox>(f, "ComboBox1").currentText(), QStringLiteral("Галичина"));
+        EXPECT_EQ(child<QLineEdit>(f, "Edit5").text(), QStringLiteral("30,5"));
         click(d, "BitBtn1");
     });
 
@@ -99,8 +99,8 @@ TEST_F(GoodsEntryTest, EachEmptyPriceStopsTheEntry)
     startShown();
     for (const char* empty : {"Edit3", "Edit4", "Edit5"}) {
         enter([empty](TForm4& d) {
-            typeGoods(d.fields(), sample());
-            find<QLineEdit>(d, empty)->clear();
+            typeGoods(d, sample());
+            child<QLineEdit>(d, empty).clear();
             click(d, "BitBtn1");
             EXPECT_TRUE(d.isVisible()) << empty;
         });
@@ -114,7 +114,7 @@ TEST_F(GoodsEntryTest, EachEmptyPriceStopsTheEntry)
     enter([](TForm4& d) {
         GoodsItem item = sample();
         item.RetailPrice = "-";
-        typeGoods(d.fields(), item);
+        typeGoods(d, item);
         click(d, "BitBtn1");
     });
     EXPECT_EQ(state->GoodsCount, 2);
@@ -126,22 +126,25 @@ TEST_F(GoodsEntryTest, EnterWalksTheChainAndPressesOkInTheRetailPrice)
     startShown();
     chooseCategory(Milk);
     enter([this](TForm4& d) {
-        typeGoods(d.fields(), sample());
-        GoodsFields& f = d.fields();
-        const std::vector<QWidget*> chain = {f.Edit1, f.Edit2, f.Edit6, f.ComboBox1,
-                                             f.Edit7, f.Edit3, f.Edit4, f.Edit5};
-        f.Edit1->setFocus();
+        typeGoods(d, sample());
+        QDialog& f = d;
+        const std::vector<QWidget*> chain = {&child<QLineEdit>(f, "Edit1"), &child<QLineEdit>(f, "Edit2"),
+                                             &child<QLineEdit>(f, "Edit6"), &child<QComboBox>(f, "ComboBox1"),
+                                             &child<QLineEdit>(f, "Edit7"), &child<QLineEdit>(f, "Edit3"),
+                                             &child<QLineEdit>(f, "Edit4"), &child<QLineEdit>(f, "Edit5")};
+        child<QLineEdit>(f, "Edit1").setFocus();
         for (size_t i = 0; i + 1 < chain.size(); ++i) {
             pressEnter(*d.focusWidget());
             EXPECT_TRUE(chain[i + 1]->hasFocus() || chain[i + 1]->isAncestorOf(d.focusWidget())) << i;
         }
-        EXPECT_EQ(f.ComboBox1->count(), 0); // Enter in the supplier box adds nothing to its list
-        f.Edit5->clear();
-        pressEnter(*f.Edit5);
+        EXPECT_EQ(child<QComboBox>(f, "ComboBox1").count(),
+                  0); // Enter in the supplier box adds nothing to its list
+        child<QLineEdit>(f, "Edit5").clear();
+        pressEnter(child<QLineEdit>(f, "Edit5"));
         EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Введите цены")});
         EXPECT_TRUE(d.isVisible());
-        type(*f.Edit5, "7");
-        pressEnter(*f.Edit5);
+        type(child<QLineEdit>(f, "Edit5"), "7");
+        pressEnter(child<QLineEdit>(f, "Edit5"));
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(state->GoodsCount, 2);
@@ -151,9 +154,12 @@ TEST_F(GoodsEntryTest, EnterWalksTheChainAndPressesOkInTheRetailPrice)
 TEST_F(GoodsEntryTest, TabOrder)
 {
     startShown();
-    const GoodsFields& f = windows->form4().fields();
-    const std::vector<QWidget*> order = {f.Edit1,   f.Edit2, f.Edit3,     f.Edit4, f.Edit5,
-                                         f.BitBtn1, f.Edit6, f.ComboBox1, f.Edit7, f.BitBtn2};
+    const QDialog& f = windows->form4();
+    const std::vector<QWidget*> order = {&child<QLineEdit>(f, "Edit1"), &child<QLineEdit>(f, "Edit2"),
+                                         &child<QLineEdit>(f, "Edit3"), &child<QLineEdit>(f, "Edit4"),
+                                         &child<QLineEdit>(f, "Edit5"), &child<QPushButton>(f, "BitBtn1"),
+                                         &child<QLineEdit>(f, "Edit6"), &child<QComboBox>(f, "ComboBox1"),
+                                         &child<QLineEdit>(f, "Edit7"), &child<QPushButton>(f, "BitBtn2")};
     for (size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus || next->focusProxy())
@@ -166,12 +172,12 @@ TEST_F(GoodsEntryTest, CancelStoresNothingAndKeepsTheTexts)
 {
     startShown();
     enter([](TForm4& d) {
-        typeGoods(d.fields(), sample());
+        typeGoods(d, sample());
         click(d, "BitBtn2");
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(state->GoodsCount, 1);
-    EXPECT_EQ(windows->form4().fields().Edit1->text(), QStringLiteral("Кефир"));
+    EXPECT_EQ(child<QLineEdit>(windows->form4(), "Edit1").text(), QStringLiteral("Кефир"));
 }
 
 // Base.db keeps fewer characters than a goods slot: each field takes only what its record field keeps.
@@ -197,9 +203,9 @@ TEST_P(GoodsEntryLimitTest, WhatIsTypedIsWhatIsStored)
     startShown();
     chooseCategory(Milk);
     enter([&c](TForm4& d) {
-        typeGoods(d.fields(), sample());
-        QLineEdit* field = QByteArray(c.field) == "ComboBox1" ? d.fields().ComboBox1->lineEdit()
-                                                              : find<QLineEdit>(d, c.field);
+        typeGoods(d, sample());
+        QLineEdit* field = QByteArray(c.field) == "ComboBox1" ? child<QComboBox>(d, "ComboBox1").lineEdit()
+                                                              : &child<QLineEdit>(d, c.field);
         field->clear();
         type(*field, c.typed);
         EXPECT_EQ(field->text(), c.kept);
@@ -232,7 +238,7 @@ TEST_F(GoodsEntryTest, NoNewItemOnceSixDigitCodesRunOut)
     state->GoodsCount = 1000000;
     const size_t entries = state->GoodsTable.size();
     enter([](TForm4& d) {
-        typeGoods(d.fields(), sample());
+        typeGoods(d, sample());
         click(d, "BitBtn1");
     });
     EXPECT_EQ(ui.messages(),
@@ -244,7 +250,7 @@ TEST_F(GoodsEntryTest, NoNewItemOnceSixDigitCodesRunOut)
 
     state->GoodsCount = 999999;
     enter([](TForm4& d) {
-        typeGoods(d.fields(), sample());
+        typeGoods(d, sample());
         click(d, "BitBtn1");
     });
     // Code 999999 is let through; only its write fails, since the file holds one record, not 999,998.

@@ -81,12 +81,12 @@ protected:
 
 TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
 {
-    std::vector<QTableView*> grids{main().StringGrid1,
-                                   windows->form6().StringGrid1,
-                                   windows->form8().StringGrid1,
-                                   windows->form12().StringGrid1,
-                                   windows->reorder().StringGrid1,
-                                   windows->form10().StringGrid1};
+    std::vector<QTableView*> grids{&child<QTableView>(main(), "StringGrid1"),
+                                   &child<QTableView>(windows->form6(), "StringGrid1"),
+                                   &child<QTableView>(windows->form8(), "StringGrid1"),
+                                   &child<QTableView>(windows->form12(), "StringGrid1"),
+                                   &child<QTableView>(windows->reorder(), "StringGrid1"),
+                                   &child<QTableView>(windows->form10(), "StringGrid1")};
     for (QTableView* grid : grids) {
         EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu)
             << grid->window()->objectName().toStdString();
@@ -100,7 +100,7 @@ TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
 TEST_F(GridCommandsTest, CtrlCCopiesTheSelectedRowsWithTheHeaders)
 {
     main().show();
-    QTableView* grid = main().StringGrid1;
+    QTableView* grid = &child<QTableView>(main(), "StringGrid1");
     grid->setFocus();
     clickRow(1);
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
@@ -120,7 +120,7 @@ TEST_F(GridCommandsTest, CtrlCInThePriceListCopiesTheClickedRow)
     TForm10& prices = windows->form10();
     prices.fill(state->item(1));
     prices.show();
-    QTableWidget* grid = prices.StringGrid1;
+    QTableWidget* grid = &child<QTableWidget>(prices, "StringGrid1");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Опт\t100\r\n"));
@@ -136,7 +136,7 @@ TEST_F(GridCommandsTest, ExportWritesTheWholeGridAsShown)
 {
     const QString file = path(QStringLiteral("товары"));
     ui.chooseSaveFile(file);
-    action(*main().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(main(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(
         ui.lastSaveFileName,
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Товары.csv"));
@@ -155,18 +155,18 @@ TEST_F(GridCommandsTest, ExportOffersTheDocumentsFolderThenTheLastFolderOfThisRu
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_FALSE(documents.isEmpty());
     ui.chooseSaveFile(QString());
-    action(*windows->form12().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(windows->form12(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(ui.lastSaveFileName, QDir(documents).filePath("Отчеты. Остаток товара.csv"));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("выгрузки"));
     ui.chooseSaveFile(path("выгрузки/товары.csv"));
-    action(*main().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(main(), "StringGrid1"), "exportCsvAction")->trigger();
     // Another grid, and a failed export: the folder chosen last is offered.
     ui.chooseSaveFile(path("нет/папки.csv"));
-    action(*windows->reorder().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(windows->reorder(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(ui.lastSaveFileName, path("выгрузки/Отчеты. Товары к заказу.csv"));
     ui.chooseSaveFile(QString());
-    action(*windows->form6().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(windows->form6(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(ui.lastSaveFileName, path("нет/Чек.csv"));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Не удалось сохранить файл")});
 }
@@ -184,10 +184,10 @@ TEST_F(GridCommandsTest, ExportedReorderListCountsEachItemOnceAndEndsWithItsTota
     chooseCategory(QStringLiteral("Молоко"));
     ReorderWindow& reorder = windows->reorder();
     reorder.prepareOpening();
-    reorder.RadioButton1->click();
+    child<QRadioButton>(reorder, "RadioButton1").click();
     const QString file = path(QStringLiteral("заказ.csv"));
     ui.chooseSaveFile(file);
-    action(*reorder.StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(reorder, "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(
         readFile(QStringLiteral("заказ.csv")),
         QByteArray("\xEF\xBB\xBF") +
@@ -204,7 +204,7 @@ TEST_F(GridCommandsTest, AnEmptyGridExportsOnlyItsHeader)
     TForm8& report = windows->form8();
     const QString file = path(QStringLiteral("продажи.csv"));
     ui.chooseSaveFile(file);
-    action(*report.StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(report, "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(readFile(QStringLiteral("продажи.csv")),
               QByteArray("\xEF\xBB\xBF") +
                   QStringLiteral("Дата;Тип;Код;Наименование;Кол-во;Цена;Сумма;Зак;Приб.;Рент.\r\n").toUtf8());
@@ -213,10 +213,10 @@ TEST_F(GridCommandsTest, AnEmptyGridExportsOnlyItsHeader)
 TEST_F(GridCommandsTest, ExportCancelledWritesNothingAndAFailureIsSaid)
 {
     ui.chooseSaveFile(QString());
-    action(*main().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(main(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_TRUE(ui.messages().isEmpty());
     ui.chooseSaveFile(path(QStringLiteral("нет/папки.csv")));
-    action(*main().StringGrid1, "exportCsvAction")->trigger();
+    action(child<QTableView>(main(), "StringGrid1"), "exportCsvAction")->trigger();
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Не удалось сохранить файл")});
 }
 
@@ -227,7 +227,7 @@ TEST_F(GridCommandsTest, PrintedStockReportHasTitleRowsAndTotals)
     report.load_s();
     const QString pdf = path(QStringLiteral("остатки.pdf"));
     ui.printToPdf(pdf);
-    action(*report.StringGrid1, "printAction")->trigger();
+    action(child<QTableView>(report, "StringGrid1"), "printAction")->trigger();
     const QString text = pdfText(pdf);
     for (const char* expected :
          {"Отчеты. Остаток товара", "Группа: Молоко", "Напечатано: 21.12.2024 09:05:07", "Найменование",
@@ -240,10 +240,10 @@ TEST_F(GridCommandsTest, PrintedReceiptHasItsTotalReceivedAndChange)
     state->Receipt = {{"1", "Сыр", "2", "120,5", "241"}, {"2", "Кефир", "1", "15", "15"}};
     TForm6& receipt = windows->form6();
     receipt.Reload();
-    receipt.Edit1->setText(QStringLiteral("300"));
+    child<QLineEdit>(receipt, "Edit1").setText(QStringLiteral("300"));
     const QString pdf = path(QStringLiteral("чек.pdf"));
     ui.printToPdf(pdf);
-    action(*receipt.StringGrid1, "printAction")->trigger();
+    action(child<QTableView>(receipt, "StringGrid1"), "printAction")->trigger();
     const QString text = pdfText(pdf);
     for (const char* expected :
          {"Чек", "Сыр", "Кефир", "241", "Всего: 256", "С клиента получено 300", "Сдача 44"})
@@ -290,10 +290,10 @@ TEST_F(GridCommandsTest, PrintedColumnsNeverBreakAWord)
     restart();
     ReorderWindow& reorder = windows->reorder();
     reorder.prepareOpening();
-    reorder.RadioButton1->click();
+    child<QRadioButton>(reorder, "RadioButton1").click();
     const QString pdf = path(QStringLiteral("заказ.pdf"));
     ui.printToPdf(pdf);
-    action(*reorder.StringGrid1, "printAction")->trigger();
+    action(child<QTableView>(reorder, "StringGrid1"), "printAction")->trigger();
     const QString text = pdfText(pdf);
     for (const char* word :
          {"Поставщик",   "Код",      "Наименование", "Адрес",      "Кол-во", "Мин",    "остаток",

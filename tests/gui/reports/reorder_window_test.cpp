@@ -43,8 +43,8 @@ protected:
     QStringList column(int c) const
     {
         QStringList out;
-        for (int r = 1; r < report().reorderModel->gridRowCount(); ++r)
-            out << report().reorderModel->cell(r, c);
+        for (int r = 1; r < gridModel<StringGridModel>(report(), "StringGrid1").gridRowCount(); ++r)
+            out << gridModel<StringGridModel>(report(), "StringGrid1").cell(r, c);
         return out;
     }
 };
@@ -75,18 +75,18 @@ TEST_F(ReorderWindowTest, OpensOnTheChosenCategoryAndListsAllGroupsBySupplier)
         EXPECT_EQ(column(2), (QStringList{"Кефир", "Итого по поставщику", "Сыр", "Итого по поставщику"}));
         EXPECT_EQ(column(0), (QStringList{"Ромашка", "Ромашка", "Без поставщика", "Без поставщика"}));
         EXPECT_EQ(column(6), (QStringList{"8", "", "2", ""}));
-        EXPECT_EQ(report().Label1->text(), QStringLiteral("92 грн."));
+        EXPECT_EQ(child<QLabel>(report(), "Label1").text(), QStringLiteral("92 грн."));
 
-        report().RadioButton1->click();
-        EXPECT_FALSE(report().TreeView1->isEnabled());
+        child<QRadioButton>(report(), "RadioButton1").click();
+        EXPECT_FALSE(child<QTreeWidget>(report(), "TreeView1").isEnabled());
         EXPECT_EQ(column(0), (QStringList{"Ромашка", "Ромашка", "Хлебзавод", "Хлебзавод", "Без поставщика",
                                           "Без поставщика"}));
         EXPECT_EQ(column(7), (QStringList{"32", "32", "15", "15", "60", "60"}));
-        EXPECT_EQ(report().Label1->text(), QStringLiteral("107 грн."));
+        EXPECT_EQ(child<QLabel>(report(), "Label1").text(), QStringLiteral("107 грн."));
         click(d, "BitBtn1");
         EXPECT_FALSE(d.isVisible());
     });
-    main().N19->trigger();
+    child<QAction>(main(), "N19").trigger();
     EXPECT_TRUE(ui.errors().isEmpty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(ReorderWindowTest, SupplierTotalsStandOutFromTheGoods)
 {
     chooseCategory(QStringLiteral("Молоко"));
     ui.whileModal([&](QDialog&) {
-        const QAbstractItemModel& model = *report().StringGrid1->model();
+        const QAbstractItemModel& model = *child<QTableView>(report(), "StringGrid1").model();
         ASSERT_EQ(column(2), (QStringList{"Кефир", "Итого по поставщику", "Сыр", "Итого по поставщику"}));
         for (int row = 0; row < model.rowCount(); ++row) {
             const bool subtotal = row % 2 == 1;
@@ -104,5 +104,5 @@ TEST_F(ReorderWindowTest, SupplierTotalsStandOutFromTheGoods)
             }
         }
     });
-    main().N19->trigger();
+    child<QAction>(main(), "N19").trigger();
 }

@@ -53,8 +53,8 @@ protected:
     QStringList names() const
     {
         QStringList out;
-        for (int r = 1; r <= report().reportModel->rowCount(); ++r)
-            out << report().reportModel->cell(r, 3);
+        for (int r = 1; r <= gridModel<SalesReportModel>(report(), "StringGrid1").rowCount(); ++r)
+            out << gridModel<SalesReportModel>(report(), "StringGrid1").cell(r, 3);
         return out;
     }
     // Opens the report as the menu does and builds it for the clock's day.
@@ -71,8 +71,8 @@ protected:
     // Marks a range as the user does: a click on its first row, a Shift+click on its last.
     void selectRows(int firstGridRow, int lastGridRow) const
     {
-        QTableView* grid = report().StringGrid1;
-        const auto* model = report().reportModel;
+        QTableView* grid = &child<QTableView>(report(), "StringGrid1");
+        const auto* model = &gridModel<SalesReportModel>(report(), "StringGrid1");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(model->index(firstGridRow - 1, 1)).center());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
@@ -85,85 +85,87 @@ protected:
 TEST_F(SalesReportWindowTest, CreatedEmptyWithTheTenHeaders)
 {
     EXPECT_EQ(report().windowTitle(), QStringLiteral("Отчет. Продажа"));
-    EXPECT_EQ(report().reportModel->rowCount(), 1);
-    EXPECT_FALSE(report().reportModel->position(1));
+    EXPECT_EQ(gridModel<SalesReportModel>(report(), "StringGrid1").rowCount(), 1);
+    EXPECT_FALSE(gridModel<SalesReportModel>(report(), "StringGrid1").position(1));
     QStringList headers;
     for (int c = 0; c < 10; ++c)
-        headers << report().reportModel->cell(0, c);
+        headers << gridModel<SalesReportModel>(report(), "StringGrid1").cell(0, c);
     EXPECT_EQ(headers, salesreport::headers());
-    EXPECT_EQ(report().Label3->text(), QStringLiteral("0"));
-    EXPECT_EQ(report().Label6->text(), QStringLiteral("0"));
-    EXPECT_TRUE(report().RadioButton1->isChecked());
-    EXPECT_FALSE(report().TreeView1->isEnabled());
+    EXPECT_EQ(child<QLabel>(report(), "Label3").text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLabel>(report(), "Label6").text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QRadioButton>(report(), "RadioButton1").isChecked());
+    EXPECT_FALSE(child<QTreeWidget>(report(), "TreeView1").isEnabled());
     EXPECT_EQ(state->ReportRow, 1);
-    EXPECT_EQ(report().DateTimePicker1->displayFormat(), QStringLiteral("dd.MM.yyyy"));
-    EXPECT_TRUE(report().DateTimePicker1->calendarPopup());
+    EXPECT_EQ(child<QDateEdit>(report(), "DateTimePicker1").displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(child<QDateEdit>(report(), "DateTimePicker1").calendarPopup());
 }
 
 TEST_F(SalesReportWindowTest, OpeningFromTheMenuKeepsTheLastBuildWithThePickersOnToday)
 {
     ui.whileModal([&](QDialog& d) {
         EXPECT_EQ(&d, &report());
-        EXPECT_EQ(report().DateTimePicker1->date(), QDate(2024, 12, 21));
-        EXPECT_EQ(report().DateTimePicker2->date(), QDate(2024, 12, 21));
-        EXPECT_EQ(report().TreeView1->topLevelItemCount(), 2);
+        EXPECT_EQ(child<QDateEdit>(report(), "DateTimePicker1").date(), QDate(2024, 12, 21));
+        EXPECT_EQ(child<QDateEdit>(report(), "DateTimePicker2").date(), QDate(2024, 12, 21));
+        EXPECT_EQ(child<QTreeWidget>(report(), "TreeView1").topLevelItemCount(), 2);
         // Nothing is built by opening.
         EXPECT_EQ(names(), QStringList{QString()});
         click(d, "BitBtn1");
         EXPECT_EQ(names(), (QStringList{"Айран", "Бри", "Кефир", "Батон"}));
-        EXPECT_EQ(report().Label3->text(), QStringLiteral("200 грн."));
-        EXPECT_EQ(report().Label6->text(), QStringLiteral("600 грн."));
-        report().DateTimePicker1->setDate(QDate(2024, 12, 1));
+        EXPECT_EQ(child<QLabel>(report(), "Label3").text(), QStringLiteral("200 грн."));
+        EXPECT_EQ(child<QLabel>(report(), "Label6").text(), QStringLiteral("600 грн."));
+        child<QDateEdit>(report(), "DateTimePicker1").setDate(QDate(2024, 12, 1));
     });
-    main().N5->trigger();
+    child<QAction>(main(), "N5").trigger();
     EXPECT_EQ(ui.shown().size(), 1u);
 
     salesjournal::AppendSale(dir.path(), sale("22.12.2024", "Новый"));
     writeTree({{0, QStringLiteral("Другое")}});
     clock.set(QDateTime(QDate(2024, 12, 22), QTime(8, 0)));
     ui.whileModal([&](QDialog&) {
-        EXPECT_EQ(report().DateTimePicker1->date(), QDate(2024, 12, 22));
-        EXPECT_EQ(report().DateTimePicker2->date(), QDate(2024, 12, 22));
-        ASSERT_EQ(report().TreeView1->topLevelItemCount(), 1);
-        EXPECT_EQ(report().TreeView1->topLevelItem(0)->text(0), QStringLiteral("Другое"));
+        EXPECT_EQ(child<QDateEdit>(report(), "DateTimePicker1").date(), QDate(2024, 12, 22));
+        EXPECT_EQ(child<QDateEdit>(report(), "DateTimePicker2").date(), QDate(2024, 12, 22));
+        ASSERT_EQ(child<QTreeWidget>(report(), "TreeView1").topLevelItemCount(), 1);
+        EXPECT_EQ(child<QTreeWidget>(report(), "TreeView1").topLevelItem(0)->text(0),
+                  QStringLiteral("Другое"));
         EXPECT_EQ(names(), (QStringList{"Айран", "Бри", "Кефир", "Батон"}));
         click(report(), "BitBtn1");
         EXPECT_EQ(names(), QStringList{"Новый"});
     });
-    main().N5->trigger();
+    child<QAction>(main(), "N5").trigger();
 }
 
 TEST_F(SalesReportWindowTest, MessagesOfTheBuildAreShown)
 {
     report().prepareOpening();
-    report().DateTimePicker1->setDate(QDate(2024, 12, 22));
+    child<QDateEdit>(report(), "DateTimePicker1").setDate(QDate(2024, 12, 22));
     click(report(), "BitBtn1");
     EXPECT_EQ(ui.messages(), QStringList{StartAfterEndMessage});
     EXPECT_EQ(names(), QStringList{QString()});
-    EXPECT_EQ(report().Label3->text(), QStringLiteral("0 грн."));
+    EXPECT_EQ(child<QLabel>(report(), "Label3").text(), QStringLiteral("0 грн."));
 
     ui.clearShown();
     QFile::remove(path(salesjournal::FileName));
     click(report(), "BitBtn1");
     EXPECT_EQ(ui.messages(), (QStringList{StartAfterEndMessage, NoJournalMessage}));
-    EXPECT_EQ(report().Label6->text(), QStringLiteral("0 грн."));
+    EXPECT_EQ(child<QLabel>(report(), "Label6").text(), QStringLiteral("0 грн."));
 }
 
 TEST_F(SalesReportWindowTest, ChoosingANodeBuildsForItsCategoryOnly)
 {
     report().prepareOpening();
-    report().RadioButton2->click();
-    EXPECT_TRUE(report().TreeView1->isEnabled());
+    child<QRadioButton>(report(), "RadioButton2").click();
+    EXPECT_TRUE(child<QTreeWidget>(report(), "TreeView1").isEnabled());
     EXPECT_TRUE(names().isEmpty() || names() == QStringList{QString()});
-    report().TreeView1->setCurrentItem(report().TreeView1->topLevelItem(0));
+    child<QTreeWidget>(report(), "TreeView1")
+        .setCurrentItem(child<QTreeWidget>(report(), "TreeView1").topLevelItem(0));
     EXPECT_EQ(state->ReportGroup, QStringLiteral("Молоко"));
     EXPECT_EQ(names(), (QStringList{"Айран", "Кефир"}));
 
     // The group stays chosen across openings; the radio buttons do not rebuild.
     report().prepareOpening();
     EXPECT_EQ(state->ReportGroup, QStringLiteral("Молоко"));
-    report().RadioButton1->click();
-    EXPECT_FALSE(report().TreeView1->isEnabled());
+    child<QRadioButton>(report(), "RadioButton1").click();
+    EXPECT_FALSE(child<QTreeWidget>(report(), "TreeView1").isEnabled());
     EXPECT_EQ(names(), (QStringList{"Айран", "Кефир"}));
     click(report(), "BitBtn1");
     EXPECT_EQ(names().size(), 4);
@@ -191,7 +193,7 @@ TEST_F(SalesReportWindowTest, WithoutAClickStrikeOutActsOnTheFirstRowAndRebuilds
     EXPECT_EQ(salesjournal::decodeRecord(state->SaleRows.records.constData()).SaleDate,
               QStringLiteral("_21.12.202"));
     EXPECT_EQ(storedDate(1), QStringLiteral("20.12.2024"));
-    EXPECT_EQ(*report().reportModel->position(1), 2);
+    EXPECT_EQ(*gridModel<SalesReportModel>(report(), "StringGrid1").position(1), 2);
 }
 
 TEST_F(SalesReportWindowTest, CancelledStrikeOutChangesNothing)
@@ -221,9 +223,9 @@ TEST_F(SalesReportWindowTest, TheNextRecordMovesUpIntoTheStruckRow)
 {
     buildToday();
     report().show();
-    const QModelIndex second = report().reportModel->index(1, 3);
-    QTest::mouseClick(report().StringGrid1->viewport(), Qt::LeftButton, {},
-                      report().StringGrid1->visualRect(second).center());
+    const QModelIndex second = gridModel<SalesReportModel>(report(), "StringGrid1").index(1, 3);
+    QTest::mouseClick(child<QTableView>(report(), "StringGrid1").viewport(), Qt::LeftButton, {},
+                      child<QTableView>(report(), "StringGrid1").visualRect(second).center());
     EXPECT_EQ(state->ReportRow, 2);
     ui.answer(true);
     click(report(), "BitBtn2");
@@ -252,7 +254,7 @@ TEST_F(SalesReportWindowTest, ReopeningKeepsTheRowLastChosen)
     report().show();
     report().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&report()));
-    ASSERT_TRUE(report().StringGrid1->hasFocus());
+    ASSERT_TRUE(child<QTableView>(report(), "StringGrid1").hasFocus());
     EXPECT_EQ(state->ReportRow, 4);
     const QByteArray before = readFile(salesjournal::FileName);
     click(report(), "BitBtn2");
@@ -264,8 +266,9 @@ TEST_F(SalesReportWindowTest, RowNoLongerListedAfterARebuildCarriesNoPosition)
 {
     buildToday();
     selectRows(4, 4);
-    report().RadioButton2->click();
-    report().TreeView1->setCurrentItem(report().TreeView1->topLevelItem(1)); // Хлеб: one row
+    child<QRadioButton>(report(), "RadioButton2").click();
+    child<QTreeWidget>(report(), "TreeView1")
+        .setCurrentItem(child<QTreeWidget>(report(), "TreeView1").topLevelItem(1)); // Хлеб: one row
     ASSERT_EQ(names(), QStringList{"Батон"});
     const QByteArray before = readFile(salesjournal::FileName);
     click(report(), "BitBtn2");

@@ -125,16 +125,16 @@ TEST_F(SalesSeriesTest, ChartOpensOnTheLastThirtyDaysAndBuildsAnotherRange)
     ui.whileModal([&](QDialog& d) {
         SalesChartWindow& chart = windows->salesChart();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Отчеты. График продаж"));
-        EXPECT_EQ(chart.DateTimePicker1->date(), QDate(2024, 11, 21));
-        EXPECT_EQ(chart.DateTimePicker2->date(), QDate(2024, 12, 21));
+        EXPECT_EQ(child<QDateEdit>(chart, "DateTimePicker1").date(), QDate(2024, 11, 21));
+        EXPECT_EQ(child<QDateEdit>(chart, "DateTimePicker2").date(), QDate(2024, 12, 21));
         EXPECT_EQ(chart.series().days.size(), 31u);
-        chart.DateTimePicker1->setDate(QDate(2024, 12, 3));
-        chart.DateTimePicker2->setDate(QDate(2024, 12, 3));
+        child<QDateEdit>(chart, "DateTimePicker1").setDate(QDate(2024, 12, 3));
+        child<QDateEdit>(chart, "DateTimePicker2").setDate(QDate(2024, 12, 3));
         click(d, "BitBtn1");
         ASSERT_EQ(chart.series().days.size(), 1u);
         EXPECT_EQ(chart.series().days[0].revenue, 123.3);
     });
-    main().N20->trigger();
+    child<QAction>(main(), "N20").trigger();
     EXPECT_EQ(ui.messages(), QStringList());
     EXPECT_TRUE(ui.errors().isEmpty());
 }
@@ -148,29 +148,32 @@ TEST_F(SalesSeriesTest, ChartSaysWhatItPassedOverAndShowsADayUnderThePointer)
     clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
     ui.whileModal([&](QDialog& d) {
         SalesChartWindow& chart = windows->salesChart();
-        chart.DateTimePicker1->setDate(QDate(2024, 12, 6));
-        chart.DateTimePicker2->setDate(QDate(2024, 12, 7));
+        child<QDateEdit>(chart, "DateTimePicker1").setDate(QDate(2024, 12, 6));
+        child<QDateEdit>(chart, "DateTimePicker2").setDate(QDate(2024, 12, 7));
         click(d, "BitBtn1");
-        EXPECT_EQ(chart.Label1->text(), QStringLiteral("Пропущено записей с неверной датой: 1"));
-        auto* amounts = qobject_cast<QValueAxis*>(chart.chartView->chart()->axes(Qt::Vertical).value(0));
+        EXPECT_EQ(child<QLabel>(chart, "Label1").text(),
+                  QStringLiteral("Пропущено записей с неверной датой: 1"));
+        auto* amounts = qobject_cast<QValueAxis*>(
+            child<QChartView>(chart, "chartView").chart()->axes(Qt::Vertical).value(0));
         ASSERT_NE(amounts, nullptr);
         EXPECT_EQ(amounts->labelFormat(), QStringLiteral("%.1f"));
         EXPECT_EQ(amounts->max(), 0.5);
 
         d.resize(d.size());
-        chart.chartView->chart()->resize(chart.chartView->size());
-        QChart* c = chart.chartView->chart();
+        child<QChartView>(chart, "chartView").chart()->resize(child<QChartView>(chart, "chartView").size());
+        QChart* c = child<QChartView>(chart, "chartView").chart();
         QAbstractSeries* revenue = c->series().value(0);
         const QPointF at = c->mapToPosition(
             QPointF(double(QDate(2024, 12, 6).startOfDay().toMSecsSinceEpoch()), 0.25), revenue);
-        const QPoint viewPoint = chart.chartView->mapFromScene(c->mapToScene(at + QPointF(3, 0)));
+        const QPoint viewPoint =
+            child<QChartView>(chart, "chartView").mapFromScene(c->mapToScene(at + QPointF(3, 0)));
         EXPECT_EQ(chart.dayTextAt(viewPoint),
                   QStringLiteral("06.12.2024\nВыручка: 0,5 грн.\nПрибыль: 0,25 грн."));
         EXPECT_EQ(chart.dayTextAt(QPoint(1, 1)), QString());
         if (qEnvironmentVariableIsSet("SKLADIX_KEEP_CHART"))
             d.grab().save(qEnvironmentVariable("SKLADIX_KEEP_CHART"));
     });
-    main().N20->trigger();
+    child<QAction>(main(), "N20").trigger();
     EXPECT_EQ(ui.messages(), QStringList());
 }
 
@@ -180,10 +183,10 @@ TEST_F(SalesSeriesTest, ChartWithoutAJournalOpensEmptyAndQuiet)
     writeGoods({});
     start();
     ui.whileModal([&](QDialog&) {
-        EXPECT_EQ(windows->salesChart().Label1->text(), QString());
+        EXPECT_EQ(child<QLabel>(windows->salesChart(), "Label1").text(), QString());
         EXPECT_EQ(windows->salesChart().series().days.size(), 31u);
     });
-    main().N20->trigger();
+    child<QAction>(main(), "N20").trigger();
     EXPECT_EQ(ui.messages(), QStringList());
     EXPECT_TRUE(ui.errors().isEmpty());
 }

@@ -21,15 +21,15 @@ protected:
 
     void selectReceiptRow(int gridRow)
     {
-        QTableView* grid = receiptWindow().StringGrid1;
+        QTableView* grid = &child<QTableView>(receiptWindow(), "StringGrid1");
         const QModelIndex index = grid->model()->index(gridRow - 1, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     }
 
     void setReceived(const QString& text)
     {
-        receiptWindow().Edit1->clear();
-        type(*receiptWindow().Edit1, text);
+        child<QLineEdit>(receiptWindow(), "Edit1").clear();
+        type(child<QLineEdit>(receiptWindow(), "Edit1"), text);
     }
 };
 
@@ -37,24 +37,24 @@ TEST_F(ReceiptWindowTest, ShowsTheTotalAndTheChangeForTheAmountReceived)
 {
     showReceipt({cheeseLine(), kefirLine()});
     TForm6& w = receiptWindow();
-    EXPECT_EQ(w.Label2->text(), "37,5");
-    EXPECT_EQ(w.Edit1->text(), "37,5");
-    EXPECT_EQ(w.Label5->text(), "0");
+    EXPECT_EQ(child<QLabel>(w, "Label2").text(), "37,5");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit1").text(), "37,5");
+    EXPECT_EQ(child<QLabel>(w, "Label5").text(), "0");
     EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"1", "Сыр", "2", "12,5", "25"},
                                                        {"2", "Кефир", "1", "12,5", "12,5"}}));
-    EXPECT_EQ(w.receiptModel->cell(0, 2), "Кол-во");
+    EXPECT_EQ(gridModel<StringGridModel>(w, "StringGrid1").cell(0, 2), "Кол-во");
 
     setReceived(QStringLiteral("50"));
-    EXPECT_EQ(w.Label5->text(), "12,5");
-    w.Edit1->clear();
-    EXPECT_EQ(w.Label5->text(), "0");
+    EXPECT_EQ(child<QLabel>(w, "Label5").text(), "12,5");
+    child<QLineEdit>(w, "Edit1").clear();
+    EXPECT_EQ(child<QLabel>(w, "Label5").text(), "0");
     setReceived(QStringLiteral("20"));
-    EXPECT_EQ(w.Label5->text(), "-17,5");
+    EXPECT_EQ(child<QLabel>(w, "Label5").text(), "-17,5");
     EXPECT_TRUE(ui.errors().isEmpty());
 
     setReceived(QStringLiteral("ab"));
     EXPECT_EQ(ui.errors(), (QStringList{"«a» не является числом", "«ab» не является числом"}));
-    EXPECT_EQ(w.Label5->text(), "0");
+    EXPECT_EQ(child<QLabel>(w, "Label5").text(), "0");
 }
 
 TEST_F(ReceiptWindowTest, SellingLowersTheStockJournalsTheLinesAndClosesTheWindow)
@@ -95,8 +95,8 @@ TEST_F(ReceiptWindowTest, ALineThatCannotBeSoldLeavesTheReceiptOpenAsItWas)
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
     EXPECT_EQ(state->ReceiptLines(), 2);
     EXPECT_TRUE(receiptWindow().isVisible());
-    EXPECT_EQ(receiptWindow().Edit1->text(), "50");
-    EXPECT_EQ(receiptWindow().Label5->text(), "12,5");
+    EXPECT_EQ(child<QLineEdit>(receiptWindow(), "Edit1").text(), "50");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label5").text(), "12,5");
 }
 
 TEST_F(ReceiptWindowTest, AWriteFailingPartWayShowsOnlyTheLinesLeftToSell)
@@ -114,7 +114,7 @@ TEST_F(ReceiptWindowTest, AWriteFailingPartWayShowsOnlyTheLinesLeftToSell)
                           "записать файл Base.db. Строки до неё проданы и убраны из чека."});
     EXPECT_TRUE(receiptWindow().isVisible());
     EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"2", "Кефир", "1", "12,5", "12,5"}}));
-    EXPECT_EQ(receiptWindow().Label2->text(), "12,5");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "12,5");
     EXPECT_EQ(goodsColumn(2), (QStringList{"2", "4", "8"}));
     EXPECT_EQ(readFile(salesjournal::FileName).size(), salesjournal::RecordSize);
 }
@@ -130,7 +130,7 @@ TEST_F(ReceiptWindowTest, RemovingTheSecondOfThreeLinesMovesTheThirdUp)
     ui.answer(false);
     click(receiptWindow(), "BitBtn3");
     EXPECT_EQ(state->ReceiptLines(), 3);
-    EXPECT_EQ(receiptWindow().Edit1->text(), "100");
+    EXPECT_EQ(child<QLineEdit>(receiptWindow(), "Edit1").text(), "100");
 
     ui.answer(true);
     click(receiptWindow(), "BitBtn3");
@@ -140,9 +140,9 @@ TEST_F(ReceiptWindowTest, RemovingTheSecondOfThreeLinesMovesTheThirdUp)
     EXPECT_EQ(state->Receipt, (std::vector<ReceiptLine>{cheeseLine(), ayran}));
     EXPECT_EQ(receiptRows(),
               (std::vector<QStringList>{{"1", "Сыр", "2", "12,5", "25"}, {"3", "Айран", "3", "7", "21"}}));
-    EXPECT_EQ(receiptWindow().Label2->text(), "46");
-    EXPECT_EQ(receiptWindow().Edit1->text(), "46");
-    EXPECT_EQ(receiptWindow().Label5->text(), "0");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "46");
+    EXPECT_EQ(child<QLineEdit>(receiptWindow(), "Edit1").text(), "46");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label5").text(), "0");
     // The row number stays, now naming the line that moved into its place.
     EXPECT_EQ(state->ReceiptRow, 2);
 }
@@ -168,16 +168,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, ReceiptRowTest, testing::Values(0, 3, -1));
 // that is no choice of the user.
 TEST_F(ReceiptWindowTest, AnEmptyReceiptShowsOnlyTheHeaderRow)
 {
-    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0) << "at start-up";
+    EXPECT_EQ(child<QTableView>(receiptWindow(), "StringGrid1").model()->rowCount(), 0) << "at start-up";
     showReceipt({cheeseLine()});
-    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(child<QTableView>(receiptWindow(), "StringGrid1").model()->rowCount(), 1);
     selectReceiptRow(1);
     ui.answer(true);
     click(receiptWindow(), "BitBtn3");
     EXPECT_EQ(receiptRows(), std::vector<QStringList>{});
-    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(receiptWindow().receiptModel->cell(0, 0), "Код");
-    EXPECT_EQ(receiptWindow().Label2->text(), "0");
+    EXPECT_EQ(child<QTableView>(receiptWindow(), "StringGrid1").model()->rowCount(), 0);
+    EXPECT_EQ(gridModel<StringGridModel>(receiptWindow(), "StringGrid1").cell(0, 0), "Код");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "0");
 }
 
 TEST_F(ReceiptWindowTest, TheGridTakingTheFocusChoosesNoLine)
@@ -185,8 +185,8 @@ TEST_F(ReceiptWindowTest, TheGridTakingTheFocusChoosesNoLine)
     showReceipt({cheeseLine(), kefirLine()});
     receiptWindow().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&receiptWindow()));
-    receiptWindow().StringGrid1->setFocus();
-    ASSERT_TRUE(receiptWindow().StringGrid1->hasFocus());
+    child<QTableView>(receiptWindow(), "StringGrid1").setFocus();
+    ASSERT_TRUE(child<QTableView>(receiptWindow(), "StringGrid1").hasFocus());
 
     click(receiptWindow(), "BitBtn3");
 
@@ -195,7 +195,7 @@ TEST_F(ReceiptWindowTest, TheGridTakingTheFocusChoosesNoLine)
     EXPECT_TRUE(ui.texts(FakeInteraction::Confirm).isEmpty());
 
     // A key move of the user does choose.
-    QTest::keyClick(receiptWindow().StringGrid1, Qt::Key_Down);
+    QTest::keyClick(&child<QTableView>(receiptWindow(), "StringGrid1"), Qt::Key_Down);
     EXPECT_EQ(state->ReceiptRow, 2);
 }
 
@@ -205,27 +205,27 @@ TEST_F(ReceiptWindowTest, MoreKeepsTheLinesAndSellByReceiptShowsThemAgainBesideT
 
     click(receiptWindow(), "BitBtn2");
     EXPECT_FALSE(receiptWindow().isVisible());
-    EXPECT_TRUE(main().BitBtn7->isVisible());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn7").isVisible());
     EXPECT_EQ(state->ReceiptLines(), 2);
 
     click(main(), "BitBtn7");
     EXPECT_TRUE(receiptWindow().isVisible());
     EXPECT_FALSE(receiptWindow().isModal());
-    EXPECT_FALSE(main().BitBtn7->isVisible());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn7").isVisible());
     EXPECT_EQ(receiptRows().size(), 2u);
-    EXPECT_EQ(receiptWindow().Label2->text(), "37,5");
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "37,5");
 }
 
 TEST_F(ReceiptWindowTest, CancelDiscardsTheReceiptOnlyOnYes)
 {
     showReceipt({cheeseLine(), kefirLine()});
-    main().BitBtn7->show();
+    child<QPushButton>(main(), "BitBtn7").show();
 
     ui.answer(false);
     click(receiptWindow(), "Button1");
     EXPECT_EQ(state->ReceiptLines(), 2);
     EXPECT_TRUE(receiptWindow().isVisible());
-    EXPECT_TRUE(main().BitBtn7->isVisible());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn7").isVisible());
 
     ui.answer(true);
     click(receiptWindow(), "Button1");
@@ -234,27 +234,29 @@ TEST_F(ReceiptWindowTest, CancelDiscardsTheReceiptOnlyOnYes)
                            "Вы действительно хотите удалить данный чек?"}));
     EXPECT_EQ(state->ReceiptLines(), 0);
     EXPECT_FALSE(receiptWindow().isVisible());
-    EXPECT_FALSE(main().BitBtn7->isVisible());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn7").isVisible());
 }
 
 TEST_F(ReceiptWindowTest, ButtonsFocusOrderAndHints)
 {
     TForm6& w = receiptWindow();
     EXPECT_EQ(w.windowTitle(), "Чек");
-    EXPECT_EQ(w.BitBtn3->toolTip(), "Удалить выбранную позицию");
-    EXPECT_EQ(w.Button1->toolTip(), "Удалить весь чек");
-    QWidget* expected[] = {w.StringGrid1, w.Edit1, w.BitBtn1, w.BitBtn2, w.Button1, w.BitBtn3};
+    EXPECT_EQ(child<QPushButton>(w, "BitBtn3").toolTip(), "Удалить выбранную позицию");
+    EXPECT_EQ(child<QPushButton>(w, "Button1").toolTip(), "Удалить весь чек");
+    QWidget* expected[] = {&child<QTableView>(w, "StringGrid1"), &child<QLineEdit>(w, "Edit1"),
+                           &child<QPushButton>(w, "BitBtn1"),    &child<QPushButton>(w, "BitBtn2"),
+                           &child<QPushButton>(w, "Button1"),    &child<QPushButton>(w, "BitBtn3")};
     for (size_t i = 0; i + 1 < std::size(expected); ++i)
         EXPECT_EQ(nextTabStop(*expected[i]), expected[i + 1]) << i;
     // The quantity header shows whole; the name column gives up what the quantity column takes beyond 35.
-    const QHeaderView& header = *w.StringGrid1->horizontalHeader();
+    const QHeaderView& header = *child<QTableView>(w, "StringGrid1").horizontalHeader();
     const int qtyNeeds = header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
                          2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const int qty = w.StringGrid1->columnWidth(2);
+    const int qty = child<QTableView>(w, "StringGrid1").columnWidth(2);
     EXPECT_GE(qty, std::max(35, qtyNeeds));
     const int widths[] = {46, 288 - (qty - 35), qty, 69, 64};
     for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(w.StringGrid1->columnWidth(c), widths[c]);
+        EXPECT_EQ(child<QTableView>(w, "StringGrid1").columnWidth(c), widths[c]);
 }
 
 } // namespace

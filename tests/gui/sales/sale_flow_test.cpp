@@ -11,7 +11,7 @@ protected:
     {
         clickRow(gridRow);
         ui.whileModal([qty](QDialog& d) {
-            d.findChild<QLineEdit*>("Edit1")->setText(qty);
+            child<QLineEdit>(d, "Edit1").setText(qty);
             click(d, "BitBtn1");
         });
         ui.whileModal([inReceipt](QDialog&) { inReceipt(); });
@@ -26,10 +26,10 @@ TEST_F(SaleFlowTest, ATypicalSaleFromTheMainWindowToTheFiles)
     ASSERT_EQ(goodsColumn(1), (QStringList{"Айран", "Кефир", "Сыр"}));
 
     sell(CheeseRow, "2", [&] {
-        EXPECT_EQ(receiptWindow().Label2->text(), "25");
-        receiptWindow().Edit1->clear();
-        type(*receiptWindow().Edit1, "30");
-        EXPECT_EQ(receiptWindow().Label5->text(), "5");
+        EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "25");
+        child<QLineEdit>(receiptWindow(), "Edit1").clear();
+        type(child<QLineEdit>(receiptWindow(), "Edit1"), "30");
+        EXPECT_EQ(child<QLabel>(receiptWindow(), "Label5").text(), "5");
         click(receiptWindow(), "BitBtn1");
     });
 
@@ -53,20 +53,20 @@ TEST_F(SaleFlowTest, ACommitAfterMoreLeavesSellByReceiptShown)
 {
     chooseCategory(QStringLiteral("Молоко"));
     sell(CheeseRow, "1", [&] { click(receiptWindow(), "BitBtn2"); });
-    ASSERT_TRUE(main().BitBtn7->isVisible());
+    ASSERT_TRUE(child<QPushButton>(main(), "BitBtn7").isVisible());
 
     sell(KefirRow, "1", [&] {
         EXPECT_EQ(receiptRows().size(), 2u);
         click(receiptWindow(), "BitBtn1");
     });
     EXPECT_EQ(readFile(salesjournal::FileName).size(), 2 * 97);
-    EXPECT_TRUE(main().BitBtn7->isVisible());
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn7").isVisible());
 
     click(main(), "BitBtn7");
     EXPECT_TRUE(receiptWindow().isVisible());
     EXPECT_EQ(receiptRows(), std::vector<QStringList>{});
-    EXPECT_EQ(receiptWindow().StringGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(receiptWindow().Label2->text(), "0");
+    EXPECT_EQ(child<QTableView>(receiptWindow(), "StringGrid1").model()->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(receiptWindow(), "Label2").text(), "0");
 }
 
 TEST_F(SaleFlowTest, AfterCancelTheNextLineStartsANewReceipt)
@@ -78,7 +78,7 @@ TEST_F(SaleFlowTest, AfterCancelTheNextLineStartsANewReceipt)
         click(receiptWindow(), "Button1");
     });
     EXPECT_TRUE(state->Receipt.empty());
-    EXPECT_FALSE(main().BitBtn7->isVisible());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn7").isVisible());
 
     sell(AyranRow, "3", [&] {
         EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"3", "Айран", "3", "7", "21"}}));
@@ -90,12 +90,23 @@ TEST_F(SaleFlowTest, ClosingTheReceiptKeepsItsLinesForTheNextLine)
 {
     chooseCategory(QStringLiteral("Молоко"));
     sell(CheeseRow, "1", [&] { receiptWindow().close(); });
-    EXPECT_FALSE(main().BitBtn7->isVisible());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn7").isVisible());
     sell(KefirRow, "1", [&] {
         EXPECT_EQ(receiptRows().size(), 2u);
         receiptWindow().close();
     });
     EXPECT_EQ(state->ReceiptLines(), 2);
+}
+
+TEST_F(SaleFlowTest, SellByReceiptClosesAPreparationLeftOpen)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    sell(CheeseRow, "1", [&] { click(receiptWindow(), "BitBtn2"); });
+    preparation().show();
+    click(main(), "BitBtn7");
+    EXPECT_TRUE(receiptWindow().isVisible());
+    EXPECT_FALSE(preparation().isVisible());
+    EXPECT_FALSE(child<QPushButton>(main(), "BitBtn7").isVisible());
 }
 
 } // namespace
@@ -106,7 +117,7 @@ TEST_F(SaleFlowTest, TheSaleIsDatedByTheClockEvenBeforeTheClockLabelShowsTheNewD
     // Midnight has passed, and the one-second tick that shows it has not come yet.
     clock.set(QDateTime(QDate(2024, 12, 22), QTime(0, 0, 0)));
     sell(CheeseRow, "1", [&] { click(receiptWindow(), "BitBtn1"); });
-    EXPECT_EQ(main().Label5->text(), "21.12.2024");
+    EXPECT_EQ(child<QLabel>(main(), "Label5").text(), "21.12.2024");
     EXPECT_EQ(readFile(salesjournal::FileName),
               salesjournal::encodeRecord({"22.12.2024", "Молоко", "Сыр", "1", "12,5", "12,5", "1", "9"}));
 }

@@ -32,7 +32,10 @@ protected:
     static constexpr int AyranRow = 1, KefirRow = 2, CheeseRow = 3;
 
     // The texts of the receipt grid's data rows.
-    std::vector<QStringList> receiptRows() const { return receiptWindow().receiptModel->rows(); }
+    std::vector<QStringList> receiptRows() const
+    {
+        return gridModel<StringGridModel>(receiptWindow(), "StringGrid1").rows();
+    }
 
     // Base.db's record of a code as it is now on disk.
     QByteArray goodsRecord(int code) const

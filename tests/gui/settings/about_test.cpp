@@ -18,10 +18,10 @@ TEST_F(AboutTest, OpensAnyNumberOfTimesWithTheSameTexts)
         ui.whileModal([&](QDialog& d) {
             EXPECT_EQ(&d, &windows->aboutBox());
             EXPECT_EQ(d.windowTitle(), QStringLiteral("About"));
-            EXPECT_EQ(find<QLabel>(d, "ProductName")->text(), QStringLiteral("Skladix"));
-            EXPECT_TRUE(find<QLabel>(d, "ProductName")->font().bold());
-            EXPECT_EQ(find<QLabel>(d, "Version")->text(), QStringLiteral("Alpha Build 1019"));
-            QLabel* description = find<QLabel>(d, "Label2");
+            EXPECT_EQ(child<QLabel>(d, "ProductName").text(), QStringLiteral("Skladix"));
+            EXPECT_TRUE(child<QLabel>(d, "ProductName").font().bold());
+            EXPECT_EQ(child<QLabel>(d, "Version").text(), QStringLiteral("Alpha Build 1019"));
+            QLabel* description = &child<QLabel>(d, "Label2");
             EXPECT_EQ(description->text(),
                       QStringLiteral("Программа разработана для ведеия учета в магазинах"));
             EXPECT_TRUE(description->wordWrap());
@@ -30,19 +30,19 @@ TEST_F(AboutTest, OpensAnyNumberOfTimesWithTheSameTexts)
             const int height = description->heightForWidth(description->width());
             EXPECT_GT(height, line);
             EXPECT_LT(height, 3 * line);
-            ClickLabel* link = find<ClickLabel>(d, "Label1");
+            ClickLabel* link = &child<ClickLabel>(d, "Label1");
             EXPECT_EQ(link->text(), QStringLiteral("https://skladix.example/"));
             EXPECT_TRUE(link->font().bold());
             EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::red));
             EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-            EXPECT_FALSE(find<QLabel>(d, "ProgramIcon")->pixmap().isNull());
-            QPushButton* ok = find<QPushButton>(d, "OKButton");
+            EXPECT_FALSE(child<QLabel>(d, "ProgramIcon").pixmap().isNull());
+            QPushButton* ok = &child<QPushButton>(d, "OKButton");
             EXPECT_EQ(ok->text(), QStringLiteral("OK"));
             EXPECT_TRUE(ok->isDefault());
             ok->click();
             EXPECT_FALSE(d.isVisible());
         });
-        main().N10->trigger();
+        child<QAction>(main(), "N10").trigger();
     }
     EXPECT_EQ(ui.texts(FakeInteraction::Modal), QStringList(3, QStringLiteral("About")));
 }
@@ -52,11 +52,11 @@ TEST_F(AboutTest, LinkAsksTheShellAndShowsNothing)
     start();
     ui.clearShown();
     ui.whileModal([&](QDialog& d) {
-        ClickLabel* link = find<ClickLabel>(d, "Label1");
+        ClickLabel* link = &child<ClickLabel>(d, "Label1");
         QTest::mouseClick(link, Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
     });
-    main().N10->trigger();
+    child<QAction>(main(), "N10").trigger();
     EXPECT_EQ(ui.texts(FakeInteraction::OpenUrl), QStringList{QStringLiteral("https://skladix.example/")});
     EXPECT_EQ(ui.shown().size(), 2u); // the box and the shell's "open", no message
 }
@@ -70,5 +70,5 @@ TEST_F(AboutTest, EnterClosesTheBoxAndItIsCentred)
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
     });
-    main().N10->trigger();
+    child<QAction>(main(), "N10").trigger();
 }

@@ -28,13 +28,13 @@ protected:
         bool closed = false;
         ui.whileModal([&](QDialog& d) {
             EXPECT_EQ(&d, &dialog());
-            QLineEdit* edit = find<QLineEdit>(d, "Edit1");
+            QLineEdit* edit = &child<QLineEdit>(d, "Edit1");
             edit->clear();
             type(*edit, text);
             click(d, "BitBtn1");
             closed = !d.isVisible();
         });
-        main().N17->trigger();
+        child<QAction>(main(), "N17").trigger();
         return closed;
     }
 };
@@ -47,11 +47,11 @@ TEST_F(CurrencyTest, DialogShowsTheCurrentCurrency)
     start();
     ui.whileModal([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Настойки"));
-        EXPECT_EQ(find<QLabel>(d, "Label1")->text(), QStringLiteral("Валюта:"));
-        EXPECT_EQ(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("руб."));
-        EXPECT_EQ(find<QPushButton>(d, "BitBtn1")->text(), QStringLiteral("Ок"));
+        EXPECT_EQ(child<QLabel>(d, "Label1").text(), QStringLiteral("Валюта:"));
+        EXPECT_EQ(child<QLineEdit>(d, "Edit1").text(), QStringLiteral("руб."));
+        EXPECT_EQ(child<QPushButton>(d, "BitBtn1").text(), QStringLiteral("Ок"));
     });
-    main().N17->trigger();
+    child<QAction>(main(), "N17").trigger();
 }
 
 TEST_F(CurrencyTest, DollarIsWrittenUsedAndReadBackAfterARestart)
@@ -66,10 +66,10 @@ TEST_F(CurrencyTest, DollarIsWrittenUsedAndReadBackAfterARestart)
     // The price label takes it at the next row selection; a change of price type keeps " грн".
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 $"));
-    main().ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 $"));
+    child<QComboBox>(main(), "ComboBox1").setCurrentIndex(0);
     main().ComboBox1Change();
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 грн"));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 грн"));
 
     restart();
     EXPECT_EQ(state->Currency, QStringLiteral("$"));
@@ -85,7 +85,7 @@ TEST_F(CurrencyTest, ACharacterOutsideTheCodePageIsKeptAsTheFileKeepsIt)
     EXPECT_EQ(readFile("settings.ini"), "[Main]\r\ncurrency=? \xF0\xF3\xE1.\r\n");
     chooseCategory(QStringLiteral("Молоко"));
     clickRow(1);
-    EXPECT_EQ(main().Label2->text(), QStringLiteral("12,5 ? руб."));
+    EXPECT_EQ(child<QLabel>(main(), "Label2").text(), QStringLiteral("12,5 ? руб."));
     restart();
     EXPECT_EQ(state->Currency, QStringLiteral("? руб."));
 }
@@ -115,7 +115,7 @@ TEST_F(CurrencyTest, CloseBoxAndEnterWriteNothing)
     writeFile("settings.ini", Hryvnia);
     start();
     ui.whileModal([&](QDialog& d) {
-        QLineEdit* edit = find<QLineEdit>(d, "Edit1");
+        QLineEdit* edit = &child<QLineEdit>(d, "Edit1");
         edit->clear();
         type(*edit, QStringLiteral("zl"));
         // No default button: Enter in the edit does not press "Ок".
@@ -123,13 +123,13 @@ TEST_F(CurrencyTest, CloseBoxAndEnterWriteNothing)
         EXPECT_TRUE(d.isVisible());
         d.close();
     });
-    main().N17->trigger();
+    child<QAction>(main(), "N17").trigger();
     EXPECT_EQ(state->Currency, QStringLiteral("грн."));
     EXPECT_EQ(readFile("settings.ini"), Hryvnia);
 
     ui.whileModal(
-        [&](QDialog& d) { EXPECT_EQ(find<QLineEdit>(d, "Edit1")->text(), QStringLiteral("грн.")); });
-    main().N17->trigger();
+        [&](QDialog& d) { EXPECT_EQ(child<QLineEdit>(d, "Edit1").text(), QStringLiteral("грн.")); });
+    child<QAction>(main(), "N17").trigger();
 }
 
 TEST_F(CurrencyTest, FailedWriteShowsTheErrorAndKeepsTheDialogOpen)
