@@ -177,9 +177,9 @@ TEST_F(RestoreTest, TheRefilledTreeChoosesTheCategoryTheListShows)
         ASSERT_EQ(ui.messages(), QStringList{restored("21.12.2024 09:05:07")});
 
         EXPECT_EQ(state->CurrentCategory, c.current);
-        const QTreeWidgetItem* node = main().TreeView1->currentItem();
+        const QTreeWidgetItem* node = child<QTreeWidget>(main(), "TreeView1").currentItem();
         EXPECT_EQ(node ? node->text(0) : QString(), c.node);
-        const QList<QTreeWidgetItem*> selected = main().TreeView1->selectedItems();
+        const QList<QTreeWidgetItem*> selected = child<QTreeWidget>(main(), "TreeView1").selectedItems();
         EXPECT_EQ(selected.size(), c.node.isEmpty() ? 0 : 1);
         if (!selected.isEmpty()) {
             EXPECT_EQ(selected.first(), node);
