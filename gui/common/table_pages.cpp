@@ -158,8 +158,9 @@ TablePages::Content TablePages::content(int page)
     return c;
 }
 
-QStringList TablePages::cellLines(size_t row, int column) const
+QStringList TablePages::cellLines(size_t row, int column)
 {
+    layOut();
     QStringList lines;
     const bool bold = isBold(row);
     wrap(m_table.rows[row].value(column), cellRoom(column), widths(bold), &lines);
@@ -258,8 +259,9 @@ void TablePages::layOut()
     m_top.push_back(block(m_heading.title, TitlePoints, true));
     for (const QString& line : m_heading.lines)
         m_top.push_back(block(line, TextPoints, false));
-    m_top.push_back(block(featuretexts::PrintedAt + u' ' + dateText(m_printedAt) + u' ' + timeText(m_printedAt),
-                          TextPoints, false));
+    m_top.push_back(
+        block(featuretexts::PrintedAt + u' ' + dateText(m_printedAt) + u' ' + timeText(m_printedAt),
+              TextPoints, false));
     m_bottom.clear();
     for (const QString& total : m_heading.totals)
         m_bottom.push_back(block(total, TextPoints, true));

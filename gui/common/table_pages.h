@@ -63,7 +63,7 @@ public:
     };
     Content content(int page);
     // The lines of a cell as printed.
-    QStringList cellLines(size_t row, int column) const;
+    QStringList cellLines(size_t row, int column);
     double tablePoints() const { return m_points; }
 
 private:
