@@ -145,7 +145,11 @@ void install(QTableView& view, Context& context, std::function<Heading()> headin
             ui.message(featuretexts::CsvWriteFailed);
     });
     QObject::connect(printAction, &QAction::triggered, &view, [&view, &ui, &clock, heading] {
+        // Gathering and laying out a long grid takes a moment before the preview shows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         TablePages pages(table(view), heading(), clock.now());
+        pages.pageCount();
+        QGuiApplication::restoreOverrideCursor();
         ui.printPreview(pages);
     });
 }

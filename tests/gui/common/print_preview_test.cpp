@@ -21,7 +21,8 @@ tabletext::Table goods(int rows)
     tabletext::Table t{{"Код", "Найменование", "Кол-во", "Витрина", "Поставщик"}, {}};
     for (int r = 1; r <= rows; ++r)
         t.rows.push_back({QString::number(r), QStringLiteral("Молоко Простоквашино 2,5% 0,5 л №%1").arg(r),
-                          QString::number(r % 70), QStringLiteral("Холодильник"), QStringLiteral("ООО Молпром")});
+                          QString::number(r % 70), QStringLiteral("Холодильник"),
+                          QStringLiteral("ООО Молпром")});
     return t;
 }
 
@@ -97,8 +98,7 @@ TEST_F(PrintPreviewTest, APreviewOfALongGridPaintsOnlyThePagesShown)
     child<QToolButton>(dialog, "lastPage")->click();
     dialog.grab();
     EXPECT_EQ(pages.painted, (std::vector<int>{0, 1, count - 1}));
-    EXPECT_EQ(child<QLabel>(dialog, "pageLabel")->text(),
-              QStringLiteral("Страница %1 из %1").arg(count));
+    EXPECT_EQ(child<QLabel>(dialog, "pageLabel")->text(), QStringLiteral("Страница %1 из %1").arg(count));
     EXPECT_FALSE(child<QToolButton>(dialog, "nextPage")->isEnabled());
     EXPECT_EQ(child<QPushButton>(dialog, "printButton")->text(), QStringLiteral("Печать…"));
     EXPECT_EQ(child<QPushButton>(dialog, "closeButton")->text(), QStringLiteral("Закрыть"));

@@ -21,7 +21,8 @@ tabletext::Table goods(size_t rows)
 {
     tabletext::Table t{{"Код", "Наименование", "Сумма"}, {}};
     for (size_t r = 0; r < rows; ++r)
-        t.rows.push_back({QString::number(r + 1), r == LongRow ? LongName : QStringLiteral("Товар %1").arg(r + 1),
+        t.rows.push_back({QString::number(r + 1),
+                          r == LongRow ? LongName : QStringLiteral("Товар %1").arg(r + 1),
                           QString::number((r + 1) * 10)});
     return t;
 }
