@@ -18,7 +18,8 @@ public:
     void error(const QString&) override {}
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
-    void printPreview(const std::function<void(QPrinter&)>&) override {}
+    void printPreview(PrintedPages&) override {}
+    bool choosePrinter(QPrinter&) override { return false; }
     void openUrl(const QUrl&) override {}
     void showModal(QDialog&) override {}
 };

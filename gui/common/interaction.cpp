@@ -4,3 +4,8 @@ std::unique_ptr<Progress> Interaction::progress(const QString&, int)
 {
     return nullptr;
 }
+
+std::unique_ptr<Progress> Interaction::cancellableProgress(const QString& label, int maximum)
+{
+    return progress(label, maximum);
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class PrintedPages;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -16,6 +17,8 @@ public:
     virtual ~Progress() = default;
     // How much of the maximum is done.
     virtual void setValue(int done) = 0;
+    // Whether the user asked to stop the work; never for an indication without a way to stop.
+    virtual bool cancelled() const { return false; }
 };
 
 // Everything modal or outside the program goes through here, so that tests can answer it headless.
@@ -37,8 +40,10 @@ public:
     // The file-save dialog, opened on a path (a folder and the file name offered); an empty text when
     // the user cancels.
     virtual QString saveFileName(const QString& path, const QString& filter) = 0;
-    // Qt's print preview of a document that `paint` draws on the printer it is given.
-    virtual void printPreview(const std::function<void(QPrinter&)>& paint) = 0;
+    // The preview of a document, page by page, from which the user prints it.
+    virtual void printPreview(PrintedPages& pages) = 0;
+    // The system's print dialog, which sets up the printer; false when the user cancels.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     // The shell's "open" on an address; the result is not looked at.
     virtual void openUrl(const QUrl& url) = 0;
     // Shows a dialog modally and returns when it has closed.
@@ -46,4 +51,6 @@ public:
     // An indication for a piece of work of `maximum` steps, shown only when the work takes long;
     // none by default.
     virtual std::unique_ptr<Progress> progress(const QString& label, int maximum);
+    // The same with a button that stops the work.
+    virtual std::unique_ptr<Progress> cancellableProgress(const QString& label, int maximum);
 };

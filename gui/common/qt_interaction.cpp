@@ -1,11 +1,13 @@
 #include "common/qt_interaction.h"
 
+#include "common/print_preview_dialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -63,12 +65,16 @@ QString QtInteraction::saveFileName(const QString& path, const QString& filter)
     return QFileDialog::getSaveFileName(owner(), QString(), path, filter);
 }
 
-void QtInteraction::printPreview(const std::function<void(QPrinter&)>& paint)
+void QtInteraction::printPreview(PrintedPages& pages)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, owner());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(*p); });
+    PrintPreviewDialog dialog(pages, *this, owner());
     dialog.exec();
+}
+
+bool QtInteraction::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, owner());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtInteraction::openUrl(const QUrl& url)
@@ -87,15 +93,18 @@ namespace {
 class DialogProgress : public Progress
 {
 public:
-    DialogProgress(const QString& label, int maximum)
-        : m_dialog(label, QString(), 0, maximum, QApplication::activeWindow())
+    DialogProgress(const QString& label, int maximum, bool cancellable)
+        : m_dialog(label, cancellable ? QStringLiteral("Отмена") : QString(), 0, maximum,
+                   QApplication::activeWindow())
     {
         m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setMinimumDuration(500);
-        m_dialog.setCancelButton(nullptr);
+        if (!cancellable)
+            m_dialog.setCancelButton(nullptr);
         m_dialog.setValue(0);
     }
     void setValue(int done) override { m_dialog.setValue(done); }
+    bool cancelled() const override { return m_dialog.wasCanceled(); }
 
 private:
     QProgressDialog m_dialog;
@@ -105,5 +114,10 @@ private:
 
 std::unique_ptr<Progress> QtInteraction::progress(const QString& label, int maximum)
 {
-    return std::make_unique<DialogProgress>(label, maximum);
+    return std::make_unique<DialogProgress>(label, maximum, false);
+}
+
+std::unique_ptr<Progress> QtInteraction::cancellableProgress(const QString& label, int maximum)
+{
+    return std::make_unique<DialogProgress>(label, maximum, true);
 }

@@ -1,5 +1,7 @@
 #include "support/fake_interaction.h"
 
+#include "common/printed_pages.h"
+
 #include <QDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -92,18 +94,35 @@ QString FakeInteraction::saveFileName(const QString& fileName, const QString& fi
     return path;
 }
 
-void FakeInteraction::printPreview(const std::function<void(QPrinter&)>& paint)
+bool FakeInteraction::nextPdf(QPrinter& printer)
 {
-    m_shown.push_back({PrintPreview, QString()});
-    if (m_pdfs.empty()) {
-        ADD_FAILURE() << "unexpected print preview";
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
+    if (m_pdfs.empty())
+        return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_pdfs.front());
     m_pdfs.pop_front();
-    paint(printer);
+    return true;
+}
+
+void FakeInteraction::printPreview(PrintedPages& pages)
+{
+    m_shown.push_back({PrintPreview, QString()});
+    QPrinter printer(QPrinter::HighResolution);
+    if (!nextPdf(printer)) {
+        ADD_FAILURE() << "unexpected print preview";
+        return;
+    }
+    EXPECT_TRUE(printPages(printer, pages, nullptr));
+}
+
+bool FakeInteraction::choosePrinter(QPrinter& printer)
+{
+    m_shown.push_back({ChoosePrinter, QString()});
+    if (!nextPdf(printer)) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    return true;
 }
 
 void FakeInteraction::openUrl(const QUrl& url)
@@ -135,11 +154,13 @@ namespace {
 class RecordedProgress : public Progress
 {
 public:
-    explicit RecordedProgress(int& last) : m_last(last) {}
+    RecordedProgress(int& last, int cancelAt) : m_last(last), m_cancelAt(cancelAt) {}
     void setValue(int done) override { m_last = done; }
+    bool cancelled() const override { return m_cancelAt >= 0 && m_last >= m_cancelAt; }
 
 private:
     int& m_last;
+    int m_cancelAt;
 };
 
 } // namespace
@@ -147,5 +168,13 @@ private:
 std::unique_ptr<Progress> FakeInteraction::progress(const QString& label, int maximum)
 {
     progressShown.push_back({label, maximum, 0});
-    return std::make_unique<RecordedProgress>(progressShown.back().last);
+    return std::make_unique<RecordedProgress>(progressShown.back().last, -1);
+}
+
+std::unique_ptr<Progress> FakeInteraction::cancellableProgress(const QString& label, int maximum)
+{
+    progressShown.push_back({label, maximum, 0});
+    const int cancelAt = m_cancelAt;
+    m_cancelAt = -1;
+    return std::make_unique<RecordedProgress>(progressShown.back().last, cancelAt);
 }

@@ -12,7 +12,18 @@
 class FakeInteraction : public Interaction
 {
 public:
-    enum Kind { Message, Confirm, Warning, Error, OpenFile, SaveFile, PrintPreview, OpenUrl, Modal };
+    enum Kind {
+        Message,
+        Confirm,
+        Warning,
+        Error,
+        OpenFile,
+        SaveFile,
+        PrintPreview,
+        ChoosePrinter,
+        OpenUrl,
+        Modal
+    };
     struct Shown
     {
         Kind kind;
@@ -25,8 +36,10 @@ public:
     void answer(bool yes) { m_answers.push_back(yes); }
     void chooseFile(const QString& path) { m_files.push_back(path); }
     void chooseSaveFile(const QString& path) { m_saveFiles.push_back(path); }
-    // The next print preview prints its document into this PDF file.
+    // The next print preview, or the next print dialog, prints into this PDF file.
     void printToPdf(const QString& path) { m_pdfs.push_back(path); }
+    // The next progress that can be stopped is stopped by the user once it has counted this far.
+    void cancelProgressAt(int done) { m_cancelAt = done; }
     // Runs while the next modal window is open; the window is closed afterwards if still open.
     void whileModal(std::function<void(QDialog&)> action) { m_modal.push_back(std::move(action)); }
 
@@ -50,10 +63,12 @@ public:
     void error(const QString& text) override;
     QString openFileName(const QString& folder, const QString& fileName, const QString& filter) override;
     QString saveFileName(const QString& path, const QString& filter) override;
-    void printPreview(const std::function<void(QPrinter&)>& paint) override;
+    void printPreview(PrintedPages& pages) override;
+    bool choosePrinter(QPrinter& printer) override;
     void openUrl(const QUrl& url) override;
     void showModal(QDialog& dialog) override;
     std::unique_ptr<Progress> progress(const QString& label, int maximum) override;
+    std::unique_ptr<Progress> cancellableProgress(const QString& label, int maximum) override;
 
     // Every progress indication asked for: its label, its maximum and the last value it was set to.
     struct ProgressShown
@@ -62,10 +77,11 @@ public:
         int maximum = 0;
         int last = 0;
     };
-    std::vector<ProgressShown> progressShown;
+    std::deque<ProgressShown> progressShown; // a deque: each progress keeps a reference to its own
 
 private:
     bool nextAnswer(const QString& text);
+    bool nextPdf(QPrinter& printer);
 
     std::vector<Shown> m_shown;
     std::deque<bool> m_answers;
@@ -73,4 +89,5 @@ private:
     std::deque<QString> m_saveFiles;
     std::deque<QString> m_pdfs;
     std::deque<std::function<void(QDialog&)>> m_modal;
+    int m_cancelAt = -1;
 };

@@ -52,6 +52,17 @@ int pdfPages(const QString& path)
     return 0;
 }
 
+const QDateTime PrintedAt(QDate(2024, 12, 21), QTime(9, 5, 7));
+
+void printPdf(const QString& pdf, const tabletext::Table& table, const gridcommands::Heading& heading)
+{
+    gridcommands::TablePages pages(table, heading, PrintedAt);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(printPages(printer, pages, nullptr));
+}
+
 QAction* action(QTableView& grid, const char* name)
 {
     auto* a = grid.findChild<QAction*>(QLatin1String(name));
@@ -258,11 +269,7 @@ TEST(GridPrintTest, ALongTableHasItsHeadersOnEveryPage)
         table.rows.push_back(
             {QString::number(r), QStringLiteral("Товар номер %1").arg(r), QString::number(r * 10)});
     const QString pdf = dir.filePath("long.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    gridcommands::print(printer, table, {QStringLiteral("Отчет"), {}, {QStringLiteral("Итого: 1252500")}},
-                        QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
+    printPdf(pdf, table, {QStringLiteral("Отчет"), {}, {QStringLiteral("Итого: 1252500")}});
     const int pages = pdfPages(pdf);
     ASSERT_GT(pages, 5);
     for (int page = 1; page <= pages; ++page)
@@ -317,11 +324,7 @@ TEST(GridPrintTest, ATableTooWideForItsWordsGetsASmallerFont)
         table.rows.push_back(cells);
     }
     const QString pdf = dir.filePath("wide.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    gridcommands::print(printer, table, {QStringLiteral("Отчет"), {}, {}},
-                        QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
+    printPdf(pdf, table, {QStringLiteral("Отчет"), {}, {}});
     const QString text = pdfText(pdf);
     for (int c = 1; c <= 14; ++c) {
         EXPECT_TRUE(text.contains(QStringLiteral("Показатель%1").arg(c))) << c << "\n" << text.toStdString();
