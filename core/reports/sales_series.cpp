@@ -2,7 +2,7 @@
 
 #include "reports/sale_reading.h"
 #include "reports/sales_report_build.h"
-#include "store/feature_texts.h"
+#include "reports/sales_series_texts.h"
 #include "store/numbers.h"
 
 #include <algorithm>
@@ -57,14 +57,14 @@ Series build(const QString& dataDir, const QDate& start, const QDate& end)
 
 QString skippedText(int skipped)
 {
-    return skipped > 0 ? featuretexts::ChartSkipped.arg(skipped) : QString();
+    return skipped > 0 ? charttexts::Skipped.arg(skipped) : QString();
 }
 
 QString dayText(const Day& day, const QString& currency)
 {
-    return day.date.toString(QStringLiteral("dd.MM.yyyy")) + u'\n' + featuretexts::ChartRevenue +
+    return day.date.toString(QStringLiteral("dd.MM.yyyy")) + u'\n' + charttexts::Revenue +
            QStringLiteral(": ") + numbers::general(day.revenue) + u' ' + currency + u'\n' +
-           featuretexts::ChartProfit + QStringLiteral(": ") + numbers::general(day.profit) + u' ' + currency;
+           charttexts::Profit + QStringLiteral(": ") + numbers::general(day.profit) + u' ' + currency;
 }
 
 Axis amountAxis(double low, double high)

@@ -5,7 +5,6 @@
 #include "common/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
-#include "store/feature_texts.h"
 #include "store/goods_record.h"
 
 #include <QLineEdit>
@@ -20,7 +19,7 @@ TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit1 = edit(this, {8, 12, 264, 21}, "Edit1", goodsrecord::CategoryChars);
     Edit1->setText(QStringLiteral("Edit1"));
     // The field has no label on screen.
-    Edit1->setAccessibleName(featuretexts::NewNameField);
+    Edit1->setAccessibleName(QStringLiteral("Новое название"));
     BitBtn1 = button(this, QStringLiteral("Ок"), {104, 44, 80, 25}, "BitBtn1");
     BitBtn1->setEnabled(false);
     BitBtn2 = button(this, QStringLiteral("Отмена"), {192, 44, 80, 25}, "BitBtn2");

@@ -2,12 +2,17 @@
 
 #include "store/category_file.h"
 
+#include <QString>
+
 class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // The category trees of the windows and the tree file behind them.
 namespace categorytree {
+
+// The name assistive tools read out for every category tree.
+inline const QString AccessibleName = QStringLiteral("Категории");
 
 categoryfile::Forest forestOf(const QTreeWidget& tree);
 

@@ -13,7 +13,6 @@
 #include "store/numbers.h"
 
 #include "common/window_parts.h"
-#include "store/feature_texts.h"
 #include <QLabel>
 
 #include <QHeaderView>
@@ -60,7 +59,7 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
         std::max(35, header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
                          2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header));
     setUpGrid(*StringGrid1, {46, 288 - (qtyWidth - 35), qtyWidth, 69, 64});
-    StringGrid1->setAccessibleName(featuretexts::ReceiptGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
     QLabel* total = label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
     Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");
