@@ -348,11 +348,6 @@ void TForm1::Save()
         m_ctx.ui.message(QStringLiteral("Ошибка при сохранении файла"));
 }
 
-void TForm1::Reg()
-{
-    goodsfile::Reg(m_ctx.state);
-}
-
 void TForm1::OpenList()
 {
     AppState& s = m_ctx.state;

@@ -76,7 +76,6 @@ public:
     // Goods file and tree file, with the messages the main window shows for them.
     void Open();
     void Save();
-    void Reg();
     void OpenList();
     bool SaveList(); // true when List.db was written
 

@@ -90,19 +90,6 @@ std::optional<QByteArray> readRecords(const QString& dataDir)
     return bytes;
 }
 
-std::optional<std::vector<PositionedSale>> ReadSales(const QString& dataDir)
-{
-    const auto bytes = readRecords(dataDir);
-    if (!bytes)
-        return std::nullopt;
-    std::vector<PositionedSale> sales;
-    const qsizetype count = bytes->size() / RecordSize;
-    sales.reserve(size_t(count));
-    for (qsizetype p = 0; p < count; ++p)
-        sales.push_back({qint32(p), decodeRecord(bytes->constData() + p * RecordSize)});
-    return sales;
-}
-
 void regsale(const QString& dataDir, qint32 position, const SaleRecord& record)
 {
     if (!filekind::isRegular(path(dataDir)))

@@ -14,8 +14,6 @@ namespace categorytree {
 // The name assistive tools read out for every category tree.
 inline const QString AccessibleName = QStringLiteral("Категории");
 
-categoryfile::Forest forestOf(const QTreeWidget& tree);
-
 // Replaces every node of the tree with those of the forest; none selected. All collapsed, or, with
 // keepOpen, the nodes open before stay open: known by their place when the forest has as many nodes as
 // the tree (a rename), else by the texts of their path.

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 using categoryfile::Forest;
 
@@ -21,6 +23,24 @@ namespace {
 
 const QString A = QStringLiteral("A");
 const QString B = QStringLiteral("B");
+
+// What the tree shows, as the tree file would hold it. Depth first without recursion, so that the
+// deep tree of one test cannot exhaust the stack.
+Forest forestOf(const QTreeWidget& tree)
+{
+    Forest forest;
+    std::vector<std::pair<const QTreeWidgetItem*, int>> pending; // node and depth, next one last
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
+        pending.emplace_back(tree.topLevelItem(i), 0);
+    while (!pending.empty()) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        forest.push_back({depth, item->text(0)});
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.emplace_back(item->child(i), depth + 1);
+    }
+    return forest;
+}
 
 class CategoryTest : public AppTest
 {
@@ -40,7 +60,7 @@ protected:
         const auto read = categoryfile::read(path(categoryfile::FileName));
         return read ? read->nodes : Forest{};
     }
-    Forest treeForest() const { return categorytree::forestOf(*main().TreeView1); }
+    Forest treeForest() const { return forestOf(*main().TreeView1); }
 
     QTreeWidgetItem* node(const QString& text, int which = 0) const
     {
@@ -445,7 +465,7 @@ TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
     for (QTreeWidget* tree : {windows->form8().TreeView1, windows->form12().TreeView1}) {
         windows->form8().OpenList_o();
         windows->form12().OpenList_s();
-        EXPECT_EQ(categorytree::forestOf(*tree), cut) << tree->window()->objectName().toStdString();
+        EXPECT_EQ(forestOf(*tree), cut) << tree->window()->objectName().toStdString();
     }
 
     // The next change of the tree stores the names as shown.
@@ -582,7 +602,7 @@ TEST_F(CategoryTest, ADeepTreeIsWalkedWithoutRecursion)
     constexpr int Levels = 60000;
     for (int depth = 1; depth < Levels; ++depth)
         item = new QTreeWidgetItem(item, QStringList{QString::number(depth)});
-    const Forest forest = categorytree::forestOf(tree);
+    const Forest forest = forestOf(tree);
     ASSERT_EQ(forest.size(), size_t(Levels));
     EXPECT_EQ(forest.back(), (categoryfile::Node{Levels - 1, QString::number(Levels - 1)}));
     // Taken apart from the deepest node up, since an item deletes its children recursively.
