@@ -46,8 +46,8 @@ void appendChild(Forest& forest, qsizetype parent, const QString& text)
     forest.insert(at, {forest[size_t(parent)].depth + 1, text});
 }
 
-// Gives the goods of these codes the old name again, in memory and in Base.db. An item whose record
-// cannot be written keeps the new name in memory, as the file holds it, and so do the ones after it.
+// Gives these goods their old category name back, in memory and in Base.db. When a record cannot be
+// written, that item and the ones after it keep the new name in memory too, so memory matches the file.
 void putBack(AppState& state, const std::vector<qint32>& codes, const QString& oldName)
 {
     goodsfile::RecordWriter writer(state);
@@ -124,7 +124,7 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
         // A record that failed was put back in the file by the write itself.
         if (failing != 0)
             state.item(failing).Category = done.oldName;
-        // The first failure is the one shown; a file that fails again is left as putBack found it.
+        // The user sees the first failure; if putting the names back fails too, that error is dropped.
         try {
             putBack(state, done.codes, done.oldName);
         } catch (const SkladixError&) {

@@ -33,14 +33,14 @@ struct Renamed
 };
 
 // Renames the goods of the current category, each written through, then the current category and the
-// node. A failed write passes on (SkladixError) once the goods renamed so far are put back in memory
+// node. A failed write throws SkladixError once the goods renamed so far are put back in memory
 // and in Base.db, so that memory agrees with the file and a retry renames every item again.
 // `progress` is told the code reached now and then, over a long table.
 Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
                        const std::function<void(qint32)>& progress = {});
 
 // Puts a rename back as it was: the node, the current category, and the goods in memory and in
-// Base.db. A failed write passes on; the goods not put back keep the new name, as the file holds them.
+// Base.db. A failed write throws; the goods not put back yet keep the new name, in memory as in the file.
 void takeBackRename(AppState& state, const Renamed& renamed);
 
 } // namespace categorycommands

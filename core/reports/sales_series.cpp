@@ -34,7 +34,7 @@ Series build(const std::optional<QByteArray>& journal, const QDate& start, const
         if (sale.listed)
             day.profit += sale.profitShare;
     };
-    // The reading stops at a record whose date is no date: it goes on after that record.
+    // The reading stops at a record whose date is not a date; go on after that record.
     qsizetype from = 0;
     const qsizetype count = journal->size() / salesjournal::RecordSize;
     while (from < count) {

@@ -154,8 +154,8 @@ void commit(AppState& state, const QString& saleDate)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
-    // A line left to take back is settled only at start-up, where the goods are read again from the
-    // files it put right; one whose removal failed after it was sold goes now.
+    // A line still to be taken back is settled only at start-up, which reads the goods again from the
+    // mended files. The intent of a line that was sold but could not be removed is removed now.
     if (state.saleUnsettled || (saleintent::pending(state.dataDir) && !saleintent::clearSold(state.dataDir)))
         throw SkladixError(
             QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")

@@ -67,7 +67,8 @@ void AppendSale(const QString& dataDir, const SaleRecord& record)
     const auto written = fileio::append(file, position, encodeRecord(record));
     if (written == fileio::Written::Done && (!created || fileio::syncFolder(dataDir)))
         return;
-    // A journal made by this call goes again with the failure.
+    // On failure, a journal that this call created is removed; an older one was already cut back by
+    // fileio::append, unless that failed too.
     file.close();
     const bool putBack = created ? fileio::remove(path(dataDir)) : written != fileio::Written::FailedDamaged;
     throw writeError(putBack ? fileio::Written::Failed : fileio::Written::FailedDamaged,
