@@ -300,7 +300,7 @@ void TForm1::FormCreate()
     s.clearGoods();
     s.SaleRows.reset();
     ComboBox1->setCurrentIndex(RetailPriceType);
-    // What these pass on (out of memory) is shown, and the program starts with what was read.
+    // An exception these throw (out of memory) is shown, and the program starts with what was read.
     run([this] {
         OpenList();
         Open();

@@ -151,7 +151,7 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
-    // Runs a handler; what it passes on is shown in the standard error box.
+    // Runs a handler; an exception it throws is shown in the standard error box.
     template <typename F> void run(F&& handler);
 
     Context& m_ctx;

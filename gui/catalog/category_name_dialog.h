@@ -17,7 +17,7 @@ public:
     QLineEdit* Edit1;
     QPushButton* BitBtn1; // "Добавить"
 
-    // The name as typed, as the data keep its characters.
+    // The typed name, with each character the data files cannot hold turned into "?".
     QString name() const;
 
     // The main tree's selected node (its place in the forest, -1 for none), for the next "Добавить".

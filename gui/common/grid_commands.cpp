@@ -196,7 +196,7 @@ tabletext::Table table(const QTableView& view)
     const QAbstractItemModel& model = *view.model();
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList cells = rowTexts(model, r);
-        // The empty row an empty grid keeps is no row of the list.
+        // The empty row an empty grid keeps is not a row of the list.
         if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
             continue;
         t.rows.push_back(std::move(cells));

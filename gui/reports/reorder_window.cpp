@@ -97,7 +97,7 @@ void ReorderWindow::TreeView1Change()
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node)
         return;
-    // As the sales report keeps its group, this window keeps its own: the main window's choice stays.
+    // Like the sales report, this window keeps its own group and leaves the main window's choice alone.
     m_group = node->text(0);
     m_groupChosen = true;
     load();

@@ -34,7 +34,7 @@ TForm12::TForm12(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Отчеты. Остаток товара"));
     buildControls();
     connectHandlers();
-    // Run while the program starts, so what it passes on (out of memory) is shown here.
+    // This runs while the program starts, so an exception it throws (out of memory) is shown here.
     guarded(m_ctx.ui, [this] { load_s(); });
 }
 

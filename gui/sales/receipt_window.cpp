@@ -52,8 +52,8 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
     StringGrid1->setModel(receiptModel);
-    // "Кол-во" must show whole in its header in this system's font: the name column gives up what the
-    // quantity column takes beyond its 35 pixels.
+    // The header "Кол-во" must fit whole in this system's font: whatever the quantity column needs beyond
+    // 35 pixels is taken from the name column.
     const QHeaderView& header = *StringGrid1->horizontalHeader();
     const int qtyWidth =
         std::max(35, header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
@@ -122,8 +122,8 @@ void TForm6::showEvent(QShowEvent* event)
 
 void TForm6::FormShow()
 {
-    // Shown by the preparation dialog's "Ок", that dialog waits behind, inactive, and closes itself
-    // when the receipt closes; opened any other way it closes now.
+    // When "Ок" of the preparation dialog showed the receipt, that dialog waits behind it, inactive,
+    // and closes itself when the receipt closes; otherwise it is closed now.
     if (m_preparation && m_preparation->isVisible() && !m_preparation->waitsForReceipt())
         m_preparation->close();
     Reload();
