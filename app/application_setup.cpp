@@ -19,9 +19,3 @@ void setUpApplication(QApplication& app, QTranslator& qtTranslator)
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 }
-
-void useOffscreenPlatformUnlessSet()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}

@@ -5,6 +5,3 @@ class QTranslator;
 
 // Title, font and Qt's Russian texts: the same for the program and for the tests that show its windows.
 void setUpApplication(QApplication& app, QTranslator& qtTranslator);
-
-// Tests and benchmarks show their windows on the offscreen platform unless told another.
-void useOffscreenPlatformUnlessSet();

@@ -4,18 +4,20 @@
 #include "catalog/goods_list_model.h"
 #include "common/category_tree.h"
 #include "common/click_label.h"
+#include "common/grid_command_texts.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "reports/reorder_window_texts.h"
+#include "reports/sales_chart_texts.h"
 #include "settings/settings_file.h"
 #include "startup/start_recovery.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
-#include "store/feature_texts.h"
 #include "store/numbers.h"
 
 #include <QComboBox>
@@ -91,7 +93,7 @@ void TForm1::buildControls()
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setGeometry(8, 8, 161, 433);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
+    TreeView1->setAccessibleName(categorytree::AccessibleName);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView1->viewport()->installEventFilter(this);
 
@@ -105,12 +107,11 @@ void TForm1::buildControls()
     StringGrid1->setGeometry(176, 8, 553, 473);
     StringGrid1->setModel(goodsModel);
     setUpGrid(*StringGrid1, {43, 228, 66, 64, 122});
-    StringGrid1->setAccessibleName(featuretexts::GoodsGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Товары"));
     StringGrid1->installEventFilter(this);
     gridcommands::install(*StringGrid1, m_ctx, [this] {
-        return gridcommands::Heading{featuretexts::GoodsListTitle,
-                                     {featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory},
-                                     {}};
+        return gridcommands::Heading{
+            QStringLiteral("Товары"), {gridtexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory}, {}};
     });
 
     Label6 = label(client, QStringLiteral("Поиск"), {192, 520}, "Label6");
@@ -191,8 +192,8 @@ void TForm1::buildMenus()
     action(reports, QStringLiteral("Рейтинг товаров"), "N8", false);
     action(reports, QStringLiteral("Чеки"), "N9", false);
     reports->addSeparator();
-    N19 = action(reports, featuretexts::ReorderMenu, "N19");
-    N20 = action(reports, featuretexts::ChartMenu, "N20");
+    N19 = action(reports, reordertexts::Menu, "N19");
+    N20 = action(reports, charttexts::Menu, "N20");
 
     QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
     QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
@@ -296,7 +297,7 @@ void TForm1::FormCreate()
     s.clearGoods();
     s.SaleRows.reset();
     ComboBox1->setCurrentIndex(RetailPriceType);
-    // What these pass on (out of memory) is shown, and the program starts with what was read.
+    // An exception these throw (out of memory) is shown, and the program starts with what was read.
     run([this] {
         OpenList();
         Open();
@@ -342,12 +343,6 @@ void TForm1::Save()
 {
     if (!m_ctx.state.storage().appendGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при сохранении файла"));
-}
-
-void TForm1::Reg()
-{
-    AppState& s = m_ctx.state;
-    s.storage().rewriteGoods(s, s.EditCode, s.item(s.EditCode));
 }
 
 void TForm1::OpenList()

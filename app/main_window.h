@@ -42,7 +42,6 @@ public:
     // Goods file and tree file, with the messages the main window shows for them.
     void Open();
     void Save();
-    void Reg();
     void OpenList();
     bool SaveList(); // true when List.db was written
 
@@ -155,7 +154,7 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
-    // Runs a handler; what it passes on is shown in the standard error box.
+    // Runs a handler; an exception it throws is shown in the standard error box.
     template <typename F> void run(F&& handler);
 
     Context& m_ctx;

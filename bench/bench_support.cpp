@@ -110,6 +110,12 @@ void writeBenchGoods(const QString& folder, int count, const QString& category, 
         file.write(bytes);
 }
 
+void useOffscreenPlatformUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 double peakMemoryBytes()
 {
     rusage usage{};

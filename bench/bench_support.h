@@ -41,6 +41,9 @@ void writeBenchGoods(const QString& folder, int count, const QString& category, 
 inline constexpr const char* OpenOnceOption = "--open-once";
 int openOnce(const QString& dataDir);
 
+// Benchmarks show their windows on the offscreen platform unless told another.
+void useOffscreenPlatformUnlessSet();
+
 // Peak resident memory of the process so far, in bytes.
 double peakMemoryBytes();
 

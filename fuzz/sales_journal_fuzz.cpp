@@ -11,17 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     fuzzfolder::put(salesjournal::FileName, bytes);
-    const auto sales = salesjournal::ReadSales(fuzzfolder::path());
-    FUZZ_CHECK(sales);
-    FUZZ_CHECK(qsizetype(sales->size()) == bytes.size() / salesjournal::RecordSize);
-    for (size_t i = 0; i < sales->size(); ++i) {
-        const salesjournal::PositionedSale& sale = (*sales)[i];
-        FUZZ_CHECK(sale.position == qint32(i));
-        const QByteArray again = salesjournal::encodeRecord(sale.record);
+    const auto records = salesjournal::readRecords(fuzzfolder::path());
+    FUZZ_CHECK(records);
+    const qsizetype count = bytes.size() / salesjournal::RecordSize;
+    FUZZ_CHECK(*records == bytes.left(count * salesjournal::RecordSize));
+    for (qsizetype p = 0; p < count; ++p) {
+        const SaleRecord sale =
+            salesjournal::decodeRecord(records->constData() + p * salesjournal::RecordSize);
+        const QByteArray again = salesjournal::encodeRecord(sale);
         FUZZ_CHECK(again.size() == salesjournal::RecordSize);
-        FUZZ_CHECK(salesjournal::decodeRecord(again.constData()) == sale.record);
-        if (salesjournal::isStruckOut(sale.record.SaleDate))
-            FUZZ_CHECK(sale.record.SaleDate.startsWith(u'_'));
+        FUZZ_CHECK(salesjournal::decodeRecord(again.constData()) == sale);
+        if (salesjournal::isStruckOut(sale.SaleDate))
+            FUZZ_CHECK(sale.SaleDate.startsWith(u'_'));
     }
     return 0;
 }

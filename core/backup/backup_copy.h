@@ -36,7 +36,7 @@ using WriterWrap = std::function<fileio::ContentWriter(const fileio::ContentWrit
 // Copies every whole record of the source in order; bytes after the last whole record are left out.
 // The copy is written beside the target and renamed over it only when complete and on disk, so a
 // failure at any point leaves the target as it was. False when the source cannot be read or the
-// target cannot be written, or either is no regular file.
+// target cannot be written, or either is not a regular file.
 bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap = {});
 
 // restore.sys: two Windows-1251 lines, each ended by CR LF.
@@ -49,7 +49,7 @@ QByteArray markerBytes(const Marker& marker);
 bool writeMarker(const QString& path, const Marker& marker);
 // Longer marker lines keep their first characters; no sound marker line comes near this.
 constexpr qsizetype MaxMarkerLineChars = 256;
-// Nothing when the file is missing, is no regular file or cannot be read; a missing second line
+// Nothing when the file is missing, is not a regular file or cannot be read; a missing second line
 // reads as empty. Only the two lines are read.
 std::optional<Marker> readMarker(const QString& path);
 std::optional<Marker> readMarker(QIODevice& in);

@@ -57,7 +57,7 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         return std::nullopt;
     }
 
-    // A data file that is no regular file holds nothing to keep, and the restore will not replace it.
+    // A data file that is not a regular file holds nothing to keep, and the restore will not replace it.
     const auto present = [&](const QString& fileName) {
         return filekind::isRegular(inFolder(dataDir, fileName));
     };
@@ -72,7 +72,7 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
                                                                  inFolder(folder, categoryfile::FileName)));
     if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||
         !unmarkInProgress(folder)) {
-        // A backup without its marker is no backup: the folder made here goes again.
+        // A folder without its marker is no usable backup, so the folder made here is removed.
         QDir(folder).removeRecursively();
         return std::nullopt;
     }

@@ -45,7 +45,7 @@ bool remove(const QString& dataDir);
 // staged copy is not as the intent says; false also when a rename failed.
 bool complete(const QString& dataDir, const Intent& intent);
 
-// Puts the kept copies of the staged files back (a file the former data lacked goes again), then
+// Puts the kept copies of the staged files back (a file that did not exist before is removed), then
 // removes the staged copies and the intent. The intent says so first, so that a start-up after a
 // kill goes on taking back rather than finishing. False when a file could not be put back.
 bool takeBack(const QString& dataDir, Intent intent);

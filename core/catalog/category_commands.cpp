@@ -124,7 +124,7 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
         // A record that failed was put back in the file by the write itself.
         if (failing != 0)
             state.item(failing).Category = done.oldName;
-        // The first failure is the one shown; a file that fails again is left as putBack found it.
+        // The user sees the first failure; if putting the names back fails too, that error is dropped.
         try {
             putBack(state, done.codes, done.oldName);
         } catch (const SkladixError&) {

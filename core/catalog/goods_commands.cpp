@@ -24,7 +24,7 @@ GoodsAdded addGoods(AppState& state, GoodsItem typed)
 namespace {
 
 // Rewrites the item of this code; when the file does not take it, the item is put back as it was, so
-// that memory and the list keep what the file holds, and the failure passes on.
+// that memory and the list keep what the file holds, and the error is thrown on.
 void rewrite(AppState& state, qint32 code, const GoodsItem& before)
 {
     try {

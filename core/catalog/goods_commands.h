@@ -19,11 +19,11 @@ enum class GoodsAdded {
 GoodsAdded addGoods(AppState& state, GoodsItem typed);
 
 // The typed texts into the item of this code (category and code stay), rewritten in place.
-// A failed write passes on as SkladixError, the item put back as the file holds it.
+// A failed write throws SkladixError, with the item in memory put back to what the file holds.
 void editGoods(AppState& state, qint32 code, const GoodsItem& typed);
 
-// Marks the item of this code deleted and rewrites it; an unknown code or a failed write passes on,
-// the item put back as the file holds it.
+// Marks the item of this code deleted and rewrites it. An unknown code or a failed write throws, with
+// the item in memory put back to what the file holds.
 void deleteGoods(AppState& state, qint32 code);
 
 } // namespace goodscommands

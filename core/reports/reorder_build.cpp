@@ -1,6 +1,6 @@
 #include "reports/reorder_build.h"
 
-#include "store/feature_texts.h"
+#include "reports/reorder_texts.h"
 #include "store/numbers.h"
 
 #include <QCollator>
@@ -24,7 +24,7 @@ QCollator supplierCollator()
 QStringList headers()
 {
     QStringList out;
-    for (const QString& h : featuretexts::ReorderHeaders)
+    for (const QString& h : reordertexts::Headers)
         out << h;
     return out;
 }
@@ -49,11 +49,11 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         const auto qty = numbers::parseNumber(item.Qty);
         const auto minStock = numbers::parseNumber(item.MinStock);
         if (!qty) {
-            apart(featuretexts::QtyNoNumber);
+            apart(reordertexts::QtyNoNumber);
             continue;
         }
         if (!minStock) {
-            apart(featuretexts::MinStockNoNumber);
+            apart(reordertexts::MinStockNoNumber);
             continue;
         }
         if (*qty > *minStock)
@@ -65,11 +65,11 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         if (price)
             line.value = toOrder * *price;
         else
-            line.note = featuretexts::PurchaseNoNumber;
+            line.note = reordertexts::PurchaseNoNumber;
         // Blank supplier texts of any length are the one group of goods without a supplier.
         const bool noSupplier = item.Supplier.trimmed().isEmpty();
         Group& group = bySupplier[noSupplier ? QString() : item.Supplier];
-        group.supplier = noSupplier ? featuretexts::NoSupplier : item.Supplier;
+        group.supplier = noSupplier ? reordertexts::NoSupplier : item.Supplier;
         group.lines.push_back(std::move(line));
     }
 
@@ -100,11 +100,11 @@ std::vector<QStringList> Report::rows() const
             out.push_back({g.supplier, l.code, l.name, l.place, l.qty, l.minStock,
                            numbers::general(l.toOrder), l.value ? numbers::general(*l.value) : QString(),
                            l.note});
-        out.push_back({g.supplier, QString(), featuretexts::SupplierTotal, QString(), QString(), QString(),
+        out.push_back({g.supplier, QString(), reordertexts::SupplierTotal, QString(), QString(), QString(),
                        QString(), numbers::general(g.value), QString()});
     }
     for (const Apart& a : apart)
-        out.push_back({a.supplier.trimmed().isEmpty() ? featuretexts::NoSupplier : a.supplier, a.code, a.name,
+        out.push_back({a.supplier.trimmed().isEmpty() ? reordertexts::NoSupplier : a.supplier, a.code, a.name,
                        a.place, a.qty, a.minStock, QString(), QString(), a.reason});
     return out;
 }

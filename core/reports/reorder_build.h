@@ -16,7 +16,7 @@ struct Line
 {
     QString code, name, place, qty, minStock;
     double toOrder = 0;          // minimum − quantity, never below 0
-    std::optional<double> value; // toOrder × purchase price; none when the price is no number
+    std::optional<double> value; // toOrder × purchase price; none when the price is not a number
     QString note;                // why the value is missing
 };
 
@@ -27,7 +27,7 @@ struct Group
     double value = 0;
 };
 
-// An item that cannot be judged because its quantity or minimum is no number.
+// An item that cannot be judged because its quantity or minimum is not a number.
 struct Apart
 {
     QString supplier, code, name, place, qty, minStock, reason;

@@ -38,7 +38,7 @@ struct Sale
 };
 
 // Calls onSale for each counted sale in journal order. Returns the number of records read when reading
-// stopped at a record whose date is no date, or nothing when every record was read.
+// stopped at a record whose date is not a date, or nothing when every record was read.
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale);
 

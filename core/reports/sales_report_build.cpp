@@ -83,7 +83,7 @@ Report build(std::optional<QByteArray> journal, const Query& query)
             profitTotal += sale.profitShare;
         });
         if (stoppedAfter) {
-            // Reading stops at a record whose date is no date; the copy keeps the records read up to it.
+            // Reading stops at a record whose date is not a date; the copy keeps the records read up to it.
             report.messages << NoJournalMessage;
             report.records.truncate(*stoppedAfter * RecordSize);
         }

@@ -2,7 +2,7 @@
 
 #include "reports/sale_reading.h"
 #include "reports/sales_report_build.h"
-#include "store/feature_texts.h"
+#include "reports/sales_series_texts.h"
 #include "store/numbers.h"
 #include "store/storage.h"
 
@@ -35,7 +35,7 @@ Series build(const std::optional<QByteArray>& journal, const QDate& start, const
         if (sale.listed)
             day.profit += sale.profitShare;
     };
-    // The reading stops at a record whose date is no date: it goes on after that record.
+    // The reading stops at a record whose date is not a date; go on after that record.
     qsizetype from = 0;
     const qsizetype count = journal->size() / salesjournal::RecordSize;
     while (from < count) {
@@ -58,14 +58,14 @@ Series build(const Storage& storage, const QDate& start, const QDate& end)
 
 QString skippedText(int skipped)
 {
-    return skipped > 0 ? featuretexts::ChartSkipped.arg(skipped) : QString();
+    return skipped > 0 ? charttexts::Skipped.arg(skipped) : QString();
 }
 
 QString dayText(const Day& day, const QString& currency)
 {
-    return day.date.toString(QStringLiteral("dd.MM.yyyy")) + u'\n' + featuretexts::ChartRevenue +
+    return day.date.toString(QStringLiteral("dd.MM.yyyy")) + u'\n' + charttexts::Revenue +
            QStringLiteral(": ") + numbers::general(day.revenue) + u' ' + currency + u'\n' +
-           featuretexts::ChartProfit + QStringLiteral(": ") + numbers::general(day.profit) + u' ' + currency;
+           charttexts::Profit + QStringLiteral(": ") + numbers::general(day.profit) + u' ' + currency;
 }
 
 Axis amountAxis(double low, double high)

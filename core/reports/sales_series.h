@@ -24,7 +24,7 @@ struct Series
 {
     std::vector<Day> days; // every day of the range, days without sales at 0
     QStringList messages;  // the sales report's messages, to be shown in this order
-    int skipped = 0;       // records passed over because their date is no date of the calendar
+    int skipped = 0;       // records passed over because their date is not a calendar date
 };
 
 // Over the journal's records. Without a journal (nothing sold yet) every day is 0 and nothing is said;

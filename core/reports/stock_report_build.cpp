@@ -52,7 +52,7 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
             continue;
         // The amount the row shows is made the same way when painted (amountText).
         purchaseTotal += *purchasePrice * *qty;
-        // An item whose retail price is no number is not listed, but its purchase amount stays counted.
+        // An item whose retail price is not a number is not listed, but its purchase amount stays counted.
         const auto retailPrice = numbers::parseNumber(item.RetailPrice);
         if (!retailPrice)
             continue;

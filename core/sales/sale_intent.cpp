@@ -102,8 +102,8 @@ bool remove(const QString& dataDir)
 
 bool takeBack(const QString& dataDir, const Intent& intent)
 {
-    // The journal first: while its record is whole, a start-up takes the line as sold, and the stock
-    // in Base.db still says so.
+    // The journal goes back first. Until it does, a start-up after a kill finds its record whole and
+    // takes the line as sold, which the still lowered stock in Base.db agrees with.
     return restoreJournal(dataDir, intent) && restoreRecord(dataDir, intent) && remove(dataDir);
 }
 

@@ -11,8 +11,8 @@ namespace settings {
 
 void setCurrency(AppState& s, const QString& text)
 {
-    // No longer than a start-up reads back, which also keeps the line within what the next change
-    // reads before it writes.
+    // Cut to what a start-up reads back; that also keeps the line short enough for the next change
+    // to read it whole before writing.
     const QString currency = cp1251::representable(text).left(settingsfile::MaxValueChars);
     if (!settingsfile::writeCurrency(s.dataDir, currency))
         throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")

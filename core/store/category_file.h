@@ -28,9 +28,9 @@ struct ReadResult
     bool tooDeep = false; // reading stopped at a node nested deeper than MaxLevels
 };
 
-// Nothing when the file is missing, is no regular file, cannot be opened or is no tree file at all.
+// Nothing when the file is missing, is not a regular file, cannot be opened or is not a tree file at all.
 std::optional<ReadResult> read(const QString& path);
-// The same for the bytes of a file.
+// The same, from the bytes of a file.
 std::optional<ReadResult> parse(const QByteArray& bytes);
 
 // The texts cut to what a goods record keeps of a category: the trees of the windows show these, so

@@ -81,7 +81,7 @@ void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
         }
         Slot& slot = find(field(r), k);
         if (slot.text != 0) {
-            target = QString(m_texts[slot.text - 1].text); // copied in line, then moved in
+            target = QString(m_texts[slot.text - 1].text); // shares the stored text, no deep copy
             continue;
         }
         target = textfield::read(field(r), m_field.width);

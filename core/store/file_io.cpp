@@ -310,7 +310,8 @@ bool replace(const QString& path, const ContentWriter& writeContent)
     ::unlink(native(kept).constData());
     bool keeping = existed;
     if (existed && !linkFile(path, kept)) {
-        // A file system without hard links (a FAT stick) replaces without the way back.
+        // A file system without hard links (a FAT stick) cannot keep the former file: replace it
+        // without that safety copy.
         const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK;
         if (!noLinks) {
             ::unlink(native(temporary).constData());

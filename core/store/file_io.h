@@ -38,7 +38,7 @@ Written rewrite(QFile& file, qint64 position, const QByteArray& bytes, Sync when
 // Cuts a file to a length and puts that on disk.
 bool truncate(const QString& path, qint64 length);
 
-// The whole content of an existing regular file; nothing when it is missing, is no regular file (a
+// The whole content of an existing regular file; nothing when it is missing, is not a regular file (a
 // FIFO would keep the read waiting) or cannot be read.
 std::optional<QByteArray> readAll(const QString& path);
 // The same, but no more than its first maxBytes bytes: a small file of the program's own that

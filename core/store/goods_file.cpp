@@ -79,8 +79,8 @@ bool Open(const QString& dataDir, AppState& state)
     }
     file.close();
 
-    // The table's length is the goods count. In every sound file the last record's stored count says
-    // the same; a damaged count must not make the table walks leave the table.
+    // The goods count is the number of records read. A sound file's last record stores the same count,
+    // but a damaged one must not send the walks over the table past its end.
     if (records > 0)
         state.GoodsCount = qint32(state.GoodsTable.size());
     state.goodsFileUnloaded = false;
@@ -119,7 +119,7 @@ bool Save(const QString& dataDir, AppState& state)
                          (!first || file.size() <= RecordSize || fileio::truncate(path(dataDir), RecordSize));
     if (written && (!created || fileio::syncFolder(dataDir)))
         return true;
-    // A file made by this call goes again with the failure.
+    // On failure, a file that this call created is removed again.
     file.close();
     if (created)
         fileio::remove(path(dataDir));
@@ -160,8 +160,8 @@ void RecordWriter::write(qint32 code)
     const GoodsItem& item = m_state.item(code);
     if (m_state.goodsFileUnloaded)
         throw writeError();
-    // Opened at the first record, as the first Reg of the command would. Rewrites never change the
-    // file's length, so it is asked once.
+    // The file is opened by the first write, as Reg would open it. Rewrites never change the file's
+    // length, so its size is read only once.
     if (!m_file.isOpen()) {
         if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             throw writeError();
@@ -170,7 +170,7 @@ void RecordWriter::write(qint32 code)
     const qint64 position = qint64(code - 1) * RecordSize;
     if (m_size < position + RecordSize)
         throw writeError();
-    // Synced once when the command ends; a record that fails is put back as it was.
+    // Synced once when the command ends; a record whose write fails is put back as it was.
     const auto written =
         fileio::rewrite(m_file, position, encodeRecord(item, m_state.GoodsCount), fileio::Sync::Later);
     if (written != fileio::Written::Done) {

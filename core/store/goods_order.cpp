@@ -257,8 +257,8 @@ bool GoodsOrder::adopt()
     return true;
 }
 
-// Puts codes whose texts in m_made.texts are new back in every order by binary search. Each order
-// stays sorted by the texts each code was placed by, so goods not yet looked at never mislead it.
+// Puts the codes whose texts in m_made.texts changed back into every order by binary search. An order
+// stays sorted by the texts each code was placed by, so goods not placed yet cannot break the search.
 void GoodsOrder::place(const std::vector<qint32>& codes)
 {
     const QCollator collator = gridCollator();

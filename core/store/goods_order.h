@@ -46,7 +46,7 @@ public:
     std::optional<GoodsListing> listed(Sort sort, const std::vector<GoodsItem>& table, qint32 goodsCount,
                                        const std::function<bool(const GoodsItem&)>& keep);
 
-    // The codes alone of the same.
+    // The same, as codes only.
     std::optional<std::vector<qint32>> codes(const std::vector<GoodsItem>& table, qint32 goodsCount,
                                              const std::function<bool(const GoodsItem&)>& keep,
                                              Sort sort = GoodsList);

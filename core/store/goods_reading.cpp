@@ -28,7 +28,7 @@ using goodsrecord::Fields;
 constexpr qsizetype PieceRecords = 512;
 // Pieces read ahead of the slowest thread.
 constexpr qsizetype RingPieces = 8;
-// A smaller file is read on one thread: starting more would not repay.
+// A smaller file is read on one thread: more threads would cost more than they save.
 constexpr qsizetype MinThreadedRecords = 8192;
 constexpr unsigned MaxThreads = 4;
 

@@ -22,9 +22,9 @@ struct Lines
     bool cut = false;              // true when a limit left part of the file unread
 };
 
-// Nothing when the file is missing, is no regular file, cannot be opened or a read fails.
+// Nothing when the file is missing, is not a regular file, cannot be opened or a read fails.
 std::optional<Lines> read(const QString& path, const Limits& limits);
-// The same from an open device; nothing when a read fails.
+// The same, from an open device; nothing when a read fails.
 std::optional<Lines> read(QIODevice& in, const Limits& limits);
 
 // The lines put together again; the file's bytes when nothing was cut.

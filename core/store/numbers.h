@@ -12,7 +12,7 @@ std::optional<qint32> parseWhole(const QString& text);
 // Number with the comma as decimal separator; blanks around it are allowed.
 std::optional<double> parseNumber(const QString& text);
 
-// As above, but a text that is no number ends the command with the error box.
+// As above, but a text that is not a number ends the command with the error box.
 qint32 toWhole(const QString& text);
 double toNumber(const QString& text);
 

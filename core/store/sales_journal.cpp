@@ -67,7 +67,8 @@ void AppendSale(const QString& dataDir, const SaleRecord& record)
     const auto written = fileio::append(file, position, encodeRecord(record));
     if (written == fileio::Written::Done && (!created || fileio::syncFolder(dataDir)))
         return;
-    // A journal made by this call goes again with the failure.
+    // On failure, a journal that this call created is removed; an older one was already cut back by
+    // fileio::append, unless that failed too.
     file.close();
     const bool putBack = created ? fileio::remove(path(dataDir)) : written != fileio::Written::FailedDamaged;
     throw writeError(putBack ? fileio::Written::Failed : fileio::Written::FailedDamaged,
@@ -88,19 +89,6 @@ std::optional<QByteArray> readRecords(const QString& dataDir)
     QByteArray bytes = std::move(*read);
     bytes.truncate(bytes.size() / RecordSize * RecordSize);
     return bytes;
-}
-
-std::optional<std::vector<PositionedSale>> ReadSales(const QString& dataDir)
-{
-    const auto bytes = readRecords(dataDir);
-    if (!bytes)
-        return std::nullopt;
-    std::vector<PositionedSale> sales;
-    const qsizetype count = bytes->size() / RecordSize;
-    sales.reserve(size_t(count));
-    for (qsizetype p = 0; p < count; ++p)
-        sales.push_back({qint32(p), decodeRecord(bytes->constData() + p * RecordSize)});
-    return sales;
 }
 
 void regsale(const QString& dataDir, qint32 position, const SaleRecord& record)

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <vector>
 
 // Sale.db: 97-byte records in the order of selling; a record's position is its identity.
 namespace salesjournal {
@@ -26,13 +25,6 @@ void AppendSale(const QString& dataDir, const SaleRecord& record);
 
 // Every whole record of the journal, as stored. Nothing when the file is missing or unreadable.
 std::optional<QByteArray> readRecords(const QString& dataDir);
-
-struct PositionedSale
-{
-    qint32 position;
-    SaleRecord record;
-};
-std::optional<std::vector<PositionedSale>> ReadSales(const QString& dataDir);
 
 // Rewrites the record at a position in place; never creates or lengthens the file. Throws on failure.
 void regsale(const QString& dataDir, qint32 position, const SaleRecord& record);

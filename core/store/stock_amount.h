@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// An item's stock at purchase price; nothing when the price or the quantity is no number.
+// An item's stock at purchase price; nothing when the price or the quantity is not a number.
 inline std::optional<double> stockAmount(const QString& purchasePrice, const QString& qty)
 {
     const auto price = numbers::parseNumber(purchasePrice);

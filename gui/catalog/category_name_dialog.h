@@ -18,7 +18,7 @@ public:
     // selected node (its place in the forest, -1 for none).
     void openFor(qsizetype selectedNode);
 
-    // The name as typed, as the data keep its characters.
+    // The typed name, with each character the data files cannot hold turned into "?".
     QString name() const;
 
 signals:

@@ -6,7 +6,6 @@
 #include "common/window_parts.h"
 #include "store/app_state.h"
 #include "store/cp1251.h"
-#include "store/feature_texts.h"
 #include "store/goods_record.h"
 
 #include <QLineEdit>
@@ -21,12 +20,12 @@ TForm9::TForm9(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit1 = edit(this, {8, 12, 264, 21}, "Edit1", goodsrecord::CategoryChars);
     Edit1->setText(QStringLiteral("Edit1"));
     // The field has no label on screen.
-    Edit1->setAccessibleName(featuretexts::NewNameField);
+    Edit1->setAccessibleName(QStringLiteral("Новое название"));
     BitBtn1 = button(this, QStringLiteral("Ок"), {104, 44, 80, 25}, "BitBtn1");
     BitBtn1->setEnabled(false);
     BitBtn2 = button(this, QStringLiteral("Отмена"), {192, 44, 80, 25}, "BitBtn2");
     setFixed(*this, 280, 80);
-    // Any change enables "Ок" for good, also the filling on opening.
+    // The first change enables "Ок" and nothing disables it again; filling the field on opening counts.
     connect(Edit1, &QLineEdit::textChanged, BitBtn1, [this] { BitBtn1->setEnabled(true); });
     connectGuarded(this, m_ctx.ui, BitBtn1, &QPushButton::clicked, &TForm9::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -53,7 +52,7 @@ void TForm9::BitBtn1Click()
                 progress->setValue(code);
         });
     progress.reset();
-    // Goods renamed under a node whose new text List.db lacks would sit under no node after a restart.
+    // If List.db keeps the old name, the renamed goods would belong to no node after a restart.
     if (m_writeTree && !m_writeTree()) {
         categorycommands::takeBackRename(s, done);
         return;

@@ -19,7 +19,7 @@ public:
     // The code label and the fields from the item, as every opening shows them.
     void fill(const GoodsItem& item);
 
-    // "Oк": the texts into the item EditCode, written through at once.
+    // "Oк": copies the texts into the item EditCode and writes it to Base.db at once.
     void BitBtn1Click();
 
 signals:

@@ -40,7 +40,7 @@ public:
     void ignoreEnter(QWidget* field);
 
     void fill(const GoodsItem& item);
-    // The typed texts into the item's slots, as the data keep them; category and code stay.
+    // Copies the typed texts into the item, as the data files keep them; category and code are not touched.
     void store(GoodsItem& item) const;
 
     QString supplier() const;

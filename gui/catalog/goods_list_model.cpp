@@ -9,7 +9,7 @@ GoodsListModel::GoodsListModel(QObject* parent)
 
 QString GoodsListModel::text(int row, int column) const
 {
-    // The goods list shows the first five cells; the purchase price is the stock report's.
+    // The goods list shows the first five cells; the sixth, the purchase price, is for the stock report.
     const GoodsCells* cells = listedRow(row);
     if (!cells || column < 0 || column >= 5)
         return {};

@@ -2,7 +2,6 @@
 
 #include "common/grid_commands.h"
 #include "common/window_parts.h"
-#include "store/feature_texts.h"
 #include "store/goods_item.h"
 
 #include <QHeaderView>
@@ -22,7 +21,7 @@ TForm10::TForm10(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
 
     StringGrid1 = new QTableWidget(3, 2, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(featuretexts::PricesGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Цены"));
     StringGrid1->setGeometry(8, 8, 184, 3 * RowHeight + 4);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

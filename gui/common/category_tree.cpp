@@ -37,23 +37,6 @@ QStringList pathOf(const QTreeWidgetItem* item)
 
 } // namespace
 
-categoryfile::Forest forestOf(const QTreeWidget& tree)
-{
-    // Depth first without recursion, so that no nesting can exhaust the stack.
-    categoryfile::Forest forest;
-    std::vector<std::pair<const QTreeWidgetItem*, int>> pending; // node and depth, next one last
-    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
-        pending.emplace_back(tree.topLevelItem(i), 0);
-    while (!pending.empty()) {
-        const auto [item, depth] = pending.back();
-        pending.pop_back();
-        forest.push_back({depth, item->text(0)});
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            pending.emplace_back(item->child(i), depth + 1);
-    }
-    return forest;
-}
-
 void fill(QTreeWidget& tree, const categoryfile::Forest& forest, bool keepOpen)
 {
     const QSignalBlocker blocker(tree);

@@ -2,6 +2,8 @@
 
 #include "store/category_file.h"
 
+#include <QString>
+
 class QModelIndex;
 class Storage;
 class QTreeWidget;
@@ -10,7 +12,8 @@ class QTreeWidgetItem;
 // The category trees of the windows and the tree file behind them.
 namespace categorytree {
 
-categoryfile::Forest forestOf(const QTreeWidget& tree);
+// The name assistive tools read out for every category tree.
+inline const QString AccessibleName = QStringLiteral("Категории");
 
 // Replaces every node of the tree with those of the forest; none selected. All collapsed, or, with
 // keepOpen, the nodes open before stay open: known by their place when the forest has as many nodes as

@@ -1,11 +1,11 @@
 #include "common/grid_commands.h"
 
 #include "common/context.h"
+#include "common/grid_command_texts.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "store/app_state.h"
 #include "store/clock.h"
-#include "store/feature_texts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -82,7 +82,7 @@ tabletext::Table table(const QTableView& view)
     const QAbstractItemModel& model = *view.model();
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList cells = rowTexts(model, r);
-        // The empty row an empty grid keeps is no row of the list.
+        // The empty row an empty grid keeps is not a row of the list.
         if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
             continue;
         t.rows.push_back(std::move(cells));
@@ -113,11 +113,11 @@ void install(QTableView& view, Context& context, std::function<Heading()> headin
     Interaction& ui = context.ui;
     const Clock& clock = context.clock;
     AppState& state = context.state;
-    auto* copy = new QAction(featuretexts::Copy, &view);
+    auto* copy = new QAction(gridtexts::Copy, &view);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    auto* exportCsv = new QAction(featuretexts::ExportCsv, &view);
-    auto* printAction = new QAction(featuretexts::Print, &view);
+    auto* exportCsv = new QAction(gridtexts::ExportCsv, &view);
+    auto* printAction = new QAction(gridtexts::Print, &view);
     copy->setObjectName(QStringLiteral("copyAction"));
     exportCsv->setObjectName(QStringLiteral("exportCsvAction"));
     printAction->setObjectName(QStringLiteral("printAction"));
@@ -133,7 +133,7 @@ void install(QTableView& view, Context& context, std::function<Heading()> headin
         const QString folder = state.exportFolder.isEmpty()
                                    ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                    : state.exportFolder;
-        QString path = ui.saveFileName(QDir(folder).filePath(fileNameOf(h.title)), featuretexts::CsvFilter);
+        QString path = ui.saveFileName(QDir(folder).filePath(fileNameOf(h.title)), gridtexts::CsvFilter);
         if (path.isEmpty())
             return;
         state.exportFolder = QFileInfo(path).absolutePath();
@@ -142,7 +142,7 @@ void install(QTableView& view, Context& context, std::function<Heading()> headin
         tabletext::Table t = table(view);
         t.totals = h.totals;
         if (!tabletext::writeCsv(path, t))
-            ui.message(featuretexts::CsvWriteFailed);
+            ui.message(gridtexts::CsvWriteFailed);
     });
     QObject::connect(printAction, &QAction::triggered, &view, [&view, &ui, &clock, heading] {
         // Gathering and laying out a long grid takes a moment before the preview shows.

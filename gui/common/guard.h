@@ -8,7 +8,7 @@
 #include <exception>
 #include <new>
 
-// Runs a command; a failure it passes on ends it there and is shown in the standard error box.
+// Runs a command; an exception it throws ends it there and is shown in the standard error box.
 // Every handler of a window goes through this, so no exception reaches the event loop.
 template <typename Command> void guarded(Interaction& ui, Command&& command)
 {
@@ -23,8 +23,8 @@ template <typename Command> void guarded(Interaction& ui, Command&& command)
     }
 }
 
-// Connects a signal to a handler of a window; the handler runs guarded, so what it passes on ends it
-// and is shown in the error box.
+// Connects a signal to a handler of a window; the handler runs guarded, so an exception it throws ends
+// it and is shown in the error box.
 template <typename Window, typename Sender, typename Signal>
 void connectGuarded(Window* window, Interaction& ui, Sender* sender, Signal signal, void (Window::*handler)())
 {

@@ -1,7 +1,7 @@
 #include "common/table_pages.h"
 
+#include "common/grid_command_texts.h"
 #include "store/clock.h"
-#include "store/feature_texts.h"
 
 #include <QPageSize>
 #include <QPaintDevice>
@@ -259,9 +259,8 @@ void TablePages::layOut()
     m_top.push_back(block(m_heading.title, TitlePoints, true));
     for (const QString& line : m_heading.lines)
         m_top.push_back(block(line, TextPoints, false));
-    m_top.push_back(
-        block(featuretexts::PrintedAt + u' ' + dateText(m_printedAt) + u' ' + timeText(m_printedAt),
-              TextPoints, false));
+    m_top.push_back(block(gridtexts::PrintedAt + u' ' + dateText(m_printedAt) + u' ' + timeText(m_printedAt),
+                          TextPoints, false));
     m_bottom.clear();
     for (const QString& total : m_heading.totals)
         m_bottom.push_back(block(total, TextPoints, true));

@@ -1,15 +1,16 @@
 #include "reports/reorder_window.h"
 
 #include "common/category_tree.h"
+#include "common/grid_command_texts.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
 #include "reports/reorder_build.h"
+#include "reports/reorder_window_texts.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
-#include "store/feature_texts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,41 +23,40 @@ using windowparts::named;
 ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("ReorderWindow"));
-    setWindowTitle(featuretexts::ReorderTitle);
+    setWindowTitle(reordertexts::Title);
     setFixedSize(1000, 488);
 
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
+    TreeView1->setAccessibleName(categorytree::AccessibleName);
 
-    RadioButton2 = named(new QRadioButton(featuretexts::SelectedGroup, this), "RadioButton2");
+    RadioButton2 = named(new QRadioButton(reordertexts::SelectedGroup, this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);
     RadioButton2->setChecked(true);
-    RadioButton1 = named(new QRadioButton(featuretexts::AllGroups, this), "RadioButton1");
+    RadioButton1 = named(new QRadioButton(reordertexts::AllGroups, this), "RadioButton1");
     RadioButton1->setGeometry(176, 30, 200, 21);
 
     reorderModel = new StringGridModel(reorder::headers(), this);
     StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 56, 816, 369);
     StringGrid1->setModel(reorderModel);
-    StringGrid1->setAccessibleName(featuretexts::ReorderMenu);
+    StringGrid1->setAccessibleName(reordertexts::Menu);
     setUpGrid(*StringGrid1, {120, 44, 180, 60, 52, 80, 64, 70, 140});
     gridcommands::install(*StringGrid1, m_ctx, [this] {
-        const QString group = RadioButton1->isChecked() ? featuretexts::AllGroupsLine
-                                                        : featuretexts::CategoryLine + u' ' + m_group;
-        return gridcommands::Heading{
-            windowTitle(), {group}, {featuretexts::ReorderTotal + u' ' + Label1->text()}};
+        const QString group =
+            RadioButton1->isChecked() ? gridtexts::AllGroupsLine : gridtexts::CategoryLine + u' ' + m_group;
+        return gridcommands::Heading{windowTitle(), {group}, {reordertexts::Total + u' ' + Label1->text()}};
     });
 
-    windowparts::label(this, featuretexts::ReorderTotal, {176, 438, 140, 22}, "Label2");
+    windowparts::label(this, reordertexts::Total, {176, 438, 140, 22}, "Label2");
     Label1 = windowparts::label(this, QString(), {320, 436, 300, 24}, "Label1");
     QFont bold = Label1->font();
     bold.setPixelSize(16);
     bold.setBold(true);
     Label1->setFont(bold);
 
-    BitBtn1 = windowparts::button(this, featuretexts::Close, {904, 450, 88, 30}, "BitBtn1",
+    BitBtn1 = windowparts::button(this, reordertexts::Close, {904, 450, 88, 30}, "BitBtn1",
                                   windowparts::EnterPresses::Nothing);
 
     connectGuarded(this, m_ctx.ui, TreeView1, &QTreeWidget::currentItemChanged,
@@ -97,7 +97,7 @@ void ReorderWindow::TreeView1Change()
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node)
         return;
-    // As the sales report keeps its group, this window keeps its own: the main window's choice stays.
+    // Like the sales report, this window keeps its own group and leaves the main window's choice alone.
     m_group = node->text(0);
     m_groupChosen = true;
     load();

@@ -3,9 +3,9 @@
 #include "common/guard.h"
 #include "common/interaction.h"
 #include "common/window_parts.h"
+#include "reports/sales_chart_texts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
-#include "store/feature_texts.h"
 
 #include <QChart>
 #include <QChartView>
@@ -25,10 +25,10 @@ using windowparts::named;
 SalesChartWindow::SalesChartWindow(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("SalesChartWindow"));
-    setWindowTitle(featuretexts::ChartTitle);
+    setWindowTitle(charttexts::Title);
     setFixedSize(900, 560);
 
-    QLabel* from = windowparts::label(this, featuretexts::ChartFrom, {8, 12, 16, 20});
+    QLabel* from = windowparts::label(this, charttexts::From, {8, 12, 16, 20});
     const auto picker = [this](const QRect& geometry, const char* name) {
         auto* d = named(new QDateEdit(this), name);
         d->setGeometry(geometry);
@@ -37,11 +37,11 @@ SalesChartWindow::SalesChartWindow(Context& context, QWidget* parent) : QDialog(
         return d;
     };
     DateTimePicker1 = picker({28, 8, 110, 24}, "DateTimePicker1");
-    QLabel* to = windowparts::label(this, featuretexts::ChartTo, {146, 12, 24, 20});
+    QLabel* to = windowparts::label(this, charttexts::To, {146, 12, 24, 20});
     DateTimePicker2 = picker({172, 8, 110, 24}, "DateTimePicker2");
     from->setBuddy(DateTimePicker1);
     to->setBuddy(DateTimePicker2);
-    BitBtn1 = windowparts::button(this, featuretexts::ChartBuild, {296, 6, 100, 28}, "BitBtn1");
+    BitBtn1 = windowparts::button(this, charttexts::Build, {296, 6, 100, 28}, "BitBtn1");
     Label1 = windowparts::label(this, QString(), {410, 12, 482, 20}, "Label1");
 
     chartView = named(new QChartView(this), "chartView");
@@ -73,9 +73,9 @@ void SalesChartWindow::build()
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     auto* revenue = new QLineSeries;
-    revenue->setName(featuretexts::ChartRevenue);
+    revenue->setName(charttexts::Revenue);
     auto* profit = new QLineSeries;
-    profit->setName(featuretexts::ChartProfit);
+    profit->setName(charttexts::Profit);
     double low = 0;
     double high = 0;
     for (const salesseries::Day& d : m_series.days) {
@@ -90,13 +90,13 @@ void SalesChartWindow::build()
 
     auto* days = new QDateTimeAxis;
     days->setFormat(QStringLiteral("dd.MM"));
-    days->setTitleText(featuretexts::ChartDays);
+    days->setTitleText(charttexts::Days);
     if (!m_series.days.empty()) {
         days->setRange(m_series.days.front().date.startOfDay(), m_series.days.back().date.startOfDay());
         days->setTickCount(int(std::clamp<size_t>(m_series.days.size(), 2, 11)));
     }
     auto* amounts = new QValueAxis;
-    amounts->setTitleText(featuretexts::ChartAmount + m_ctx.state.Currency);
+    amounts->setTitleText(charttexts::Amount + m_ctx.state.Currency);
     const salesseries::Axis axis = salesseries::amountAxis(low, high);
     amounts->setRange(axis.min, axis.max);
     amounts->setTickCount(axis.ticks);

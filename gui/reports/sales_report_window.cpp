@@ -1,4 +1,6 @@
 #include "reports/sales_report_window.h"
+#include "common/category_tree.h"
+#include "common/grid_command_texts.h"
 #include "common/window_parts.h"
 
 #include "common/category_tree.h"
@@ -12,7 +14,6 @@
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
-#include "store/feature_texts.h"
 
 #include <QDateEdit>
 #include <QItemSelectionModel>
@@ -54,21 +55,21 @@ void TForm8::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 512);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
+    TreeView1->setAccessibleName(categorytree::AccessibleName);
 
     reportModel = new SalesReportModel(this);
     StringGrid1 = named(new StringGridView(this), "StringGrid1");
     StringGrid1->setGeometry(176, 8, 816, 441);
     StringGrid1->setModel(reportModel);
     setUpGrid(*StringGrid1, {72, 132, 44, 210, 48, 52, 52, 60, 60, 50});
-    StringGrid1->setAccessibleName(featuretexts::SalesGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Продажи"));
     gridcommands::install(*StringGrid1, m_ctx, [this] {
-        const QString period =
-            featuretexts::PeriodLine.arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
-                                         DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));
+        const QString period = QStringLiteral("Период: с %1 по %2")
+                                   .arg(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")),
+                                        DateTimePicker2->date().toString(QStringLiteral("dd.MM.yyyy")));
         const QString group = RadioButton2->isChecked()
-                                  ? featuretexts::CategoryLine + u' ' + m_ctx.state.ReportGroup
-                                  : featuretexts::AllGroupsLine;
+                                  ? gridtexts::CategoryLine + u' ' + m_ctx.state.ReportGroup
+                                  : gridtexts::AllGroupsLine;
         return gridcommands::Heading{
             windowTitle(),
             {period, group},

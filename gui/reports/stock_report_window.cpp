@@ -1,4 +1,6 @@
 #include "reports/stock_report_window.h"
+#include "common/category_tree.h"
+#include "common/grid_command_texts.h"
 #include "common/window_parts.h"
 
 #include "common/category_tree.h"
@@ -10,7 +12,6 @@
 #include "reports/stock_report_model.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
-#include "store/feature_texts.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -33,7 +34,7 @@ TForm12::TForm12(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Отчеты. Остаток товара"));
     buildControls();
     connectHandlers();
-    // Run while the program starts, so what it passes on (out of memory) is shown here.
+    // This runs while the program starts, so an exception it throws (out of memory) is shown here.
     guarded(m_ctx.ui, [this] { load_s(); });
 }
 
@@ -44,7 +45,7 @@ void TForm12::buildControls()
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setGeometry(8, 8, 161, 472);
     categorytree::setUp(*TreeView1);
-    TreeView1->setAccessibleName(featuretexts::CategoriesTree);
+    TreeView1->setAccessibleName(categorytree::AccessibleName);
 
     RadioButton2 = named(new QRadioButton(QStringLiteral("По выбранной группе"), this), "RadioButton2");
     RadioButton2->setGeometry(176, 8, 200, 21);
@@ -57,12 +58,12 @@ void TForm12::buildControls()
     StringGrid1->setGeometry(176, 56, 576, 329);
     StringGrid1->setModel(stockModel);
     setUpGrid(*StringGrid1, {44, 286, 56, 90, 80});
-    StringGrid1->setAccessibleName(featuretexts::StockGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Остаток товара"));
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     gridcommands::install(*StringGrid1, m_ctx, [this] {
         const QString group = RadioButton1->isChecked()
-                                  ? featuretexts::AllGroupsLine
-                                  : featuretexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
+                                  ? gridtexts::AllGroupsLine
+                                  : gridtexts::CategoryLine + u' ' + m_ctx.state.CurrentCategory;
         return gridcommands::Heading{windowTitle(),
                                      {group},
                                      {Label4->text() + u' ' + Label1->text().trimmed(),

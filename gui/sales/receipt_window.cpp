@@ -12,7 +12,6 @@
 #include "store/numbers.h"
 
 #include "common/window_parts.h"
-#include "store/feature_texts.h"
 #include <QLabel>
 
 #include <QHeaderView>
@@ -52,14 +51,14 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 521, 209);
     StringGrid1->setModel(receiptModel);
-    // "Кол-во" must show whole in its header in this system's font: the name column gives up what the
-    // quantity column takes beyond its 35 pixels.
+    // The header "Кол-во" must fit whole in this system's font: whatever the quantity column needs beyond
+    // 35 pixels is taken from the name column.
     const QHeaderView& header = *StringGrid1->horizontalHeader();
     const int qtyWidth =
         std::max(35, header.fontMetrics().horizontalAdvance(QStringLiteral("Кол-во")) +
                          2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header));
     setUpGrid(*StringGrid1, {46, 288 - (qtyWidth - 35), qtyWidth, 69, 64});
-    StringGrid1->setAccessibleName(featuretexts::ReceiptGrid);
+    StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
     QLabel* total = label(this, QStringLiteral("Всего:"), {16, 236, 49, 20});
     Label2 = label(this, QString(), {72, 228, 233, 32}, "Label2");

@@ -1,7 +1,6 @@
 #include "sales/receipts_window.h"
 
 #include "common/string_grid.h"
-#include "store/feature_texts.h"
 
 #include <QTableView>
 
@@ -11,7 +10,7 @@ TForm13::TForm13(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     setWindowTitle(QStringLiteral("Чеки"));
     auto* grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("StringGrid1"));
-    grid->setAccessibleName(featuretexts::ReceiptsGrid);
+    grid->setAccessibleName(QStringLiteral("Чеки"));
     grid->setModel(new StringGridModel({}, this));
     setUpGrid(*grid, {});
 }

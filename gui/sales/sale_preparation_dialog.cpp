@@ -8,7 +8,6 @@
 #include "store/numbers.h"
 
 #include "common/window_parts.h"
-#include "store/feature_texts.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,7 +68,7 @@ TForm5::TForm5(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
     Edit2->setGeometry(232, 60, 97, 21);
     KeyFilter::install(*Edit2, KeyFilter::Price);
     // The free price has no label on screen: the entry "Другой" beside it shows it.
-    Edit2->setAccessibleName(featuretexts::OtherPriceField);
+    Edit2->setAccessibleName(QStringLiteral("Другая цена"));
     Edit2->hide();
 
     label(this, QStringLiteral("Сумма"), {16, 196, 89, 16});

@@ -27,6 +27,7 @@
 #include "store/goods_file.h"
 #include "store/numbers.h"
 #include "store/sales_journal.h"
+#include "support/journal_sales.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +188,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         break;
     }
     case 2: { // strike-out
-        const auto sales = salesjournal::ReadSales(state.dataDir);
+        const auto sales = journalsales::read(state.dataDir);
         if (!sales || sales->empty())
             return;
         const auto& sale = (*sales)[size_t(pick(0, int(sales->size()) - 1))];

@@ -4,6 +4,17 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Windows under test need no display unless one is asked for.
+void useOffscreenPlatformUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     useOffscreenPlatformUnlessSet();

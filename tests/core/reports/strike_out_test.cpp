@@ -6,6 +6,7 @@
 #include "store/error.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
+#include "support/journal_sales.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(StrikeOutTest, OnlyARowOfTheCurrentCopyMayBeStruckOut)
 TEST_F(StrikeOutTest, MarksTheDateOfThatRecordOnly)
 {
     salesreport::strikeOut(state, 1);
-    const auto sales = salesjournal::ReadSales(dir.path());
+    const auto sales = journalsales::read(dir.path());
     ASSERT_TRUE(sales);
     ASSERT_EQ(sales->size(), 2u);
     EXPECT_EQ((*sales)[0].record, sale("19.12.2024", "Кефир"));

@@ -7,13 +7,28 @@
 #include "store/numbers.h"
 #include "store/stock_amount.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 const QString Shop = QStringLiteral("Магазин");
 const QString Other = QStringLiteral("Другое");
+
+// The goods list as rows of texts.
+std::vector<QStringList> goodsListRows(const AppState& state)
+{
+    const GoodsListing listed = goodsListing(state);
+    std::vector<QStringList> rows;
+    rows.reserve(listed.size());
+    for (size_t r = 0; r < listed.size(); ++r) {
+        const GoodsCells& cells = listed.row(r);
+        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    return rows;
+}
 
 struct Row
 {

@@ -1,6 +1,7 @@
 #include "store/error.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
+#include "support/journal_sales.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +63,12 @@ TEST_F(SalesJournalTest, FieldsAtTheirLimitsAndBeyond)
 
 TEST_F(SalesJournalTest, FirstAppendCreatesTheJournal)
 {
-    EXPECT_FALSE(salesjournal::ReadSales(dir.path()));
+    EXPECT_FALSE(journalsales::read(dir.path()));
     EXPECT_FALSE(QFile::exists(path(salesjournal::FileName)));
     salesjournal::AppendSale(dir.path(), sale("21.12.2024", "A"));
     salesjournal::AppendSale(dir.path(), sale("21.12.2024", "B"));
     salesjournal::AppendSale(dir.path(), sale("22.12.2024", "C"));
-    const auto sales = salesjournal::ReadSales(dir.path());
+    const auto sales = journalsales::read(dir.path());
     ASSERT_TRUE(sales);
     ASSERT_EQ(sales->size(), 3u);
     EXPECT_EQ(readFile(salesjournal::FileName).size(), 291);
@@ -83,7 +84,7 @@ TEST_F(SalesJournalTest, OddLengthReadsWholeRecordsAndTheNextAppendLandsAfterThe
     bytes.append(6, 'z');
     writeFile(salesjournal::FileName, bytes);
     ASSERT_EQ(bytes.size(), 200);
-    EXPECT_EQ(salesjournal::ReadSales(dir.path())->size(), 2u);
+    EXPECT_EQ(journalsales::read(dir.path())->size(), 2u);
 
     salesjournal::AppendSale(dir.path(), sale("03.01.2024", "C"));
     const QByteArray after = readFile(salesjournal::FileName);
@@ -97,7 +98,7 @@ TEST_F(SalesJournalTest, StrikeOutRewritesOnlyTheDateOfItsRecord)
         salesjournal::AppendSale(dir.path(), sale(QStringLiteral("%1.03.2024").arg(i + 1, 2, 10, QChar(u'0')),
                                                   QString::number(i)));
     const QByteArray before = readFile(salesjournal::FileName);
-    SaleRecord record = (*salesjournal::ReadSales(dir.path()))[4].record;
+    SaleRecord record = (*journalsales::read(dir.path()))[4].record;
     record.SaleDate = salesjournal::strikeOutMark(record.SaleDate);
     salesjournal::regsale(dir.path(), 4, record);
 
@@ -105,7 +106,7 @@ TEST_F(SalesJournalTest, StrikeOutRewritesOnlyTheDateOfItsRecord)
     ASSERT_EQ(after.size(), 970);
     EXPECT_EQ(after.left(388), before.left(388));
     EXPECT_EQ(after.mid(399), before.mid(399));
-    const auto sales = salesjournal::ReadSales(dir.path());
+    const auto sales = journalsales::read(dir.path());
     EXPECT_EQ((*sales)[4].record.SaleDate, QStringLiteral("_05.03.202"));
     EXPECT_TRUE(salesjournal::isStruckOut((*sales)[4].record.SaleDate));
     EXPECT_EQ((*sales)[5].record.SaleDate, QStringLiteral("06.03.2024"));
@@ -123,7 +124,7 @@ TEST_F(SalesJournalTest, RewriteNeverCreatesOrLengthensTheJournal)
 TEST_F(SalesJournalTest, DamagedLengthBytesStayInsideTheirFields)
 {
     writeFile(salesjournal::FileName, QByteArray(97, char(0xFF)));
-    const auto sales = salesjournal::ReadSales(dir.path());
+    const auto sales = journalsales::read(dir.path());
     ASSERT_EQ(sales->size(), 1u);
     EXPECT_EQ((*sales)[0].record.SaleDate.size(), 10);
     EXPECT_EQ((*sales)[0].record.PurchasePrice.size(), 6);
@@ -132,7 +133,7 @@ TEST_F(SalesJournalTest, DamagedLengthBytesStayInsideTheirFields)
 TEST_F(SalesJournalTest, AFifoInPlaceOfTheJournalIsNeitherReadNorWritten)
 {
     makeFifo(salesjournal::FileName);
-    EXPECT_FALSE(salesjournal::ReadSales(dir.path()));
+    EXPECT_FALSE(journalsales::read(dir.path()));
     EXPECT_THROW(salesjournal::AppendSale(dir.path(), SaleRecord{}), SkladixError);
     EXPECT_THROW(salesjournal::regsale(dir.path(), 0, SaleRecord{}), SkladixError);
     EXPECT_FALSE(QFileInfo(path(salesjournal::FileName)).isFile());

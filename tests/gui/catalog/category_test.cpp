@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 using categoryfile::Forest;
 
@@ -21,6 +23,24 @@ namespace {
 
 const QString A = QStringLiteral("A");
 const QString B = QStringLiteral("B");
+
+// What the tree shows, as the tree file would hold it. Depth first without recursion, so that the
+// deep tree of one test cannot exhaust the stack.
+Forest forestOf(const QTreeWidget& tree)
+{
+    Forest forest;
+    std::vector<std::pair<const QTreeWidgetItem*, int>> pending; // node and depth, next one last
+    for (int i = tree.topLevelItemCount() - 1; i >= 0; --i)
+        pending.emplace_back(tree.topLevelItem(i), 0);
+    while (!pending.empty()) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        forest.push_back({depth, item->text(0)});
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.emplace_back(item->child(i), depth + 1);
+    }
+    return forest;
+}
 
 class CategoryTest : public AppTest
 {
@@ -40,7 +60,7 @@ protected:
         const auto read = categoryfile::read(path(categoryfile::FileName));
         return read ? read->nodes : Forest{};
     }
-    Forest treeForest() const { return categorytree::forestOf(child<QTreeWidget>(main(), "TreeView1")); }
+    Forest treeForest() const { return forestOf(child<QTreeWidget>(main(), "TreeView1")); }
 
     QTreeWidgetItem* node(const QString& text, int which = 0) const
     {
@@ -83,69 +103,37 @@ protected:
     }
 };
 
-// A (A1, A2), B
-const Forest Start = {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}};
-
-struct PlacementCase
+// Where each command puts a new node is the core's table (CategoryCommandsTest); here the two buttons
+// hand the chosen node to the commands, and the file, the tree and the choice follow.
+TEST_F(CategoryTest, TheAddButtonsPutTheNewNodeBesideOrUnderTheChosenOne)
 {
-    const char* what;
-    const char* mainButton; // BitBtn1 category, BitBtn2 subcategory
-    QString selected;       // empty: no node selected
-    Forest expected;
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class CategoryPlacementTest : public CategoryTest, public testing::WithParamInterface<PlacementCase>
-{
-};
-
-TEST_P(CategoryPlacementTest, NewNodeGoesWhereTheCommandPutsIt)
-{
-    const PlacementCase& c = GetParam();
-    startWith(Start);
+    startWith({{0, A}, {1, "A1"}, {1, "A2"}, {0, B}});
     state->CurrentCategory = QStringLiteral("before");
-    if (!c.selected.isEmpty())
-        child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(c.selected));
-    const bool category = QByteArray(c.mainButton) == "BitBtn1";
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node("A1"));
     const QString before = state->CurrentCategory;
 
-    add(c.mainButton, QStringLiteral("N"));
-
-    EXPECT_EQ(fileForest(), c.expected);
-    EXPECT_EQ(treeForest(), c.expected);
-    EXPECT_EQ(state->CurrentCategory, category ? QStringLiteral("N") : before);
+    add("BitBtn2", QStringLiteral("S"));
+    const Forest withSubcategory = {{0, A}, {1, "A1"}, {2, "S"}, {1, "A2"}, {0, B}};
+    EXPECT_EQ(fileForest(), withSubcategory);
+    EXPECT_EQ(treeForest(), withSubcategory);
+    // A subcategory leaves the current category and the chosen node as they were.
+    EXPECT_EQ(state->CurrentCategory, before);
     EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
-    // The tree shows the current category chosen: the new node after a category, the node chosen
-    // before after a subcategory.
-    const auto added = std::find_if(c.expected.begin(), c.expected.end(),
-                                    [](const categoryfile::Node& n) { return n.text == "N"; });
-    QTreeWidgetItem* chosen =
-        category ? categorytree::itemAt(child<QTreeWidget>(main(), "TreeView1"), added - c.expected.begin())
-                 : (c.selected.isEmpty() ? nullptr : node(c.selected));
-    ASSERT_TRUE(!category || chosen);
-    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), chosen);
-    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").selectedItems(),
-              chosen ? QList<QTreeWidgetItem*>{chosen} : QList<QTreeWidgetItem*>{});
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), node("A1"));
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").selectedItems(), QList<QTreeWidgetItem*>{node("A1")});
+
+    add("BitBtn1", QStringLiteral("N"));
+    const Forest withCategory = {{0, A}, {1, "A1"}, {2, "S"}, {1, "A2"}, {1, "N"}, {0, B}};
+    EXPECT_EQ(fileForest(), withCategory);
+    EXPECT_EQ(treeForest(), withCategory);
+    // A category becomes the current one and is chosen in the tree.
+    EXPECT_EQ(state->CurrentCategory, QStringLiteral("N"));
+    EXPECT_TRUE(child<QPushButton>(main(), "BitBtn4").isEnabled());
+    ASSERT_TRUE(node("N"));
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").currentItem(), node("N"));
+    EXPECT_EQ(child<QTreeWidget>(main(), "TreeView1").selectedItems(), QList<QTreeWidgetItem*>{node("N")});
     EXPECT_TRUE(ui.errors().isEmpty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CategoryPlacementTest,
-    testing::Values(
-        PlacementCase{"CategoryNoSelection", "BitBtn1", {}, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
-        PlacementCase{"CategoryTopLevel", "BitBtn1", A, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
-        PlacementCase{"CategoryChild", "BitBtn1", "A1", {{0, A}, {1, "A1"}, {1, "A2"}, {1, "N"}, {0, B}}},
-        PlacementCase{
-            "SubcategoryNoSelection", "BitBtn2", {}, {{0, A}, {1, "A1"}, {1, "A2"}, {0, B}, {0, "N"}}},
-        PlacementCase{
-            "SubcategoryAfterChildren", "BitBtn2", A, {{0, A}, {1, "A1"}, {1, "A2"}, {1, "N"}, {0, B}}},
-        PlacementCase{
-            "SubcategoryOfChild", "BitBtn2", "A1", {{0, A}, {1, "A1"}, {2, "N"}, {1, "A2"}, {0, B}}}),
-    [](const testing::TestParamInfo<PlacementCase>& tested) { return std::string(tested.param.what); });
 
 TEST_F(CategoryTest, AddingACategoryEnablesNewGoodsWithoutATreeFile)
 {
@@ -448,7 +436,7 @@ TEST_F(CategoryTest, LongNodeTextsReadFromTheFileAreCutToWhatTheGoodsKeep)
                               &child<QTreeWidget>(windows->form12(), "TreeView1")}) {
         windows->form8().OpenList_o();
         windows->form12().OpenList_s();
-        EXPECT_EQ(categorytree::forestOf(*tree), cut) << tree->window()->objectName().toStdString();
+        EXPECT_EQ(forestOf(*tree), cut) << tree->window()->objectName().toStdString();
     }
 
     // The next change of the tree stores the names as shown.
@@ -585,7 +573,7 @@ TEST_F(CategoryTest, ADeepTreeIsWalkedWithoutRecursion)
     constexpr int Levels = 60000;
     for (int depth = 1; depth < Levels; ++depth)
         item = new QTreeWidgetItem(item, QStringList{QString::number(depth)});
-    const Forest forest = categorytree::forestOf(tree);
+    const Forest forest = forestOf(tree);
     ASSERT_EQ(forest.size(), size_t(Levels));
     EXPECT_EQ(forest.back(), (categoryfile::Node{Levels - 1, QString::number(Levels - 1)}));
     // Taken apart from the deepest node up, since an item deletes its children recursively.
