@@ -474,3 +474,27 @@ BENCHMARK(RewritePlain)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(RenameCategory)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GeneralFormPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralForm)->Unit(benchmark::kMillisecond);
+namespace {
+
+// The first list after Open, of a category of no goods as at start-up: the event thread's part of
+// starting the background orders (the copy of the listed texts) and the filter.
+void ShopFirstList(benchmark::State& st)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        malloc_trim(0);
+        AppState state(dir);
+        goodsfile::Open(state);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(goodsListing(state).size());
+        st.PauseTiming();
+        state.goodsOrder.wait();
+        state.clearGoods();
+        st.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(ShopFirstList)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
