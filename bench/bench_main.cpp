@@ -14,6 +14,8 @@ int main(int argc, char** argv)
         return openOnce(QString::fromLocal8Bit(argv[2]));
     QTranslator qtTranslator;
     setUpApplication(app, qtTranslator);
+    if (argc == 3 && std::strcmp(argv[1], StartOnceOption) == 0)
+        return startOnce(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -97,6 +97,39 @@ QString benchCategory(int code, int count, const QString& main)
     return QStringLiteral("Отдел %1").arg(code % 20);
 }
 
+QString shopCategory(int code, const QString& main)
+{
+    unsigned h = unsigned(code) * 2654435761u;
+    h ^= h >> 16;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    static const QString departments[] = {QStringLiteral("Бакалея"), QStringLiteral("Напитки"),
+                                          QStringLiteral("Хозтовары"), QStringLiteral("Кондитерские")};
+    const unsigned percent = h % 100;
+    if (percent < 20)
+        return main;
+    if (percent < 30)
+        return departments[0];
+    if (percent < 35)
+        return departments[1];
+    if (percent < 40)
+        return departments[2];
+    if (percent < 42)
+        return departments[3];
+    return QStringLiteral("Отдел %1").arg(1 + (h / 100) % 5800);
+}
+
+void writeShopGoods(const QString& folder, int count, const QString& main)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(count) * goodsfile::RecordSize);
+    for (int code = 1; code <= count; ++code)
+        bytes += goodsfile::encodeRecord(benchGoods(code, shopCategory(code, main)), code + 1);
+    QFile file(folder + QStringLiteral("/Base.db"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
 void writeBenchGoods(const QString& folder, int count, const QString& category, bool spread)
 {
     QByteArray bytes;

@@ -32,6 +32,14 @@ GoodsItem benchGoods(int code, const QString& category);
 // in `main`, ten in "Чай", and the rest spread over twenty others.
 QString benchCategory(int code, int count, const QString& main);
 
+// The category of a code in a shop's table: five large departments of 20, 10, 5, 5 and 2 % of the
+// goods, the first of them `main`, and the rest over 5,800 small ones of about 100 goods ("Отдел 1" ..
+// "Отдел 5800"), the goods of every category entered over the years among the others'.
+QString shopCategory(int code, const QString& main);
+
+// Writes a Base.db of this many goods over the categories of shopCategory.
+void writeShopGoods(const QString& folder, int count, const QString& main);
+
 // Writes a Base.db of this many goods into the folder; with `spread`, over the categories of
 // benchCategory, otherwise all in `category`.
 void writeBenchGoods(const QString& folder, int count, const QString& category, bool spread = false);
@@ -40,6 +48,11 @@ void writeBenchGoods(const QString& folder, int count, const QString& category, 
 // milliseconds it took and the rise of the peak resident memory in bytes: Open as a fresh start meets it.
 inline constexpr const char* OpenOnceOption = "--open-once";
 int openOnce(const QString& dataDir);
+
+// The same for a start-up, from nothing to the main window painted over its goods: the milliseconds
+// and the rise of the resident memory at the paint, in bytes.
+inline constexpr const char* StartOnceOption = "--start-once";
+int startOnce(const QString& dataDir);
 
 // Benchmarks show their windows on the offscreen platform unless told another.
 void useOffscreenPlatformUnlessSet();

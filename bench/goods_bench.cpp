@@ -15,10 +15,13 @@
 #include "store/numbers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <malloc.h>
 #include <map>
@@ -46,6 +49,25 @@ GoodsFolder& folder(int count)
         f = std::make_unique<GoodsFolder>(count);
     return *f;
 }
+
+// A data folder of `count` goods of a shop: the categories of shopCategory.
+struct ShopFolder
+{
+    QTemporaryDir dir;
+    explicit ShopFolder(int count) { writeShopGoods(dir.path(), count, Category); }
+};
+
+QString shopFolder(int count)
+{
+    static std::map<int, std::unique_ptr<ShopFolder>> folders;
+    auto& f = folders[count];
+    if (!f)
+        f = std::make_unique<ShopFolder>(count);
+    return f->dir.path();
+}
+
+// A small category of the shop: about 100 goods.
+const QString ShopSmallCategory = QStringLiteral("Отдел 17");
 
 struct WindowFixture
 {
@@ -320,7 +342,125 @@ void GeneralFormPlain(benchmark::State& st)
     }
 }
 
+// Start-up in a program just started, until the main window is painted: an empty folder (the floor)
+// and the shop's goods. Each start is a child of its own, so its memory is that start's alone.
+void ShopStartUp(benchmark::State& st)
+{
+    QTemporaryDir empty;
+    const QString dir = st.range(0) == 0 ? empty.path() : shopFolder(int(st.range(0)));
+    double rise = 0;
+    for (auto _ : st) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(StartOnceOption), dir});
+        child.waitForFinished(-1);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitCode() != 0 || figures.size() != 2) {
+            st.SkipWithError("the child could not start");
+            return;
+        }
+        st.SetIterationTime(figures[0].toDouble() / 1e3);
+        rise = std::max(rise, figures[1].toDouble());
+    }
+    st.counters["rss_rise_MB"] = rise / 1e6;
+    if (st.range(0) != 0)
+        st.counters["rise_per_data"] = rise / double(QFile(dir + QStringLiteral("/Base.db")).size());
+}
+
+// A click on the largest category of the shop (200,000 goods) until painted: at once after start-up,
+// while the background orders are being made, and after they are done (the floor).
+void ShopClickLarge(benchmark::State& st, bool atStart)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto f = std::make_unique<WindowFixture>(dir);
+        TForm1& form = f->windows.form1();
+        benchmark::DoNotOptimize(form.grab().width());
+        if (!atStart)
+            waitForGoodsOrder(f->state);
+        st.ResumeTiming();
+        f->state.CurrentCategory = Category;
+        form.Load();
+        benchmark::DoNotOptimize(form.grab().width());
+        st.PauseTiming();
+        f.reset();
+        st.ResumeTiming();
+    }
+}
+
+void ShopClickLargeAtStart(benchmark::State& st)
+{
+    ShopClickLarge(st, true);
+}
+
+void ShopClickLargeAfterIdle(benchmark::State& st)
+{
+    ShopClickLarge(st, false);
+}
+
+// Both background orders of the shop's table after a start-up, wall and processor time.
+void ShopMakeOrders(benchmark::State& st)
+{
+    const QString folder = shopFolder(int(st.range(0)));
+    AppState state(folder, fileStorage(folder));
+    goodsfile::Open(state);
+    for (auto _ : st) {
+        GoodsOrder order;
+        benchmark::DoNotOptimize(
+            order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+        order.wait();
+    }
+}
+
+// The goods list of a small category (about 100 goods) of the shop once the order is made.
+void ShopLoadSmall(benchmark::State& st)
+{
+    WindowFixture f(shopFolder(int(st.range(0))));
+    f.state.CurrentCategory = ShopSmallCategory;
+    f.windows.form1().Load();
+    waitForGoodsOrder(f.state);
+    for (auto _ : st)
+        f.windows.form1().Load();
+}
+
+// The goods list of the largest category of the shop once the order is made.
+void ShopLoadLarge(benchmark::State& st)
+{
+    WindowFixture f(shopFolder(int(st.range(0))));
+    f.state.CurrentCategory = Category;
+    f.windows.form1().Load();
+    waitForGoodsOrder(f.state);
+    for (auto _ : st)
+        f.windows.form1().Load();
+}
+
 } // namespace
+
+int startOnce(const QString& dataDir)
+{
+    const double before = statusBytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    WindowFixture f(dataDir);
+    benchmark::DoNotOptimize(f.windows.form1().grab().width());
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    std::printf("%.3f %.0f\n", double(nanoseconds) / 1e6, statusBytes("VmRSS") - before);
+    std::fflush(stdout);
+    // What is left of the background work is not part of the start.
+    std::_Exit(0);
+}
+
+BENCHMARK(ShopStartUp)->Arg(0)->Arg(999999)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(ShopClickLargeAtStart)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShopClickLargeAfterIdle)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShopMakeOrders)
+    ->Arg(999999)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(ShopLoadSmall)->Arg(999999)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShopLoadLarge)->Arg(999999)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(PlainRead)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(111000)->Arg(999999)->Unit(benchmark::kMillisecond);
@@ -339,3 +479,27 @@ BENCHMARK(RewritePlain)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(RenameCategory)->Arg(111000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GeneralFormPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeneralForm)->Unit(benchmark::kMillisecond);
+namespace {
+
+// The first list after Open, of a category of no goods as at start-up: the event thread's part of
+// starting the background orders (the copy of the listed texts) and the filter.
+void ShopFirstList(benchmark::State& st)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        malloc_trim(0);
+        AppState state(dir, fileStorage(dir));
+        goodsfile::Open(state);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(goodsListing(state).size());
+        st.PauseTiming();
+        state.goodsOrder.wait();
+        state.clearGoods();
+        st.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(ShopFirstList)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -77,47 +77,81 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, size_t begin, size_
     return true;
 }
 
+// Threads a long order is made on.
+constexpr size_t MostParts = 8;
+
+size_t partsOf(size_t n)
+{
+    return n >= GoodsOrder::BackgroundSize ? partsFor(MostParts) : 1;
+}
+
+// Where part p of n entries split in `parts` begins.
+size_t border(size_t n, size_t parts, size_t p)
+{
+    return n * p / parts;
+}
+
+// Merges the sorted runs of `parts` equal parts of the order into one, pairs side by side.
+template <typename Less> void mergeRuns(std::vector<qint32>& order, size_t parts, const Less& less)
+{
+    const size_t n = order.size();
+    for (size_t width = 1; width < parts; width *= 2) {
+        const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+        onThreads(pairs, [&](size_t pair) {
+            const size_t first = border(n, parts, pair * 2 * width);
+            const size_t mid = border(n, parts, std::min(parts, pair * 2 * width + width));
+            const size_t last = border(n, parts, std::min(parts, pair * 2 * width + 2 * width));
+            std::inplace_merge(order.begin() + qsizetype(first), order.begin() + qsizetype(mid),
+                               order.begin() + qsizetype(last), less);
+        });
+    }
+}
+
 // The copy's entries as 1-based indexes ordered by the keys of their texts, equal keys by index, as the
 // stable sort of rows taken in code order leaves them. Empty when told to stop.
 std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::atomic<bool>& cancel)
 {
     const size_t n = copy.size();
+    const size_t parts = partsOf(n);
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
-    bool whole = true;
-    if (n >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
-        bool first = true;
-        bool second = true;
-        sideBySide([&] { first = makeKeys(textOf, copy, 0, n / 2, keys, cancel); },
-                   [&] { second = makeKeys(textOf, copy, n / 2, n, keys, cancel); });
-        whole = first && second;
-    } else {
-        whole = makeKeys(textOf, copy, 0, n, keys, cancel);
-    }
-    if (!whole)
+    std::vector<char> whole(parts, 0);
+    onThreads(parts, [&](size_t p) {
+        whole[p] = makeKeys(textOf, copy, border(n, parts, p), border(n, parts, p + 1), keys, cancel);
+    });
+    if (std::count(whole.begin(), whole.end(), 0) > 0)
         return {};
     std::vector<qint32> order(n);
     std::iota(order.begin(), order.end(), qint32(1));
-    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+    const auto less = [&](qint32 a, qint32 b) {
         const int c = keys[size_t(a - 1)].compare(keys[size_t(b - 1)]);
         return c < 0 || (c == 0 && a < b);
+    };
+    // Each part is sorted on a thread of its own, then the parts are merged: the order is the same,
+    // for no two entries compare equal.
+    onThreads(parts, [&](size_t p) {
+        std::sort(order.begin() + qsizetype(border(n, parts, p)),
+                  order.begin() + qsizetype(border(n, parts, p + 1)), less);
     });
+    if (cancel.load())
+        return {};
+    mergeRuns(order, parts, less);
     return order;
 }
 
 // Puts the entries in the order of the sort's whole texts, equal texts by index, by moving each back
 // past the ones it must precede: few moves where the order is nearly right already. False, with the
 // order half done, when told to stop or when the order is so far off that making keys is quicker.
-bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32>& order,
-              const std::atomic<bool>& cancel)
+bool repairRun(GoodsOrder::Sort sort, const SharedCells& copy, qint32* order, size_t size,
+               const std::atomic<bool>& cancel)
 {
     const QCollator collator = gridCollator();
-    const size_t budget = 4 * order.size() + 1000;
+    const size_t budget = 4 * size + 1000;
     size_t compares = 0;
     QString moving;
     QString before;
     QString last; // the text of order[p - 1] while it is known
     bool lastKnown = false;
-    for (size_t p = 1; p < order.size(); ++p) {
+    for (size_t p = 1; p < size; ++p) {
         if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
         const qint32 entry = order[p];
@@ -145,28 +179,59 @@ bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32
     return true;
 }
 
+// The same on several threads: each part is mended on its own, then the entries out of place about
+// each border are merged, found by binary search; a nearly right order has few of them.
+bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32>& order,
+              const std::atomic<bool>& cancel)
+{
+    const size_t n = order.size();
+    const size_t parts = partsOf(n);
+    std::vector<char> done(parts, 0);
+    onThreads(parts, [&](size_t p) {
+        const size_t first = border(n, parts, p);
+        done[p] = repairRun(sort, copy, order.data() + first, border(n, parts, p + 1) - first, cancel);
+    });
+    if (std::count(done.begin(), done.end(), 0) > 0)
+        return false;
+    const QCollator collator = gridCollator();
+    QString a;
+    QString b;
+    const auto less = [&](qint32 x, qint32 y) {
+        sortText(sort, a, copy[size_t(x - 1)]);
+        sortText(sort, b, copy[size_t(y - 1)]);
+        const int cmp = collator.compare(a, b);
+        return cmp < 0 || (cmp == 0 && x < y);
+    };
+    const auto begin = order.begin();
+    for (size_t p = 1; p < parts; ++p) {
+        const auto mid = begin + qsizetype(border(n, parts, p));
+        const auto last = begin + qsizetype(border(n, parts, p + 1));
+        if (mid == begin || mid == last || !less(*mid, *(mid - 1)))
+            continue;
+        // Entries before the border above the first after it, and after it below the last before it.
+        const auto from = std::upper_bound(begin, mid, *mid, less);
+        const auto to = std::lower_bound(mid, last, *(mid - 1), less);
+        std::inplace_merge(from, mid, to, less);
+    }
+    return true;
+}
+
 // The order of every sort over the copy: the lead texts' order, mended by the whole texts where they
-// differ, or the whole texts' keys where it is far off. The two sorts of a long copy are mended side by
-// side: mending takes nearly as long as the lead order, and a list may be waiting for it.
+// differ, or the whole texts' keys where it is far off. Each step of a long copy runs on several
+// threads: a list may be waiting for the order.
 std::array<std::vector<qint32>, 2> makeOrders(const SharedCells& copy, const std::atomic<bool>& cancel,
                                               std::initializer_list<GoodsOrder::Sort> sorts)
 {
     std::array<std::vector<qint32>, 2> orders;
     const std::vector<qint32> lead = sortBy(leadText, copy, cancel);
-    const auto make = [&](GoodsOrder::Sort sort) {
+    for (GoodsOrder::Sort sort : sorts) {
         if (cancel.load())
-            return;
+            return {};
         orders[sort] = lead;
         if (!repairBy(sort, copy, orders[sort], cancel))
             orders[sort] =
                 sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
                        cancel);
-    };
-    if (sorts.size() == 2 && copy.size() >= GoodsOrder::BackgroundSize && usableProcessors() > 1) {
-        sideBySide([&] { make(sorts.begin()[0]); }, [&] { make(sorts.begin()[1]); });
-    } else {
-        for (GoodsOrder::Sort sort : sorts)
-            make(sort);
     }
     if (cancel.load())
         return {};
@@ -210,10 +275,10 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     m_ready = false;
     m_made = {};
     // The worker reads its own copy: the texts are shared, not copied, and the table may change meanwhile.
-    SharedCells copy;
-    copy.reserve(count);
-    for (size_t c = 1; c <= count; ++c)
-        copy.push_back(cellsOf(table[c]));
+    // Copying millions of handles takes a while, so it is shared out too; the table cannot change until
+    // it is done.
+    SharedCells copy =
+        SharedCells::made(count, partsOf(count), [&](size_t i) { return cellsOf(table[i + 1]); });
     const auto makeAll = [](Made& made, SharedCells texts, const std::atomic<bool>& cancel) {
         made.orders = makeOrders(texts, cancel, {GoodsList, StockReport});
         made.texts = std::move(texts);

@@ -1,5 +1,30 @@
 #include "store/shared_cells.h"
 
+#include "store/processors.h"
+
+#include <algorithm>
+
+SharedCells SharedCells::made(size_t size, size_t parts, const std::function<GoodsCells(size_t)>& of)
+{
+    SharedCells cells;
+    const size_t chunks = (size + ChunkSize - 1) / ChunkSize;
+    cells.m_chunks.resize(chunks);
+    parts = std::max<size_t>(1, std::min(parts, chunks));
+    onThreads(parts, [&](size_t p) {
+        for (size_t c = chunks * p / parts; c < chunks * (p + 1) / parts; ++c) {
+            auto chunk = std::make_shared<Chunk>();
+            const size_t first = c * ChunkSize;
+            const size_t last = std::min(size, first + ChunkSize);
+            chunk->reserve(last - first);
+            for (size_t i = first; i < last; ++i)
+                chunk->push_back(of(i));
+            cells.m_chunks[c] = std::move(chunk);
+        }
+    });
+    cells.m_size = size;
+    return cells;
+}
+
 GoodsCells& SharedCells::edit(size_t i)
 {
     std::shared_ptr<Chunk>& chunk = m_chunks[i / ChunkSize];
