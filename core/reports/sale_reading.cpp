@@ -4,11 +4,13 @@
 #include "store/cp1251.h"
 #include "store/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 namespace salereading {
@@ -20,17 +22,6 @@ using Date = std::tuple<int, int, int>; // year, month, day: compared in that or
 Date dateOf(const QDate& d)
 {
     return {d.year(), d.month(), d.day()};
-}
-
-// The value that the general number form of v reads back as: the profit total is made from the
-// texts the grid shows, and this gives the same number without writing every text out.
-double shownValue(double v)
-{
-    char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    double back = v;
-    std::from_chars(buf, written.ptr, back);
-    return back;
 }
 
 // shownValue of the purchase totals, remembered: the same goods sold again give the same total.
@@ -57,7 +48,96 @@ private:
     std::array<Slot, 512> m_slots{};
 };
 
+// A plain decimal text: an optional minus, digits and at most one comma, as the journal's numbers are
+// written. Its digits as a whole number and the count of decimals.
+struct Decimal
+{
+    std::int64_t digits;
+    int decimals;
+};
+
+std::optional<Decimal> plainDecimal(recordtext::Field text)
+{
+    int i = 0;
+    const bool negative = text.size > 0 && text.data[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < text.size; ++i) {
+        const char c = text.data[i];
+        if (c == ',' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && count < 15) {
+            digits = digits * 10 + (c - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return Decimal{negative ? -digits : digits, std::max(decimals, 0)};
+}
+
 } // namespace
+
+double shownValue(double v)
+{
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double back = v;
+    std::from_chars(buf, written.ptr, back);
+    return back;
+}
+
+std::optional<double> shownProduct(recordtext::Field a, recordtext::Field b)
+{
+    // The product of two plain decimals is a decimal of their digits' product. Below 10^15 it has at
+    // most 15 digits, and the double product, off by three roundings at most, lies nearer to it than
+    // to any other text of 15 digits: it is the text shown, and reading it back is one division.
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t Limit = 1'000'000'000'000'000;
+    const auto x = plainDecimal(a);
+    const auto y = plainDecimal(b);
+    if (!x || !y || x->decimals + y->decimals >= int(std::size(Tens)))
+        return std::nullopt;
+    const std::int64_t mx = x->digits < 0 ? -x->digits : x->digits;
+    const std::int64_t my = y->digits < 0 ? -y->digits : y->digits;
+    if (mx != 0 && my >= Limit / mx)
+        return std::nullopt;
+    const double value = double(mx * my) / Tens[x->decimals + y->decimals];
+    return (x->digits < 0) != (y->digits < 0) ? -value : value;
+}
+
+std::optional<Figures> figures(const char* record)
+{
+    const auto sum = recordtext::number(recordtext::field(record, journalrecord::Sum));
+    if (!sum)
+        return std::nullopt;
+    return figures(record, *sum);
+}
+
+std::optional<Figures> figures(const char* record, double sum)
+{
+    const auto qty = recordtext::number(recordtext::field(record, journalrecord::Qty));
+    const auto purchasePrice = recordtext::number(recordtext::field(record, journalrecord::PurchasePrice));
+    if (!qty || !purchasePrice)
+        return std::nullopt;
+    const double purchase = *qty * *purchasePrice;
+    // A zero purchase total gives no profitability; an overflow gives no number to show.
+    if (purchase == 0 || !std::isfinite(purchase))
+        return std::nullopt;
+    const double profit = sum - purchase;
+    const double profitability = numbers::roundHalfEven(sum / purchase * 100);
+    if (!std::isfinite(profit) || !std::isfinite(profitability))
+        return std::nullopt;
+    return Figures{purchase, profit, profitability};
+}
 
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale)
@@ -92,26 +172,17 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
         if (!sum)
             continue;
         Sale sale{p, *year, *month, *day, *sum};
-        const auto qty = recordtext::number(recordtext::field(record, journalrecord::Qty));
-        const auto purchasePrice =
-            recordtext::number(recordtext::field(record, journalrecord::PurchasePrice));
-        if (qty && purchasePrice) {
-            const double purchase = *qty * *purchasePrice;
-            // A zero purchase total gives no profitability; an overflow gives no number to show.
-            if (purchase != 0 && std::isfinite(purchase)) {
-                const double profit = *sum - purchase;
-                const double profitability = numbers::roundHalfEven(*sum / purchase * 100);
-                if (std::isfinite(profit) && std::isfinite(profitability)) {
-                    sale.listed = true;
-                    sale.purchase = purchase;
-                    sale.profit = profit;
-                    sale.profitability = profitability;
-                    // Each row's difference first, then the running total: adding the sum and then
-                    // taking the purchase off would leave rounding residue (0,1 - 0,2 and 100 - 100
-                    // would give -0,0999999999999943 instead of -0,1).
-                    sale.profitShare = *sum - shown(purchase);
-                }
-            }
+        if (const auto f = figures(record, *sum)) {
+            sale.listed = true;
+            sale.purchase = f->purchase;
+            sale.profit = f->profit;
+            sale.profitability = f->profitability;
+            // Each row's difference first, then the running total: adding the sum and then taking the
+            // purchase off would leave rounding residue (0,1 - 0,2 and 100 - 100 would give
+            // -0,0999999999999943 instead of -0,1).
+            const auto exact = shownProduct(recordtext::field(record, journalrecord::Qty),
+                                            recordtext::field(record, journalrecord::PurchasePrice));
+            sale.profitShare = *sum - (exact ? *exact : shown(f->purchase));
         }
         onSale(sale);
     }
