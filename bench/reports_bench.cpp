@@ -15,6 +15,7 @@
 #include "store/clock.h"
 #include "store/goods_order.h"
 #include "store/grid_sort.h"
+#include "store/numbers.h"
 #include "store/sales_journal.h"
 
 #include <QDateEdit>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,8 +31,13 @@ namespace {
 
 constexpr qsizetype JournalRecords = 1'000'000;
 constexpr qint32 GoodsItems = 100'000;
-const QDate FirstDay(2024, 1, 1);
+// Four years of sales, in the order of selling.
+const QDate FirstDay(2021, 1, 1);
+const QDate LastDay(2024, 12, 31);
 
+// A shop's journal: 50,000 goods of the shop-like kind over a hundred categories, each sale of one to
+// a dozen pieces at the item's retail price, one in a thousand struck out. Hardly two records are alike,
+// so nothing that remembers a former record's result helps the report.
 struct Journal
 {
     QTemporaryDir dir;
@@ -38,32 +45,49 @@ struct Journal
 
     Journal()
     {
-        // A hundred days of sales, the same number each day, so that one day holds one record in a hundred.
-        std::vector<QByteArray> templates;
-        for (int d = 0; d < 100; ++d) {
-            for (int k = 0; k < 7; ++k) {
-                const SaleRecord r{dateText(QDateTime(FirstDay.addDays(d), QTime())),
-                                   QStringLiteral("Категория %1").arg(k),
-                                   QStringLiteral("Товар номер %1-%2").arg(d).arg(k),
-                                   QString::number(k + 1),
-                                   QStringLiteral("12,5"),
-                                   numbers(k + 1),
-                                   QString::number(100 + d * 7 + k),
-                                   QStringLiteral("9,5")};
-                templates.push_back(salesjournal::encodeRecord(r));
-            }
-        }
+        constexpr int Goods = 50'000;
+        std::vector<GoodsItem> goods;
+        goods.reserve(Goods);
+        for (int code = 1; code <= Goods; ++code)
+            goods.push_back(benchGoods(code, QStringLiteral("Отдел %1").arg(code % 100)));
+        const qsizetype days = FirstDay.daysTo(LastDay) + 1;
+        std::vector<QString> dates;
+        for (qsizetype d = 0; d < days; ++d)
+            dates.push_back(dateText(QDateTime(FirstDay.addDays(d), QTime())));
+
         QByteArray all;
         all.reserve(JournalRecords * salesjournal::RecordSize);
-        for (qsizetype p = 0; p < JournalRecords; ++p)
-            all += templates[size_t((p % 100) * 7 + (p / 100) % 7)];
+        std::uint64_t h = 88172645463325252ull;
+        const auto next = [&h] {
+            h ^= h << 13;
+            h ^= h >> 7;
+            h ^= h << 17;
+            return h;
+        };
+        for (qsizetype p = 0; p < JournalRecords; ++p) {
+            const GoodsItem& item = goods[size_t(next() % Goods)];
+            const std::uint64_t r = next();
+            // Mostly one or two pieces, now and then up to twelve.
+            const int qty = r % 8 < 5 ? 1 + int(r % 2) : 1 + int((r >> 8) % 12);
+            const double price = numbers::parseNumber(item.RetailPrice).value_or(0);
+            QString date = dates[size_t(p * days / JournalRecords)];
+            if (r % 1000 == 7)
+                date = salesjournal::strikeOutMark(date);
+            const SaleRecord record{date,
+                                    item.Category,
+                                    item.Name,
+                                    QString::number(qty),
+                                    item.RetailPrice,
+                                    numbers::general(qty * price),
+                                    item.Code,
+                                    item.PurchasePrice};
+            all += salesjournal::encodeRecord(record);
+        }
         QFile file(dir.filePath(salesjournal::FileName));
         if (file.open(QIODevice::WriteOnly))
             file.write(all);
         bytes = all.size();
     }
-
-    static QString numbers(int qty) { return QString::number(qty * 12.5, 'g', 6).replace(u'.', u','); }
 };
 
 const Journal& journal()
@@ -104,12 +128,14 @@ void addTextBytes(const std::vector<GoodsItem>& table, benchmark::State& state)
 
 salesreport::Query wholeRange()
 {
-    return {FirstDay, FirstDay.addDays(99), false, {}, QStringLiteral("грн.")};
+    return {FirstDay, LastDay, false, {}, QStringLiteral("грн.")};
 }
 
-salesreport::Query oneDay()
+// A fortnight in the middle: about one sale in a hundred.
+salesreport::Query oneInHundred()
 {
-    return {FirstDay, FirstDay, false, {}, QStringLiteral("грн.")};
+    const QDate from = FirstDay.addDays(700);
+    return {from, from.addDays(14), false, {}, QStringLiteral("грн.")};
 }
 
 void BM_JournalPlainRead(benchmark::State& state)
@@ -145,7 +171,7 @@ void BM_SalesReportAllListed(benchmark::State& state)
 
 void BM_SalesReportOneInHundred(benchmark::State& state)
 {
-    runSalesReport(state, oneDay());
+    runSalesReport(state, oneInHundred());
 }
 
 struct WindowFixture
@@ -167,7 +193,7 @@ void BM_SalesReportShown(benchmark::State& state)
     WindowFixture f(j.dir.path());
     TForm8 window(f.context, nullptr);
     control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
-    control<QDateEdit>(window, "DateTimePicker2").setDate(FirstDay.addDays(99));
+    control<QDateEdit>(window, "DateTimePicker2").setDate(LastDay);
     const PeakMemory memory;
     for (auto _ : state) {
         window.build();
@@ -176,14 +202,62 @@ void BM_SalesReportShown(benchmark::State& state)
     memory.report(state, double(j.bytes));
 }
 
+// "Удалить запись" on the first row, confirmed, until the rebuilt report is painted. Over a copy of the
+// journal, as every round strikes out one more sale.
+class Confirming : public SilentInteraction
+{
+public:
+    bool confirm(const QString&) override { return true; }
+};
+
+void BM_SalesReportStrikeOutShown(benchmark::State& state)
+{
+    const Journal& j = journal();
+    QTemporaryDir dir;
+    QFile::copy(j.dir.filePath(salesjournal::FileName), dir.filePath(salesjournal::FileName));
+    AppState appState(dir.path(), fileStorage(dir.path()));
+    Confirming ui;
+    SystemClock clock;
+    Context context{appState, ui, clock, {}, {}};
+    TForm8 window(context, nullptr);
+    control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
+    control<QDateEdit>(window, "DateTimePicker2").setDate(LastDay);
+    window.build();
+    for (auto _ : state) {
+        window.BitBtn2Click();
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+}
+
+// What a built and shown report keeps once its window is closed: the resident memory over that before
+// the window was made.
+void BM_SalesReportKeptAfterClose(benchmark::State& state)
+{
+    const Journal& j = journal();
+    double kept = 0;
+    for (auto _ : state) {
+        WindowFixture f(j.dir.path());
+        const double before = statusBytes("VmRSS");
+        TForm8 window(f.context, nullptr);
+        control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
+        control<QDateEdit>(window, "DateTimePicker2").setDate(LastDay);
+        window.show();
+        window.build();
+        benchmark::DoNotOptimize(window.grab().width());
+        window.close();
+        kept = statusBytes("VmRSS") - before;
+    }
+    state.counters["kept_MB"] = kept / 1e6;
+    state.counters["data_MB"] = double(j.bytes) / 1e6;
+}
+
 // The sales chart's per-day series over the same journal and range as the report above.
 void BM_SalesSeries(benchmark::State& state)
 {
     const Journal& j = journal();
     const PeakMemory memory;
     for (auto _ : state) {
-        const salesseries::Series series =
-            salesseries::build(FileStorage(j.dir.path()), FirstDay, FirstDay.addDays(99));
+        const salesseries::Series series = salesseries::build(FileStorage(j.dir.path()), FirstDay, LastDay);
         benchmark::DoNotOptimize(series.days.data());
     }
     memory.report(state, double(j.bytes));
@@ -196,7 +270,7 @@ void BM_SalesChartShown(benchmark::State& state)
     WindowFixture f(j.dir.path());
     SalesChartWindow window(f.context, nullptr);
     control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
-    control<QDateEdit>(window, "DateTimePicker2").setDate(FirstDay.addDays(99));
+    control<QDateEdit>(window, "DateTimePicker2").setDate(LastDay);
     for (auto _ : state) {
         window.build();
         benchmark::DoNotOptimize(window.grab().width());
@@ -285,6 +359,8 @@ BENCHMARK(BM_JournalPlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportAllListed)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportOneInHundred)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportShown)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesReportStrikeOutShown)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SalesReportKeptAfterClose)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SalesSeries)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesChartShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/record_text.h"
 #include "store/sales_journal.h"
 
 #include <QByteArray>
@@ -36,6 +37,25 @@ struct Sale
     double profitability = 0;
     double profitShare = 0;
 };
+
+// What a listed sale shows beside its record's texts.
+struct Figures
+{
+    double purchase;      // Qty × PurchasePrice
+    double profit;        // Sum − purchase
+    double profitability; // Sum ÷ purchase × 100, whole, halves to even
+};
+// Nothing when the record's numbers give no row: a text that is no number, or a zero purchase total.
+std::optional<Figures> figures(const char* record);
+// The same, with the record's Sum already read.
+std::optional<Figures> figures(const char* record, double sum);
+
+// The value that the general number form of v reads back as: the profit total is made from the
+// texts the grid shows.
+double shownValue(double v);
+// shownValue of the product of two number texts, found without writing it out; nothing when the texts
+// are not both plain decimals (an optional minus, digits, a comma) of a small enough product.
+std::optional<double> shownProduct(recordtext::Field a, recordtext::Field b);
 
 // Calls onSale for each counted sale in journal order. Returns the number of records read when reading
 // stopped at a record whose date is not a date, or nothing when every record was read.

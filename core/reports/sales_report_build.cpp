@@ -51,12 +51,20 @@ QString Report::cell(qsizetype row, int column) const
         return text(journalrecord::Price);
     case 6:
         return text(journalrecord::Sum);
+    default:
+        break;
+    }
+    // A listed record's numbers always give its figures.
+    const auto figures = salereading::figures(record);
+    if (!figures)
+        return {};
+    switch (column) {
     case 7:
-        return numbers::general(r.purchase);
+        return numbers::general(figures->purchase);
     case 8:
-        return numbers::general(r.profit);
+        return numbers::general(figures->profit);
     case 9:
-        return numbers::general(r.profitability) + u'%';
+        return numbers::general(figures->profitability) + u'%';
     default:
         return {};
     }
@@ -75,11 +83,12 @@ Report build(std::optional<QByteArray> journal, const Query& query)
     } else {
         report.records = std::move(*journal);
         const Filter filter{query.start, query.end, query.selectedGroupOnly, query.group};
+        report.rows.reserve(size_t(report.records.size() / RecordSize));
         const auto stoppedAfter = read(report.records, filter, [&](const Sale& sale) {
             revenue += sale.sum;
             if (!sale.listed)
                 return;
-            report.rows.push_back({qint32(sale.position), sale.purchase, sale.profit, sale.profitability});
+            report.rows.push_back({qint32(sale.position)});
             profitTotal += sale.profitShare;
         });
         if (stoppedAfter) {
@@ -87,6 +96,9 @@ Report build(std::optional<QByteArray> journal, const Query& query)
             report.messages << NoJournalMessage;
             report.records.truncate(*stoppedAfter * RecordSize);
         }
+        // A narrow range lists few of the records reserved for.
+        if (report.rows.capacity() > 2 * report.rows.size())
+            report.rows.shrink_to_fit();
     }
     report.profitText = totalText(profitTotal, query.currency);
     report.revenueText = totalText(revenue, query.currency);

@@ -27,14 +27,12 @@ struct Query
     QString currency;
 };
 
-// A listed sale: where its record lies in the journal, and what was computed from it. The record's
-// own texts are taken from the journal bytes when they are shown.
+// A listed sale: where its record lies in the journal. Its texts, and the purchase, profit and
+// profitability computed from them, are taken from the journal bytes when they are shown, so that a
+// report of a million rows keeps four bytes a row beside the journal copy.
 struct Row
 {
     qint32 position;
-    double purchase;      // Qty × PurchasePrice
-    double profit;        // Sum − purchase
-    double profitability; // Sum ÷ purchase × 100, whole, halves to even
 };
 
 struct Report
