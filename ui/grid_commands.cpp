@@ -288,7 +288,7 @@ void print(QPrinter& printer, const tabletext::Table& table, const Heading& head
     document.print(&printer);
 }
 
-void install(QTableView& view, Context& context, std::function<Heading()> heading)
+void install(QTableView& view, Context& context, const std::function<Heading()>& heading)
 {
     Interaction& ui = context.ui;
     const Clock& clock = context.clock;
