@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Skladix with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test headless.
+# Installs what is missing, builds Skladix with AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# clang-tidy and every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -8,5 +8,6 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_SANITIZE=ON -DSKLADIX_WERROR=ON
 cmake --build build/test
+./scripts/tidy.sh
 cd build/test
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)"
