@@ -71,7 +71,7 @@ GoodsItem benchGoods(int code, const QString& category)
     // Prices of kopecks, as a shop sets them: purchase, then a wholesale and a retail margin.
     const int purchase = 50 + int(next() % 250000);
     const auto price = [](int kopecks) {
-        const QString whole = QString::number(kopecks / 100);
+        QString whole = QString::number(kopecks / 100);
         const int rest = kopecks % 100;
         if (rest == 0)
             return whole;

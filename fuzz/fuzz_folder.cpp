@@ -16,7 +16,7 @@ QString path()
 
 QString put(const QString& name, const QByteArray& bytes)
 {
-    const QString file = path() + u'/' + name;
+    QString file = path() + u'/' + name;
     QFile out(file);
     FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     FUZZ_CHECK(out.write(bytes) == bytes.size());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layers, builds Skladix with AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs every test headless, then runs the tests of the threaded
-# reading and orders under ThreadSanitizer.
+# and UndefinedBehaviorSanitizer and runs every test headless, runs the tests of the threaded reading
+# and orders under ThreadSanitizer, and runs clang-tidy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -17,3 +17,5 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DS
 cmake --build build/tsan --target skladix_core_store_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_tests \
   --gtest_filter='GoodsReadingTest.*:GoodsOrderTest.*' --gtest_brief=1
+
+./scripts/tidy.sh

@@ -51,7 +51,7 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     const auto made = makeFolder(dataDir, folderName(dateText, timeText), true);
     if (!made)
         return std::nullopt;
-    const QString folder = *made;
+    const QString& folder = *made;
     if (!markInProgress(folder)) {
         QDir(folder).removeRecursively();
         return std::nullopt;

@@ -38,7 +38,7 @@ std::optional<QByteArray> recordAt(const QString& path, qint64 position, int rec
     // A file that cannot be opened holds no record, and the write that follows fails in its turn.
     if (!file.open(QIODevice::ReadOnly) || !file.seek(position))
         return std::nullopt;
-    const auto record = fileio::read(file, recordSize);
+    auto record = fileio::read(file, recordSize);
     if (!record)
         throw LineFailure{readError(QFileInfo(path).fileName())};
     if (record->size() != recordSize)

@@ -116,7 +116,7 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     std::vector<QCollatorSortKey> keys(n, gridCollator().sortKey(QString()));
     std::vector<char> whole(parts, 0);
     onThreads(parts, [&](size_t p) {
-        whole[p] = makeKeys(textOf, copy, border(n, parts, p), border(n, parts, p + 1), keys, cancel);
+        whole[p] = char(makeKeys(textOf, copy, border(n, parts, p), border(n, parts, p + 1), keys, cancel));
     });
     if (std::count(whole.begin(), whole.end(), 0) > 0)
         return {};
@@ -189,7 +189,7 @@ bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32
     std::vector<char> done(parts, 0);
     onThreads(parts, [&](size_t p) {
         const size_t first = border(n, parts, p);
-        done[p] = repairRun(sort, copy, order.data() + first, border(n, parts, p + 1) - first, cancel);
+        done[p] = char(repairRun(sort, copy, order.data() + first, border(n, parts, p + 1) - first, cancel));
     });
     if (std::count(done.begin(), done.end(), 0) > 0)
         return false;

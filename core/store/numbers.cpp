@@ -134,7 +134,7 @@ QString general(double value)
     const char* ePos = std::find(static_cast<const char*>(buf), static_cast<const char*>(end), 'e');
     int exponent = 0;
     std::from_chars(ePos + (ePos[1] == '+' ? 2 : 1), end, exponent);
-    char digits[20];
+    char digits[20] = {};
     int count = 0;
     for (const char* p = buf; p < ePos; ++p) {
         if (*p >= '0' && *p <= '9')

@@ -16,7 +16,7 @@ QString read(const char* field, int width)
 void write(char* field, int width, const QString& text)
 {
     const QByteArray bytes = cp1251::encode(text);
-    const int length = std::min<int>(bytes.size(), width - 1);
+    const int length = int(std::min<qsizetype>(bytes.size(), width - 1));
     std::memset(field, 0, width);
     field[0] = char(length);
     std::memcpy(field + 1, bytes.constData(), length);

@@ -108,7 +108,7 @@ tabletext::Table selectedRows(const QTableView& view)
     return t;
 }
 
-void install(QTableView& view, Context& context, std::function<Heading()> heading)
+void install(QTableView& view, Context& context, const std::function<Heading()>& heading)
 {
     Interaction& ui = context.ui;
     const Clock& clock = context.clock;

@@ -20,6 +20,6 @@ tabletext::Table selectedRows(const QTableView& view);
 
 // Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export. The export
 // offers the user's documents folder at first, then the folder of the last export of this run.
-void install(QTableView& view, Context& context, std::function<Heading()> heading);
+void install(QTableView& view, Context& context, const std::function<Heading()>& heading);
 
 } // namespace gridcommands

@@ -188,7 +188,7 @@ double TablePages::rowHeight(const QStringList& cells, bool bold) const
 
 double TablePages::blockHeight(const Block& block) const
 {
-    return block.lines.size() * widths(block.bold).lineSpacing() * block.points;
+    return double(block.lines.size()) * widths(block.bold).lineSpacing() * block.points;
 }
 
 void TablePages::layOut()

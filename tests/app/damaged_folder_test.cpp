@@ -60,6 +60,12 @@ QByteArray header()
     return bytes;
 }
 
+// One node of a tree file: its depth in two bytes (little-endian), the text's length, the text.
+QByteArray nodeRecord(char depth, const QByteArray& text)
+{
+    return QByteArray(1, depth) + '\0' + char(text.size()) + text;
+}
+
 void put(const QDir& folder, const char* name, const QByteArray& bytes)
 {
     QFile f(folder.filePath(name));
@@ -152,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {ListDamaged}},
         DamagedFolder{"ListBadNode",
-                      [](const QDir& folder) { put(folder, "List.db", header() + "\x03\x00\x01x"); },
+                      [](const QDir& folder) { put(folder, "List.db", header() + nodeRecord(3, "x")); },
                       {ListDamaged}},
         DamagedFolder{"ListBreaksOff",
                       [](const QDir& folder) {
@@ -355,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const QDir& b) { put(b, "List.db", treeBytes(chain(60000))); },
                                   {refused("List.db", "повреждён или не прочитан полностью")}},
                     DamagedBackup{"TreeBadNode",
-                                  [](const QDir& b) { put(b, "List.db", header() + "\x02\x00\x01x"); },
+                                  [](const QDir& b) { put(b, "List.db", header() + nodeRecord(2, "x")); },
                                   {refused("List.db", "повреждён или не прочитан полностью")}},
                     DamagedBackup{
                         "EveryFileAFifo",

@@ -295,6 +295,7 @@ TEST_F(OutOfMemoryTest, RunningOutOfMemoryWhileOrderingShowsTheBoxAndTheProgramG
     const QString NoMemory = QStringLiteral("Недостаточно памяти");
     writeTree({{0, QStringLiteral("Молоко")}});
     std::vector<GoodsItem> items;
+    items.reserve(GoodsOrder::BackgroundSize + 500);
     for (int i = 0; i < int(GoodsOrder::BackgroundSize) + 500; ++i)
         items.push_back(
             goods(i % 2 ? QStringLiteral("Молоко") : QString(), QStringLiteral("Товар %1").arg(i)));

@@ -59,7 +59,7 @@ protected:
         EXPECT_TRUE(categoryfile::write(file, nodes));
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        QByteArray bytes = f.readAll();
         f.remove();
         return bytes;
     }
@@ -84,7 +84,7 @@ protected:
     }
 
     // "Продать" on a row, the quantity, "Ок"; then the action in the receipt that opens.
-    void sell(int gridRow, const QString& qty, std::function<void(TForm6&)> inReceipt)
+    void sell(int gridRow, const QString& qty, const std::function<void(TForm6&)>& inReceipt)
     {
         clickRow(gridRow);
         ui.whileModal([qty](QDialog& d) {

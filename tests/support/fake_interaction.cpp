@@ -75,7 +75,7 @@ QString FakeInteraction::openFileName(const QString& folder, const QString& file
         ADD_FAILURE() << "unexpected file-open dialog";
         return {};
     }
-    const QString path = m_files.front();
+    QString path = m_files.front();
     m_files.pop_front();
     return path;
 }
@@ -89,7 +89,7 @@ QString FakeInteraction::saveFileName(const QString& fileName, const QString& fi
         ADD_FAILURE() << "unexpected file-save dialog";
         return {};
     }
-    const QString path = m_saveFiles.front();
+    QString path = m_saveFiles.front();
     m_saveFiles.pop_front();
     return path;
 }

@@ -3,8 +3,8 @@
 #include "store/numbers.h"
 #include "support/qt_print.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +63,8 @@ TEST(RecordNumberFastTest, ManyDecimalsAgreeWithTheGeneralConversion)
         const auto expected = numbers::parseNumber(cp1251::decode(text));
         ASSERT_EQ(read.has_value(), expected.has_value()) << text.constData();
         if (read) {
-            ASSERT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0) << text.constData();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(*expected))
+                << text.constData();
         }
     }
 }

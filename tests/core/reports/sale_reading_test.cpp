@@ -67,9 +67,7 @@ TEST(ShownProductTest, AgreesWithWritingTheProductOut)
 // Anything but a plain decimal goes the general way.
 TEST(ShownProductTest, LeavesOtherTextsToTheGeneralWay)
 {
-    for (const QByteArray text : {"", "-", ",", "1,2,3", " 12", "12 ", "+3", "1e3", "1.5",
-                                  "\xA0"
-                                  "1"}) {
+    for (const QByteArray text : {"", "-", ",", "1,2,3", " 12", "12 ", "+3", "1e3", "1.5", "\xA0\x31"}) {
         EXPECT_FALSE(salereading::shownProduct(fieldOf(text), fieldOf("2"))) << text.constData();
         EXPECT_FALSE(salereading::shownProduct(fieldOf("2"), fieldOf(text))) << text.constData();
     }

@@ -339,6 +339,7 @@ TEST_F(GoodsOrderTest, RunningOutOfMemoryWhileSortingReachesTheCaller)
     for (const int k : {1, 3000, 5999}) {
         SCOPED_TRACE(k);
         std::vector<QStringList> rows;
+        rows.reserve(6000);
         for (int r = 0; r < 6000; ++r)
             rows.push_back({QString::number(r), QStringLiteral("Товар %1").arg((r * 37) % 101)});
         const KeyFailure failure(k);

@@ -32,7 +32,7 @@ QByteArray goodsFile(const FieldBytes& make)
 
 QByteArray text(const QByteArray& chars, int width)
 {
-    return char(std::min<int>(chars.size(), width - 1)) + chars;
+    return char(std::min<qsizetype>(chars.size(), width - 1)) + chars;
 }
 
 class GoodsReadingTest : public DataFolderTest

@@ -525,7 +525,7 @@ TEST_F(CategoryTest, AFolderInPlaceOfTheTreeFileIsReportedOnceAtStartAndOncePerC
 TEST_F(CategoryTest, ATreeFileNotReadWholeIsKeptBesideItBeforeTheNextSave)
 {
     writeTree({{0, A}, {1, QStringLiteral("A1")}});
-    const QByteArray damaged = readFile(categoryfile::FileName) + "\x07\x00\x02zz";
+    const QByteArray damaged = readFile(categoryfile::FileName) + QByteArray("\x07\x00\x02zz", 5);
     writeFile(categoryfile::FileName, damaged);
     writeGoods({goods(A, "a")});
     start();

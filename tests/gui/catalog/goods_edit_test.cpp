@@ -29,7 +29,7 @@ protected:
         main().show();
     }
 
-    void edit(std::function<void(TForm7&)> action)
+    void edit(const std::function<void(TForm7&)>& action)
     {
         ui.whileModal([action](QDialog& d) { action(static_cast<TForm7&>(d)); });
         click(main(), "BitBtn5");

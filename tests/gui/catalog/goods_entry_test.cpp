@@ -25,7 +25,7 @@ protected:
     }
 
     // Opens "Новый товар", runs the action on the dialog, and returns when it has closed.
-    void enter(std::function<void(TForm4&)> action)
+    void enter(const std::function<void(TForm4&)>& action)
     {
         ui.whileModal([action](QDialog& d) { action(static_cast<TForm4&>(d)); });
         click(main(), "BitBtn4");

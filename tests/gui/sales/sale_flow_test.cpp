@@ -7,7 +7,7 @@ class SaleFlowTest : public SalesAppTest
 {
 protected:
     // "Продать" on a row of the list, the quantity, "Ок", then the action in the receipt.
-    void sell(int gridRow, const QString& qty, std::function<void()> inReceipt)
+    void sell(int gridRow, const QString& qty, const std::function<void()>& inReceipt)
     {
         clickRow(gridRow);
         ui.whileModal([qty](QDialog& d) {

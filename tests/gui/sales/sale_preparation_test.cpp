@@ -17,7 +17,8 @@ protected:
 
     // Opens the dialog for a row of the goods list and runs the action while it is open; a receipt
     // that the action shows modally runs the second one.
-    void prepare(int gridRow, std::function<void(TForm5&)> action, std::function<void()> whileReceipt = {})
+    void prepare(int gridRow, const std::function<void(TForm5&)>& action,
+                 const std::function<void()>& whileReceipt = {})
     {
         clickRow(gridRow);
         ui.whileModal([&, action](QDialog&) { action(preparation()); });
