@@ -17,8 +17,8 @@
 #include "store/numbers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -577,8 +577,8 @@ void ShopSale(benchmark::State& st)
         st.PauseTiming();
         for (qint32 c : codes) {
             const GoodsItem& item = state.GoodsTable[size_t(c)];
-            state.Receipt.push_back({QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice,
-                                     item.RetailPrice});
+            state.Receipt.push_back(
+                {QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice, item.RetailPrice});
         }
         st.ResumeTiming();
         receipt::commit(state, date);
