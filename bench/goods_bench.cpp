@@ -6,17 +6,21 @@
 #include "app/windows.h"
 #include "bench/bench_support.h"
 #include "catalog/category_rename_dialog.h"
+#include "catalog/goods_commands.h"
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
 #include "files/file_storage.h"
+#include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <benchmark/benchmark.h>
@@ -503,3 +507,86 @@ void ShopFirstList(benchmark::State& st)
 } // namespace
 
 BENCHMARK(ShopFirstList)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// A shop's data folder of its own, for benchmarks that write to it.
+struct OwnShopFolder
+{
+    QTemporaryDir dir;
+    explicit OwnShopFolder(int count) { writeShopGoods(dir.path(), count, Category); }
+    QString path() const { return dir.path(); }
+};
+
+// The main window over a fresh start on the folder, its list shown and the orders made.
+std::unique_ptr<WindowFixture> startedOn(const QString& dir, const QString& category)
+{
+    malloc_trim(0);
+    auto f = std::make_unique<WindowFixture>(dir);
+    f->state.chooseCategory(category);
+    f->windows.form1().Load();
+    waitForGoodsOrder(f->state);
+    f->windows.form1().Load();
+    return f;
+}
+
+// New goods entered into a small category of a table loaded just before, until the list shows them:
+// addGoods and the main window's Load. The file is cut back to its length after each.
+void ShopNewGoods(benchmark::State& st)
+{
+    const int count = int(st.range(0));
+    static std::map<int, std::unique_ptr<OwnShopFolder>> folders;
+    auto& folder = folders[count];
+    if (!folder)
+        folder = std::make_unique<OwnShopFolder>(count);
+    const QString base = folder->dir.filePath(goodsfile::FileName);
+    const qint64 length = QFileInfo(base).size();
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto f = startedOn(folder->path(), ShopSmallCategory);
+        st.ResumeTiming();
+        if (goodscommands::addGoods(f->state, benchGoods(count + 1, ShopSmallCategory)) !=
+            goodscommands::GoodsAdded::Added)
+            st.SkipWithError("the goods were not added");
+        f->windows.form1().Load();
+        st.PauseTiming();
+        f.reset();
+        QFile::resize(base, length);
+        st.ResumeTiming();
+    }
+}
+
+// A receipt of five lines of a small category sold at once, until the list shows the new stock:
+// the commit and the main window's Load.
+void ShopSale(benchmark::State& st)
+{
+    const int count = int(st.range(0));
+    static std::map<int, std::unique_ptr<OwnShopFolder>> folders;
+    auto& folder = folders[count];
+    if (!folder)
+        folder = std::make_unique<OwnShopFolder>(count);
+    auto f = startedOn(folder->path(), ShopSmallCategory);
+    AppState& state = f->state;
+    std::vector<qint32> codes;
+    for (qint32 c = 1; c < state.GoodsCount && codes.size() < 5; ++c) {
+        if (state.GoodsTable[size_t(c)].Category == ShopSmallCategory)
+            codes.push_back(c);
+    }
+    const QString date = QDate(2026, 12, 1).toString(QStringLiteral("dd.MM.yyyy"));
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (qint32 c : codes) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            state.Receipt.push_back(
+                {QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice, item.RetailPrice});
+        }
+        st.ResumeTiming();
+        receipt::commit(state, date);
+        f->windows.form1().Load();
+    }
+}
+
+} // namespace
+
+BENCHMARK(ShopNewGoods)->Arg(999989)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ShopSale)->Arg(10000)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -2,6 +2,7 @@
 
 #include "store/field_texts.h"
 #include "store/file_io.h"
+#include "store/goods_file.h"
 #include "store/goods_record.h"
 #include "store/text_field.h"
 
@@ -96,8 +97,11 @@ public:
           m_first(table.size()), m_ring(size_t(RingPieces * PieceRecords * goodsrecord::Size)),
           m_followed(followers)
     {
-        // Made in place from here on: the items never move while the threads fill them.
-        m_table.reserve(m_first + size_t(count));
+        // Made in place from here on: the items never move while the threads fill them. Room is kept for
+        // half as many again (no more than codes allow), so that new goods do not move the whole table;
+        // the room is address space only until used.
+        const size_t filled = m_first + size_t(count);
+        m_table.reserve(std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit))));
         m_items = m_table.data() + m_first;
     }
 
