@@ -49,11 +49,12 @@ public:
         const auto byte = [&p](unsigned value) { *p++ = char(value); };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t u = text[i].unicode();
-            if (u < 0x80) {
-                byte(u);
-            } else if (u < 0x800) {
-                byte(0xC0 | (u >> 6));
-                byte(0x80 | (u & 0x3F));
+            if (u < 0x800) {
+                // One byte or two, without a branch: text mixes Latin and Cyrillic letters freely.
+                const bool two = u >= 0x80;
+                p[0] = char(two ? 0xC0 | (u >> 6) : u);
+                p[1] = char(0x80 | (u & 0x3F));
+                p += 1 + int(two);
             } else if (!QChar::isSurrogate(u)) {
                 byte(0xE0 | (u >> 12));
                 byte(0x80 | ((u >> 6) & 0x3F));
