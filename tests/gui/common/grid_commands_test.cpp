@@ -339,6 +339,7 @@ TEST(GridCopyTest, SelectedRowsAreEachRowOnceInOrder)
 {
     StringGridModel ours({QStringLiteral("A"), QStringLiteral("B")});
     std::vector<QStringList> rows;
+    rows.reserve(6);
     for (int r = 0; r < 6; ++r)
         rows.push_back({QString::number(r), QStringLiteral("б%1").arg(r)});
     ours.setRows(rows);
