@@ -18,17 +18,45 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <algorithm>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace gridcommands {
 
 namespace {
 
-QStringList rowTexts(const QAbstractItemModel& model, int row)
+// A grid this long takes a noticeable moment to gather: the cursor says so meanwhile.
+constexpr int LongGrid = 10000;
+
+class BusyCursor
 {
+public:
+    explicit BusyCursor(const QTableView& view) : m_on(view.model()->rowCount() >= LongGrid)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_on;
+};
+
+// The texts of a row: through the grid's own texts where the model is one of ours, which costs no
+// index and no variant per cell.
+QStringList rowTexts(const QAbstractItemModel& model, const GridTextModel* grid, int row)
+{
+    const int columns = model.columnCount();
     QStringList cells;
-    for (int c = 0; c < model.columnCount(); ++c)
-        cells << model.index(row, c).data(Qt::DisplayRole).toString();
+    cells.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        cells << (grid ? grid->cell(row + 1, c) : model.index(row, c).data(Qt::DisplayRole).toString());
     return cells;
 }
 
@@ -80,8 +108,12 @@ tabletext::Table table(const QTableView& view)
 {
     tabletext::Table t = withHeaders(view);
     const QAbstractItemModel& model = *view.model();
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList cells = rowTexts(model, r);
+    const auto* grid = qobject_cast<const GridTextModel*>(&model);
+    const int rows = model.rowCount();
+    t.rows.reserve(size_t(rows));
+    t.subtotal.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells = rowTexts(model, grid, r);
         // The empty row an empty grid keeps is not a row of the list.
         if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
             continue;
@@ -93,18 +125,28 @@ tabletext::Table table(const QTableView& view)
 
 tabletext::Table selectedRows(const QTableView& view)
 {
-    std::set<int> rows;
+    // The selection as spans of rows, in order and each row once, however its ranges lie.
+    std::vector<std::pair<int, int>> spans;
     if (const QItemSelectionModel* selection = view.selectionModel()) {
-        for (const QModelIndex& index : selection->selectedIndexes())
-            rows.insert(index.row());
-        if (rows.empty() && selection->currentIndex().isValid())
-            rows.insert(selection->currentIndex().row());
+        for (const QItemSelectionRange& range : selection->selection()) {
+            if (range.isValid() && !range.isEmpty())
+                spans.emplace_back(range.top(), range.bottom());
+        }
+        if (spans.empty() && selection->currentIndex().isValid())
+            spans.emplace_back(selection->currentIndex().row(), selection->currentIndex().row());
     }
-    if (rows.empty())
+    if (spans.empty())
         return table(view);
+    std::sort(spans.begin(), spans.end());
     tabletext::Table t = withHeaders(view);
-    for (const int r : rows)
-        t.rows.push_back(rowTexts(*view.model(), r));
+    const QAbstractItemModel& model = *view.model();
+    const auto* grid = qobject_cast<const GridTextModel*>(&model);
+    int next = 0; // the first row not yet taken
+    for (const auto& [top, bottom] : spans) {
+        for (int r = std::max(top, next); r <= bottom; ++r)
+            t.rows.push_back(rowTexts(model, grid, r));
+        next = std::max(next, bottom + 1);
+    }
     return t;
 }
 
@@ -126,6 +168,7 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
     view.installEventFilter(new CopyKey(copy, &view));
 
     QObject::connect(copy, &QAction::triggered, &view, [&view] {
+        const BusyCursor busy(view);
         QGuiApplication::clipboard()->setText(tabletext::tabSeparated(selectedRows(view)));
     });
     QObject::connect(exportCsv, &QAction::triggered, &view, [&view, &ui, &state, heading] {
@@ -139,9 +182,14 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
         state.exportFolder = QFileInfo(path).absolutePath();
         if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             path += QStringLiteral(".csv");
-        tabletext::Table t = table(view);
-        t.totals = h.totals;
-        if (!tabletext::writeCsv(path, t))
+        bool written = false;
+        {
+            const BusyCursor busy(view);
+            tabletext::Table t = table(view);
+            t.totals = h.totals;
+            written = tabletext::writeCsv(path, t);
+        }
+        if (!written)
             ui.message(gridtexts::CsvWriteFailed);
     });
     QObject::connect(printAction, &QAction::triggered, &view, [&view, &ui, &clock, heading] {

@@ -145,3 +145,28 @@ TEST(TableTextTest, CsvLeavesSubtotalsOutAndEndsWithTheTotals)
     EXPECT_EQ(tabletext::csv({{"Код", "Сумма"}, {}, {}, {"Итого: 0 грн."}}),
               QByteArray("\xEF\xBB\xBF") + QByteArray("Код;Сумма\r\n"));
 }
+
+// The file is the texts in UTF-8 as Qt encodes them, whatever characters a cell holds: one, two,
+// three and four bytes, and a surrogate without its pair.
+TEST(TableTextTest, CsvIsTheUtf8OfTheTexts)
+{
+    const QChar high = QChar::highSurrogate(0x1F600);
+    const QChar low = QChar::lowSurrogate(0x1F600);
+    const QString cells[] = {
+        QStringLiteral("Ab1 Сыр ₴ €"),
+        QString::fromUcs4(U"улыбка \U0001F600 и \U00010348"),
+        QString(high),
+        QStringLiteral("a") + high + QStringLiteral("b"),
+        QString(low) + QStringLiteral("b"),
+        QStringLiteral("a") + low + high,
+        QStringLiteral("\"Ё\";ё"),
+    };
+    for (const QString& cell : cells) {
+        const tabletext::Table table{{"Код"}, {{cell, cell}}};
+        const QString quoted = cell.startsWith(u'"') ? QStringLiteral("\"\"\"Ё\"\";ё\"") : cell;
+        EXPECT_EQ(tabletext::csv(table),
+                  QByteArray("\xEF\xBB\xBF") +
+                      (QStringLiteral("Код\r\n") + quoted + u';' + quoted + "\r\n").toUtf8())
+            << cell.toStdString();
+    }
+}

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
@@ -329,5 +330,35 @@ TEST(GridPrintTest, ATableTooWideForItsWordsGetsASmallerFont)
     for (int c = 1; c <= 14; ++c) {
         EXPECT_TRUE(text.contains(QStringLiteral("Показатель%1").arg(c))) << c << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("3%1345678,25").arg(c))) << c;
+    }
+}
+
+// However the selection's ranges lie (out of order, overlapping, parts of rows), each selected row is
+// copied once, in the grid's order; a model that is not one of ours is read through its indexes.
+TEST(GridCopyTest, SelectedRowsAreEachRowOnceInOrder)
+{
+    StringGridModel ours({QStringLiteral("A"), QStringLiteral("B")});
+    std::vector<QStringList> rows;
+    rows.reserve(6);
+    for (int r = 0; r < 6; ++r)
+        rows.push_back({QString::number(r), QStringLiteral("б%1").arg(r)});
+    ours.setRows(rows);
+    QStandardItemModel foreign(6, 2);
+    foreign.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B")});
+    for (int r = 0; r < 6; ++r) {
+        foreign.setItem(r, 0, new QStandardItem(rows[size_t(r)][0]));
+        foreign.setItem(r, 1, new QStandardItem(rows[size_t(r)][1]));
+    }
+    for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{&ours, &foreign}) {
+        QTableView view;
+        view.setModel(model);
+        QItemSelection selection;
+        selection.select(model->index(4, 0), model->index(5, 1));
+        selection.select(model->index(1, 1), model->index(2, 1));
+        selection.select(model->index(2, 0), model->index(4, 0));
+        view.selectionModel()->select(selection, QItemSelectionModel::Select);
+        const tabletext::Table t = gridcommands::selectedRows(view);
+        EXPECT_EQ(t.headers, (QStringList{"A", "B"}));
+        EXPECT_EQ(t.rows, (std::vector<QStringList>(rows.begin() + 1, rows.end())));
     }
 }
