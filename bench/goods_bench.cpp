@@ -204,11 +204,9 @@ void LoadAfterManyEdits(benchmark::State& st)
     LoadAfterEdits(st, 8);
 }
 
-// Making both orders of the whole table on the worker threads, as after start-up: until then a list
-// is sorted when asked for.
-void MakeOrders(benchmark::State& st)
+// Making both orders of a folder's whole table on the worker threads, as after start-up.
+void makeOrdersOf(benchmark::State& st, const QString& dataDir)
 {
-    const QString dataDir = folder(int(st.range(0))).dir.path();
     AppState state(dataDir, fileStorage(dataDir));
     goodsfile::Open(state);
     for (auto _ : st) {
@@ -217,6 +215,13 @@ void MakeOrders(benchmark::State& st)
             order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
         order.wait();
     }
+}
+
+// Making both orders of the whole table on the worker threads, as after start-up: until then a list
+// is sorted when asked for.
+void MakeOrders(benchmark::State& st)
+{
+    makeOrdersOf(st, folder(int(st.range(0))).dir.path());
 }
 
 // Filter and sort alone, without the model and the view.
@@ -405,15 +410,7 @@ void ShopClickLargeAfterIdle(benchmark::State& st)
 // Both background orders of the shop's table after a start-up, wall and processor time.
 void ShopMakeOrders(benchmark::State& st)
 {
-    const QString folder = shopFolder(int(st.range(0)));
-    AppState state(folder, fileStorage(folder));
-    goodsfile::Open(state);
-    for (auto _ : st) {
-        GoodsOrder order;
-        benchmark::DoNotOptimize(
-            order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
-        order.wait();
-    }
+    makeOrdersOf(st, shopFolder(int(st.range(0))));
 }
 
 // The goods list of a small category (about 100 goods) of the shop once the order is made.
