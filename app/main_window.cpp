@@ -194,6 +194,8 @@ void TForm1::buildMenus()
     reports->addSeparator();
     N19 = action(reports, reordertexts::Menu, "N19");
     N20 = action(reports, charttexts::Menu, "N20");
+    reports->addSeparator();
+    MovementsAction = action(reports, QStringLiteral("Движение товара"), "MovementsAction");
 
     QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
     QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
@@ -236,6 +238,7 @@ void TForm1::connectHandlers()
     on(N6, &QAction::triggered, &TForm1::N6Click);
     on(N19, &QAction::triggered, &TForm1::N19Click);
     on(N20, &QAction::triggered, &TForm1::N20Click);
+    on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

@@ -21,6 +21,7 @@ class TForm14;
 class ReorderWindow;
 class SalesChartWindow;
 class SaleFlow;
+class MovementReportWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -45,6 +46,7 @@ class SaleFlow;
 // | TForm14          | currency setting      | "Настойки"               | currency()        |
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
+// | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -69,6 +71,7 @@ public:
     TForm14& currency() const { return *m_form14; }
     ReorderWindow& reorder() const { return *m_reorder; }
     SalesChartWindow& salesChart() const { return *m_salesChart; }
+    MovementReportWindow& movements() const { return *m_movements; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -103,4 +106,5 @@ private:
     ReorderWindow* m_reorder;
     SalesChartWindow* m_salesChart;
     SaleFlow* m_saleFlow;
+    MovementReportWindow* m_movements;
 };

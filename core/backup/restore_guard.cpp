@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace backup {
 
@@ -68,6 +69,8 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     const bool copied =
         copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
         copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
+        std::all_of(extraFiles().begin(), extraFiles().end(),
+                    [&](const RecordFile& extra) { return copyRecordsOf(extra.name, extra.recordSize); }) &&
         (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
                                                                  inFolder(folder, categoryfile::FileName)));
     if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||

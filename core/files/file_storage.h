@@ -42,6 +42,10 @@ public:
     std::optional<QString> replaceByStaged(const RestoreFrom& from) override;
     void finishRestore() override;
 
+    void changeStock(AppState& state, const StockChange& change) override;
+    std::optional<std::vector<Movement>> readMovements() const override;
+    std::optional<std::vector<ReceivingLine>> readReceivings() const override;
+
 private:
     void sellLine(AppState& state, const SaleLine& line);
 
@@ -50,6 +54,10 @@ private:
     // start settles it.
     bool m_saleUnsettled = false;
     bool m_restoreIntentWritten = false;
+    // The same for a change of the stock.
+    bool m_stockUnsettled = false;
+    // Why no change of the stock may start now, or nothing.
+    std::optional<QString> stockBlocked();
 };
 
 // The store of the data folder's files, for the program and the tests to build their state with.

@@ -19,6 +19,8 @@
 #include "sales/sale_intent.h"
 #include "settings/settings_file.h"
 #include "startup/start_recovery.h"
+#include "stock/movement_log.h"
+#include "stock/stock_intent.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
@@ -136,6 +138,11 @@ void writeInitialFolder(const QString& dataDir)
         {Date, QStringLiteral("Молоко"), newItem(1).Name, QStringLiteral("0"), QStringLiteral("12,5"),
          QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")});
     if (!journal.open(QIODevice::WriteOnly) || journal.write(first) != first.size())
+        _exit(5);
+    // An empty movement log, so that every backup carries one and a restore brings back the log
+    // that goes with its goods.
+    QFile log(dataDir + u'/' + movementlog::FileName);
+    if (!log.open(QIODevice::WriteOnly))
         _exit(5);
 }
 
@@ -264,6 +271,16 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         goodscommands::deleteGoods(state, code);
         break;
     }
+    case 9: { // a new stock typed into the editing dialog
+        const qint32 code = pick(1, goodsCount);
+        GoodsItem typed = state.GoodsTable[size_t(code)];
+        typed.Qty = QString::number(pick(0, 200));
+        if (typed.Qty == state.GoodsTable[size_t(code)].Qty)
+            typed.Qty += u'1';
+        acks.line("B Q " + QByteArray::number(code) + ' ' + typed.Qty.toUtf8());
+        goodscommands::editGoods(state, code, typed, clock.now());
+        break;
+    }
     case 4: { // currency
         const QString currency = QStringLiteral("у.е.%1").arg(serial);
         acks.line("B C " + currency.toUtf8());
@@ -282,7 +299,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
             description += ' ' + QByteArray::number(code) + ':' + QByteArray::number(qty);
         }
         acks.line(description);
-        receipt::commit(state, Date);
+        receipt::commit(state, Date, QStringLiteral("09:00:00"));
         break;
     }
     }
@@ -375,7 +392,8 @@ QList<QByteArray> dataOf(const QString& folder)
     };
     QByteArray goods = bytes(goodsfile::FileName);
     goods.chop(goods.size() % goodsfile::RecordSize);
-    return {goods, bytes(categoryfile::FileName), bytes(salesjournal::FileName)};
+    return {goods, bytes(categoryfile::FileName), bytes(salesjournal::FileName),
+            bytes(movementlog::FileName)};
 }
 
 void copyFolder(const QString& from, const QString& to)
@@ -403,6 +421,8 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
                 problems << QStringLiteral("recovery: ") + line;
     if (QFile::exists(dataDir + u'/' + saleintent::FileName))
         problems << QStringLiteral("intent left");
+    if (QFile::exists(dataDir + u'/' + stockintent::FileName))
+        problems << QStringLiteral("stock intent left");
 
     const QByteArray goods = fileio::readAll(dataDir + u'/' + goodsfile::FileName).value_or(QByteArray());
     const QByteArray journal =
@@ -439,8 +459,52 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
         sold[*code] += *qty;
         lines.push_back({*code, *qty});
     }
+    // The movement log: whole records only, each item's movements a chain from its first stock to the
+    // stock it has now, the sales' movements those of the journal, one per line.
+    const QByteArray logBytes =
+        fileio::readAll(dataDir + u'/' + movementlog::FileName).value_or(QByteArray());
+    if (logBytes.size() % movementlog::RecordSize != 0)
+        problems << QStringLiteral("Move.db of %1 bytes").arg(logBytes.size());
+    const std::vector<Movement> movements = movementlog::decodeAll(logBytes);
+    std::map<qint32, QString> chain;
+    std::map<qint32, qint64> adjusted, soldLogged;
+    size_t saleMovements = 0;
+    for (size_t m = 0; m < movements.size(); ++m) {
+        const Movement& mv = movements[m];
+        const qint32 code = mv.code.toInt();
+        const QString was = chain.count(code) ? chain[code] : Stock;
+        if (mv.before != was)
+            problems << QStringLiteral("movement %1 of code %2 starts from %3, the stock was %4")
+                            .arg(m)
+                            .arg(code)
+                            .arg(mv.before, was);
+        chain[code] = mv.after;
+        if (mv.kind == movementkind::Sale) {
+            ++saleMovements;
+            soldLogged[code] -= mv.change.toLongLong();
+        } else {
+            adjusted[code] += mv.change.toLongLong();
+        }
+    }
+    if (saleMovements + InitialJournalLines != size_t(journal.size() / salesjournal::RecordSize))
+        problems << QStringLiteral("%1 sale movements for %2 journal lines")
+                        .arg(saleMovements)
+                        .arg(journal.size() / salesjournal::RecordSize);
     for (qsizetype p = 0; p < records; ++p) {
-        const qint64 expected = Stock.toLongLong() - sold[qint32(p + 1)];
+        const qint32 code = qint32(p + 1);
+        if (chain.count(code) && items[size_t(p)].Qty != chain[code])
+            problems << QStringLiteral("stock of code %1 is %2, the log says %3")
+                            .arg(code)
+                            .arg(items[size_t(p)].Qty, chain[code]);
+        if (soldLogged[code] != sold[code])
+            problems << QStringLiteral("the log sold %1 of code %2, the journal %3")
+                            .arg(soldLogged[code])
+                            .arg(code)
+                            .arg(sold[code]);
+    }
+
+    for (qsizetype p = 0; p < records; ++p) {
+        const qint64 expected = Stock.toLongLong() - sold[qint32(p + 1)] + adjusted[qint32(p + 1)];
         if (items[size_t(p)].Qty != QString::number(expected))
             problems << QStringLiteral("stock of code %1 is %2, the journal says %3")
                             .arg(p + 1)
@@ -563,6 +627,13 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
                 problems << QStringLiteral("acknowledged strike-out %1 missing").arg(p);
         } else if (kind == "T") {
             trees = ack.done ? QStringList{arg(1)} : trees << arg(1);
+        } else if (kind == "Q") {
+            const qint32 code = arg(1).toInt();
+            const bool logged = std::any_of(movements.begin(), movements.end(), [&](const Movement& mv) {
+                return mv.kind == movementkind::Edit && mv.code == arg(1) && mv.after == arg(2);
+            });
+            if (ack.done && code <= records && !logged)
+                problems << QStringLiteral("acknowledged stock %1 of code %2 not logged").arg(arg(2), arg(1));
         } else if (kind == "D") {
             const qint32 code = arg(1).toInt();
             if (ack.done && code <= records && items[size_t(code - 1)].Category != GoodsItem::DeletedMark)

@@ -1,0 +1,13 @@
+// The main window's stock commands: the movement report, receiving and returns.
+
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "common/interaction.h"
+#include "stock/movement_report_window.h"
+
+void TForm1::MovementsClick()
+{
+    MovementReportWindow& report = m_windows->movements();
+    report.prepareOpening();
+    m_ctx.ui.showModal(report);
+}
