@@ -204,6 +204,8 @@ void TForm1::buildMenus()
     N17 = action(main, QStringLiteral("Настройки"), "N17");
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
+    main->addSeparator();
+    ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -239,6 +241,7 @@ void TForm1::connectHandlers()
     on(N19, &QAction::triggered, &TForm1::N19Click);
     on(N20, &QAction::triggered, &TForm1::N20Click);
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
+    on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

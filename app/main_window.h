@@ -98,6 +98,7 @@ public:
 
     // Stock movements.
     void MovementsClick();
+    void ReturnClick();
 
     // Main window itself.
     void Timer1Timer();
@@ -139,6 +140,7 @@ private:
     QAction* N19;             // reorder list, after the specified report entries
     QAction* N20;             // sales chart
     QAction* MovementsAction; // "Движение товара", after the reports' last separator
+    QAction* ReturnAction;    // "Возврат", after the main menu's last separator
     QAction* N12;             // "Создать резервную копию базы"
     QAction* N13;             // "Восстановить из резервной копии"
     QAction* N17;             // "Настройки"

@@ -17,6 +17,14 @@ inline const QString WentOut = QStringLiteral("Выбыло:");
 inline const QString Close = QStringLiteral("Закрыть");
 
 inline const QString ReturnTitle = QStringLiteral("Возврат");
+inline const QString SaleDay = QStringLiteral("Дата продажи");
+inline const QString GoodsFilter = QStringLiteral("Товар (код или название)");
+inline const QString Find = QStringLiteral("Найти");
+inline const QString ReturnQty = QStringLiteral("Количество к возврату");
+inline const QString ReturnMoney = QStringLiteral("Сумма к возврату");
+inline const QString MakeReturn = QStringLiteral("Оформить возврат");
+inline const QString ChooseSale = QStringLiteral("Выберите продажу в списке");
+inline const QString ReturnedColumn = QStringLiteral("Возвращено");
 inline const QString ReceivingTitle = QStringLiteral("Приход товара");
 
 } // namespace stocktexts

@@ -126,7 +126,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"Form13.StringGrid1", "Чеки"},
                                                  {"ReorderWindow.TreeView1", "Категории"},
                                                  {"ReorderWindow.StringGrid1", "Товары к заказу"},
-                                                 {"MovementReportWindow.Grid", "Движение товара"}};
+                                                 {"MovementReportWindow.Grid", "Движение товара"},
+                                                 {"ReturnDialog.SalesGrid", "Продажи"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())

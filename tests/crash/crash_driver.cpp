@@ -20,6 +20,7 @@
 #include "settings/settings_file.h"
 #include "startup/start_recovery.h"
 #include "stock/movement_log.h"
+#include "stock/return_command.h"
 #include "stock/stock_intent.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
@@ -151,6 +152,7 @@ constexpr int InitialJournalLines = 1;
 constexpr int ReceiptKind = 13;
 constexpr int BackupKind = 5;
 constexpr int RestoreKind = 6;
+constexpr int ReturnKind = 10;
 
 // The backup folders a stream may restore from: the newest few, and older ones are removed between
 // runs.
@@ -279,6 +281,19 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
             typed.Qty += u'1';
         acks.line("B Q " + QByteArray::number(code) + ' ' + typed.Qty.toUtf8());
         goodscommands::editGoods(state, code, typed, clock.now());
+        break;
+    }
+    case 10: { // a return of part of a sale
+        std::vector<returns::Sale> sales;
+        for (const returns::Sale& sale : returns::findSales(state, QDate(2024, 12, 21), {}))
+            if (sale.left() > 0)
+                sales.push_back(sale);
+        if (sales.empty())
+            return;
+        const returns::Sale& sale = sales[size_t(pick(0, int(sales.size()) - 1))];
+        const qint64 qty = pick(1, int(sale.left()));
+        acks.line("B V " + sale.record.Code.toUtf8() + ' ' + QByteArray::number(qty));
+        returns::returnGoods(state, sale, qty, returns::moneyFor(sale.record, qty), clock.now());
         break;
     }
     case 4: { // currency
@@ -460,7 +475,7 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
         lines.push_back({*code, *qty});
     }
     // The movement log: whole records only, each item's movements a chain from its first stock to the
-    // stock it has now, the sales' movements those of the journal, one per line.
+    // stock it has now, the movements of sales and returns those of the journal, one per line.
     const QByteArray logBytes =
         fileio::readAll(dataDir + u'/' + movementlog::FileName).value_or(QByteArray());
     if (logBytes.size() % movementlog::RecordSize != 0)
@@ -479,7 +494,7 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
                             .arg(code)
                             .arg(mv.before, was);
         chain[code] = mv.after;
-        if (mv.kind == movementkind::Sale) {
+        if (mv.kind == movementkind::Sale || mv.kind == movementkind::Return) {
             ++saleMovements;
             soldLogged[code] -= mv.change.toLongLong();
         } else {
@@ -627,6 +642,20 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
                 problems << QStringLiteral("acknowledged strike-out %1 missing").arg(p);
         } else if (kind == "T") {
             trees = ack.done ? QStringList{arg(1)} : trees << arg(1);
+        } else if (kind == "V") {
+            // A return adds one line of a negative quantity.
+            const std::pair<qint32, qint32> line{arg(1).toInt(), -arg(2).toInt()};
+            std::set<size_t> next;
+            for (size_t at : journalAt) {
+                const bool there = at < lines.size() && lines[at] == line;
+                if (there)
+                    next.insert(at + 1);
+                if (!ack.done)
+                    next.insert(at);
+            }
+            if (next.empty() && !journalAt.empty())
+                problems << QStringLiteral("acknowledged return of %1 missing").arg(arg(1));
+            journalAt = std::move(next);
         } else if (kind == "Q") {
             const qint32 code = arg(1).toInt();
             const bool logged = std::any_of(movements.begin(), movements.end(), [&](const Movement& mv) {
@@ -832,6 +861,31 @@ int main(int argc, char** argv)
         if (!stepKilled)
             break;
     }
+    // Every call of one document that changes the stock, after a sale it can take back.
+    const QTemporaryDir sold;
+    {
+        const QString dataDir = sold.filePath(QStringLiteral("data"));
+        QDir().mkpath(dataDir);
+        writeInitialFolder(dataDir);
+        runAndCheck(dataDir, sold.filePath(AckFile), 3, 0, -1, false, tally, QStringLiteral("sale"),
+                    ReceiptKind);
+    }
+    for (const int kind : {ReturnKind}) {
+        for (int k = 1;; ++k) {
+            bool stepKilled = false;
+            for (const bool torn : {false, true}) {
+                const QTemporaryDir root;
+                copyFolder(sold.path(), root.path());
+                const int before = tally.kills;
+                runAndCheck(
+                    root.filePath(QStringLiteral("data")), root.filePath(AckFile), 3, 0, k, torn, tally,
+                    QStringLiteral("document %1 step %2%3").arg(kind).arg(k).arg(torn ? " torn" : ""), kind);
+                stepKilled = stepKilled || tally.kills > before;
+            }
+            if (!stepKilled)
+                break;
+        }
+    }
     const int stepKills = tally.kills;
 
     // Seeded streams killed at random calls, the folder living on from kill to kill.
@@ -856,7 +910,8 @@ int main(int argc, char** argv)
         pruneBackups(dataDir, baseline, KeptBackups);
     }
 
-    std::printf("kills: %d (%d at the steps of a commit, %d of a restore), disagreements: %d\n", tally.kills,
-                commitKills, stepKills - commitKills, tally.disagreements);
+    std::printf(
+        "kills: %d (%d at the steps of a commit, %d of a restore and the documents), disagreements: %d\n",
+        tally.kills, commitKills, stepKills - commitKills, tally.disagreements);
     return tally.disagreements == 0 ? 0 : 1;
 }
