@@ -205,6 +205,7 @@ void TForm1::buildMenus()
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
+    ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
@@ -242,6 +243,7 @@ void TForm1::connectHandlers()
     on(N20, &QAction::triggered, &TForm1::N20Click);
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
+    on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

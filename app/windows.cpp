@@ -19,6 +19,7 @@
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
 #include "stock/movement_report_window.h"
+#include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 
 Windows::Windows(Context& context)
@@ -44,6 +45,7 @@ Windows::Windows(Context& context)
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
     m_movements = new MovementReportWindow(context, owner);
     m_returns = new ReturnDialog(context, owner);
+    m_receiving = new ReceivingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
 }

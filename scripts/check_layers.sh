@@ -13,7 +13,7 @@ declare -A core_uses=(
   [store]=""
   [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports stock" [settings]="store"
   [startup]="store sales backup stock" [files]="store sales backup stock"
-  [stock]="store"
+  [stock]="store reports"
 )
 failed=0
 fail() {

@@ -127,7 +127,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"ReorderWindow.TreeView1", "Категории"},
                                                  {"ReorderWindow.StringGrid1", "Товары к заказу"},
                                                  {"MovementReportWindow.Grid", "Движение товара"},
-                                                 {"ReturnDialog.SalesGrid", "Продажи"}};
+                                                 {"ReturnDialog.SalesGrid", "Продажи"},
+                                                 {"ReceivingWindow.LinesGrid", "Приход товара"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
