@@ -75,8 +75,8 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     SupplierBox->setEditable(true);
     SupplierBox->setInsertPolicy(QComboBox::NoInsert);
     supplierLabel->setBuddy(SupplierBox);
-    auto* docLabel = label(this, stocktexts::SupplierDocument, {436, 12, 150, 17}, "LabelSupplierDoc");
-    SupplierDocEdit = windowparts::edit(this, {588, 8, 130, 23}, "SupplierDocEdit", 20);
+    auto* docLabel = label(this, stocktexts::SupplierDocument, {428, 12, 162, 17}, "LabelSupplierDoc");
+    SupplierDocEdit = windowparts::edit(this, {594, 8, 124, 23}, "SupplierDocEdit", 20);
     docLabel->setBuddy(SupplierDocEdit);
     auto* dateLabel = label(this, stocktexts::From, {726, 12, 20, 17}, "LabelSupplierDate");
     SupplierDate = named(new QDateEdit(this), "SupplierDate");
@@ -107,7 +107,7 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     LinesGrid->setGeometry(8, 78, 884, 360);
     LinesGrid->setModel(linesModel);
     LinesGrid->setAccessibleName(stocktexts::ReceivingTitle);
-    setUpGrid(*LinesGrid, {60, 400, 80, 90, 110});
+    setUpGrid(*LinesGrid, {60, 520, 80, 90, 110});
     gridcommands::install(*LinesGrid, m_ctx, [this] {
         QStringList lines{stocktexts::Supplier + QStringLiteral(": ") + SupplierBox->currentText().trimmed(),
                           stocktexts::SupplierDocument + u' ' + SupplierDocEdit->text().trimmed() + u' ' +

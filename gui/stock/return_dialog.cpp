@@ -48,7 +48,7 @@ ReturnDialog::ReturnDialog(Context& context, QWidget* parent) : QDialog(parent),
     SalesGrid->setGeometry(8, 40, 744, 300);
     SalesGrid->setModel(salesModel);
     SalesGrid->setAccessibleName(QStringLiteral("Продажи"));
-    setUpGrid(*SalesGrid, {76, 50, 250, 60, 70, 80, 90});
+    setUpGrid(*SalesGrid, {76, 50, 310, 60, 70, 80, 90});
     gridcommands::install(*SalesGrid, m_ctx, [this] {
         return gridcommands::Heading{
             windowTitle(),
