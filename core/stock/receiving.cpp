@@ -57,7 +57,8 @@ QString lineProblem(const AppState& state, const Line& line, std::map<qint32, qi
     if (!stock.count(code)) {
         const auto onHand = numbers::parseWhole(item->Qty);
         if (!onHand)
-            return QStringLiteral("остаток «%1» товара «%2» не является целым числом").arg(item->Qty, item->Name);
+            return QStringLiteral("остаток «%1» товара «%2» не является целым числом")
+                .arg(item->Qty, item->Name);
         stock[code] = *onHand;
     }
     stock[code] += *qty;
@@ -78,8 +79,13 @@ std::vector<Posted> documents(const AppState& state)
         return posted;
     for (const ReceivingLine& line : *lines) {
         if (posted.empty() || posted.back().number != line.number)
-            posted.push_back({line.number, line.date, line.time, line.supplier, line.supplierDocument,
-                              line.supplierDate, {}});
+            posted.push_back({line.number,
+                              line.date,
+                              line.time,
+                              line.supplier,
+                              line.supplierDocument,
+                              line.supplierDate,
+                              {}});
         posted.back().lines.push_back(line);
     }
     return posted;
@@ -161,8 +167,9 @@ QString post(AppState& state, const Document& document, const QDateTime& when)
         item.PurchasePrice = price;
         change.movements.push_back({date, time, movementkind::Receiving, item.Code, QString::number(qty), was,
                                     item.Qty, price, number, reason});
-        change.receiving.push_back({number, date, time, document.supplier.trimmed(), document.supplierDocument.trimmed(),
-                                    document.supplierDate, item.Code, item.Name, QString::number(qty), price});
+        change.receiving.push_back({number, date, time, document.supplier.trimmed(),
+                                    document.supplierDocument.trimmed(), document.supplierDate, item.Code,
+                                    item.Name, QString::number(qty), price});
     }
     try {
         state.storage().changeStock(state, change);
@@ -177,7 +184,8 @@ QString post(AppState& state, const Document& document, const QDateTime& when)
 Document fromReorder(const AppState& state, const QString& supplier)
 {
     Document document{supplier == reordertexts::NoSupplier ? QString() : supplier, {}, {}, {}};
-    const reorder::Report report = reorder::build(state.GoodsTable, state.GoodsCount, false, {}, state.Currency);
+    const reorder::Report report =
+        reorder::build(state.GoodsTable, state.GoodsCount, false, {}, state.Currency);
     for (const reorder::Group& group : report.groups) {
         if (group.supplier != supplier)
             continue;

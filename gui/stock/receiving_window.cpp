@@ -31,9 +31,11 @@ namespace {
 std::optional<qint32> findGoods(const AppState& state, const QString& typed, QString& problem)
 {
     const QString text = typed.trimmed();
-    const auto live = [&](qint32 code) { return state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark; };
-    if (const auto code = numbers::parseWhole(text);
-        code && *code >= 1 && *code < state.GoodsCount && size_t(*code) < state.GoodsTable.size() && live(*code))
+    const auto live = [&](qint32 code) {
+        return state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark;
+    };
+    if (const auto code = numbers::parseWhole(text); code && *code >= 1 && *code < state.GoodsCount &&
+                                                     size_t(*code) < state.GoodsTable.size() && live(*code))
         return *code;
     std::vector<qint32> whole, part;
     for (qint32 code = 1; code < state.GoodsCount && size_t(code) < state.GoodsTable.size(); ++code) {
@@ -111,7 +113,8 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     gridcommands::install(*LinesGrid, m_ctx, [this] {
         QStringList lines{stocktexts::Supplier + QStringLiteral(": ") + SupplierBox->currentText().trimmed(),
                           stocktexts::SupplierDocument + u' ' + SupplierDocEdit->text().trimmed() + u' ' +
-                              stocktexts::From + u' ' + SupplierDate->date().toString(QStringLiteral("dd.MM.yyyy"))};
+                              stocktexts::From + u' ' +
+                              SupplierDate->date().toString(QStringLiteral("dd.MM.yyyy"))};
         if (m_viewing)
             lines << QStringLiteral("Проведён %1 %2").arg(m_viewing->date, m_viewing->time);
         return gridcommands::Heading{stocktexts::ReceivingNote + u' ' + NumberValue->text(),
@@ -198,14 +201,16 @@ void ReceivingWindow::startWith(const receiving::Document& document)
     SupplierBox->setCurrentText(document.supplier);
     const AppState& s = m_ctx.state;
     for (const receiving::Line& line : document.lines)
-        m_lines.push_back({line.code, s.GoodsTable[size_t(numbers::toWhole(line.code))].Name, line.qty, line.price});
+        m_lines.push_back(
+            {line.code, s.GoodsTable[size_t(numbers::toWhole(line.code))].Name, line.qty, line.price});
     showLines();
 }
 
 void ReceivingWindow::setEditable(bool editable)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit, QtyEdit,
-                                                      PriceEdit, AddButton, RemoveButton, PostButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit, QtyEdit,
+                                         PriceEdit, AddButton, RemoveButton, PostButton})
         w->setEnabled(editable);
 }
 
@@ -235,7 +240,8 @@ void ReceivingWindow::AddButtonClick()
         return;
     }
     const GoodsItem& item = m_ctx.state.GoodsTable[size_t(*code)];
-    const QString price = PriceEdit->text().trimmed().isEmpty() ? item.PurchasePrice : PriceEdit->text().trimmed();
+    const QString price =
+        PriceEdit->text().trimmed().isEmpty() ? item.PurchasePrice : PriceEdit->text().trimmed();
     m_lines.push_back({item.Code, item.Name, qty, price});
     showLines();
     GoodsEdit->clear();
@@ -255,7 +261,8 @@ void ReceivingWindow::RemoveButtonClick()
 
 void ReceivingWindow::PostButtonClick()
 {
-    receiving::Document document{SupplierBox->currentText().trimmed(), SupplierDocEdit->text().trimmed(),
+    receiving::Document document{SupplierBox->currentText().trimmed(),
+                                 SupplierDocEdit->text().trimmed(),
                                  SupplierDate->date().toString(QStringLiteral("dd.MM.yyyy")),
                                  {}};
     for (const Shown& l : m_lines)

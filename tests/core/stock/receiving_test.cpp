@@ -36,12 +36,14 @@ protected:
     }
     GoodsItem stored(qint32 code) const
     {
-        return goodsfile::decodeRecord(readFile(goodsfile::FileName).constData() + (code - 1) * goodsfile::RecordSize);
+        return goodsfile::decodeRecord(readFile(goodsfile::FileName).constData() +
+                                       (code - 1) * goodsfile::RecordSize);
     }
     std::vector<Movement> logged() const
     {
-        return QFile::exists(path(movementlog::FileName)) ? movementlog::decodeAll(readFile(movementlog::FileName))
-                                                          : std::vector<Movement>{};
+        return QFile::exists(path(movementlog::FileName))
+                   ? movementlog::decodeAll(readFile(movementlog::FileName))
+                   : std::vector<Movement>{};
     }
 
     AppState state{dir.path(), fileStorage(dir.path())};
@@ -52,7 +54,10 @@ protected:
 TEST_F(ReceivingTest, PostingAddsTheStockPutsInChangedPricesLogsAndKeepsTheDocument)
 {
     const receiving::Document document{
-        "Ромашка", "Н-17", "20.12.2024", {{"1", "5", "9"}, {"3", "12", "28,5"}, {"2", "3", ""}, {"1", "1", "9,5"}}};
+        "Ромашка",
+        "Н-17",
+        "20.12.2024",
+        {{"1", "5", "9"}, {"3", "12", "28,5"}, {"2", "3", ""}, {"1", "1", "9,5"}}};
     EXPECT_EQ(receiving::post(state, document, At), "1");
 
     const struct
@@ -66,19 +71,21 @@ TEST_F(ReceivingTest, PostingAddsTheStockPutsInChangedPricesLogsAndKeepsTheDocum
         EXPECT_EQ(stored(e.code).PurchasePrice, e.price) << e.code;
     }
     const QString reason = "приход от Ромашка, накл. Н-17";
-    EXPECT_EQ(logged(), (std::vector<Movement>{
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "1", "5", "10", "15", "9", "1", reason},
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "3", "12", "0", "12", "28,5", "1", reason},
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "2", "3", "4", "7", "5", "1", reason},
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "1", "1", "15", "16", "9,5", "1", reason},
-                        }));
+    EXPECT_EQ(
+        logged(),
+        (std::vector<Movement>{
+            {"21.12.2024", "09:05:07", movementkind::Receiving, "1", "5", "10", "15", "9", "1", reason},
+            {"21.12.2024", "09:05:07", movementkind::Receiving, "3", "12", "0", "12", "28,5", "1", reason},
+            {"21.12.2024", "09:05:07", movementkind::Receiving, "2", "3", "4", "7", "5", "1", reason},
+            {"21.12.2024", "09:05:07", movementkind::Receiving, "1", "1", "15", "16", "9,5", "1", reason},
+        }));
     const auto posted = receiving::documents(state);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].supplierDocument, "Н-17");
     EXPECT_EQ(posted[0].supplierDate, "20.12.2024");
     ASSERT_EQ(posted[0].lines.size(), 4u);
-    EXPECT_EQ(posted[0].lines[1], (ReceivingLine{"1", "21.12.2024", "09:05:07", "Ромашка", "Н-17", "20.12.2024", "3",
-                                                 "Молоко", "12", "28,5"}));
+    EXPECT_EQ(posted[0].lines[1], (ReceivingLine{"1", "21.12.2024", "09:05:07", "Ромашка", "Н-17",
+                                                 "20.12.2024", "3", "Молоко", "12", "28,5"}));
     EXPECT_DOUBLE_EQ(receiving::total(posted[0].lines), 5 * 9 + 12 * 28.5 + 3 * 5 + 9.5);
 
     // The next document takes the next number, and its supplier is offered with the goods' ones.
@@ -98,10 +105,12 @@ TEST_F(ReceivingTest, RefusesADocumentThatCannotBePostedAndChangesNothing)
         {{"Ромашка", "", "", {}}, "В документе нет ни одной строки"},
         {{"Ромашка", "", "", {{"1", "1", ""}, {"9", "1", ""}}}, "Строка 2 документа: нет товара с кодом «9»"},
         {{"Ромашка", "", "", {{"4", "1", ""}}}, "Строка 1 документа: нет товара с кодом «4»"},
-        {{"Ромашка", "", "", {{"1", "0", ""}}}, "Строка 1 документа: количество «0» не является целым числом больше 0"},
+        {{"Ромашка", "", "", {{"1", "0", ""}}},
+         "Строка 1 документа: количество «0» не является целым числом больше 0"},
         {{"Ромашка", "", "", {{"1", "2,5", ""}}},
          "Строка 1 документа: количество «2,5» не является целым числом больше 0"},
-        {{"Ромашка", "", "", {{"1", "1", "дёшево"}}}, "Строка 1 документа: цена «дёшево» не является числом не меньше 0"},
+        {{"Ромашка", "", "", {{"1", "1", "дёшево"}}},
+         "Строка 1 документа: цена «дёшево» не является числом не меньше 0"},
         {{"Ромашка", "", "", {{"1", "1", "1234,567"}}},
          "Строка 1 документа: цена «1234,567» не поместится в базу (не более 6 знаков)"},
         {{"Ромашка", "", "", {{"1", "50000", ""}, {"1", "49990", ""}}},

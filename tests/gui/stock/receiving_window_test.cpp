@@ -53,7 +53,8 @@ protected:
     {
         QStringList totals;
         ui.whileModal([&](QDialog& d) {
-            totals << child<QLabel>(d, "Label1").text().trimmed() << child<QLabel>(d, "Label2").text().trimmed();
+            totals << child<QLabel>(d, "Label1").text().trimmed()
+                   << child<QLabel>(d, "Label2").text().trimmed();
         });
         child<QAction>(main(), "N6").trigger();
         return totals;
