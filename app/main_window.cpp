@@ -207,6 +207,7 @@ void TForm1::buildMenus()
     main->addSeparator();
     ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
+    StockTakingAction = action(main, QStringLiteral("Инвентаризация"), "StockTakingAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -244,6 +245,7 @@ void TForm1::connectHandlers()
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
     on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
+    on(StockTakingAction, &QAction::triggered, &TForm1::StockTakingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

@@ -6,6 +6,7 @@
 #include "reports/stock_report_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
+#include "stock/stock_taking_window.h"
 
 void linkWindows(Windows& windows)
 {
@@ -16,6 +17,8 @@ void linkWindows(Windows& windows)
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
     QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.stockTaking(), &StockTakingWindow::goodsCounted, &main,
+                     [&main] { main.Load(); });
     QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
 }

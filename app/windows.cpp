@@ -21,6 +21,7 @@
 #include "stock/movement_report_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
+#include "stock/stock_taking_window.h"
 
 Windows::Windows(Context& context)
 {
@@ -46,6 +47,7 @@ Windows::Windows(Context& context)
     m_movements = new MovementReportWindow(context, owner);
     m_returns = new ReturnDialog(context, owner);
     m_receiving = new ReceivingWindow(context, owner);
+    m_stockTaking = new StockTakingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
 }

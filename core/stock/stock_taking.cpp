@@ -168,10 +168,10 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
         before.emplace_back(code, item);
         const auto was = numbers::parseWhole(item.Qty);
         change.codes.push_back(code);
-        change.movements.push_back({date, time, movementkind::Count, item.Code,
-                                    was ? QString::number(qint64(*numbers::parseWhole(after)) - *was) : QString(),
-                                    item.Qty, after, item.PurchasePrice, number,
-                                    QStringLiteral("подсчитано %1").arg(c.qty)});
+        change.movements.push_back(
+            {date, time, movementkind::Count, item.Code,
+             was ? QString::number(qint64(*numbers::parseWhole(after)) - *was) : QString(), item.Qty, after,
+             item.PurchasePrice, number, QStringLiteral("подсчитано %1").arg(c.qty)});
         item.Qty = after;
     }
     if (change.movements.empty())

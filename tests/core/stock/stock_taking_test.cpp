@@ -30,7 +30,8 @@ protected:
     {
         GoodsItem deleted = goods("Молоко", "Старое", "1");
         deleted.Category = GoodsItem::DeletedMark;
-        writeGoods({goods("Молоко", "Сыр", "10", "12,5", "11", "9"), goods("Молоко", "Хлеб", "4", "10", "8", "5"),
+        writeGoods({goods("Молоко", "Сыр", "10", "12,5", "11", "9"),
+                    goods("Молоко", "Хлеб", "4", "10", "8", "5"),
                     goods("Овощи", "Картофель", "20", "8", "6", "4"), deleted});
         ASSERT_TRUE(goodsfile::Open(state));
     }
@@ -53,11 +54,19 @@ protected:
     AppState state{dir.path(), fileStorage(dir.path())};
 };
 
-Movement counted(const char* code, const char* change, const char* before, const char* after, const char* price,
-                 const char* qty)
+Movement counted(const char* code, const char* change, const char* before, const char* after,
+                 const char* price, const char* qty)
 {
-    return {"21.12.2024", "09:05:07", movementkind::Count, code,  change,
-            before,       after,      price,               "1",   QStringLiteral("подсчитано ") + qty};
+    return {"21.12.2024",
+            "09:05:07",
+            movementkind::Count,
+            code,
+            change,
+            before,
+            after,
+            price,
+            "1",
+            QStringLiteral("подсчитано ") + qty};
 }
 
 struct CountCase
@@ -93,65 +102,73 @@ TEST_P(StockTakingEffectTest, PostingSetsTheStockAndLogsEachDifference)
     EXPECT_FALSE(QFile::exists(path(stockintent::FileName)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StockTakingEffectTest,
-    testing::Values(
-        CountCase{"TwoDifferencesInACategory", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) {
-                      stocktaking::setCounted(c, s, 1, 8);
-                      stocktaking::setCounted(c, s, 2, 6);
-                  },
-                  2,
-                  {"8", "6", "20"},
-                  {counted("1", "-2", "10", "8", "9", "8"), counted("2", "2", "4", "6", "5", "6")}},
-        CountCase{"NoDifference", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) { stocktaking::setCounted(c, s, 1, 10); },
-                  0,
-                  {"10", "4", "20"},
-                  {}},
-        CountCase{"SaleAfterCounting", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) {
-                      stocktaking::setCounted(c, s, 1, 8);
-                      sell(s, "1", "3");
-                  },
-                  1,
-                  {"5", "4", "20"},
-                  {counted("1", "-2", "7", "5", "9", "8")}},
-        CountCase{"SaleBeforeCountingIsOnTheShelfAlready", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) {
-                      sell(s, "1", "3");
-                      stocktaking::setCounted(c, s, 1, 7);
-                  },
-                  0,
-                  {"7", "4", "20"},
-                  {}},
-        CountCase{"EachScanAddsOneAndTheFirstTakesTheStock", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) {
-                      stocktaking::addOne(c, s, 2);
-                      sell(s, "2", "1");
-                      stocktaking::addOne(c, s, 2);
-                      stocktaking::addOne(c, s, 2);
-                  },
-                  1,
-                  {"10", "2", "20"},
-                  {counted("2", "-1", "3", "2", "5", "3")}},
-        CountCase{"TypedOverScans", "Молоко",
-                  [](AppState& s, stocktaking::Count& c) {
-                      stocktaking::addOne(c, s, 1);
-                      sell(s, "1", "2");
-                      stocktaking::setCounted(c, s, 1, 9);
-                  },
-                  1,
-                  {"7", "4", "20"},
-                  {counted("1", "-1", "8", "7", "9", "9")}},
-        CountCase{"AllGoodsToNothing", "",
-                  [](AppState& s, stocktaking::Count& c) {
-                      stocktaking::setCounted(c, s, 3, 0);
-                      stocktaking::setCounted(c, s, 2, 4);
-                  },
-                  1,
-                  {"10", "4", "0"},
-                  {counted("3", "-20", "20", "0", "4", "0")}}));
+INSTANTIATE_TEST_SUITE_P(Cases, StockTakingEffectTest,
+                         testing::Values(CountCase{"TwoDifferencesInACategory",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::setCounted(c, s, 1, 8);
+                                                       stocktaking::setCounted(c, s, 2, 6);
+                                                   },
+                                                   2,
+                                                   {"8", "6", "20"},
+                                                   {counted("1", "-2", "10", "8", "9", "8"),
+                                                    counted("2", "2", "4", "6", "5", "6")}},
+                                         CountCase{"NoDifference",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::setCounted(c, s, 1, 10);
+                                                   },
+                                                   0,
+                                                   {"10", "4", "20"},
+                                                   {}},
+                                         CountCase{"SaleAfterCounting",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::setCounted(c, s, 1, 8);
+                                                       sell(s, "1", "3");
+                                                   },
+                                                   1,
+                                                   {"5", "4", "20"},
+                                                   {counted("1", "-2", "7", "5", "9", "8")}},
+                                         CountCase{"SaleBeforeCountingIsOnTheShelfAlready",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       sell(s, "1", "3");
+                                                       stocktaking::setCounted(c, s, 1, 7);
+                                                   },
+                                                   0,
+                                                   {"7", "4", "20"},
+                                                   {}},
+                                         CountCase{"EachScanAddsOneAndTheFirstTakesTheStock",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::addOne(c, s, 2);
+                                                       sell(s, "2", "1");
+                                                       stocktaking::addOne(c, s, 2);
+                                                       stocktaking::addOne(c, s, 2);
+                                                   },
+                                                   1,
+                                                   {"10", "2", "20"},
+                                                   {counted("2", "-1", "3", "2", "5", "3")}},
+                                         CountCase{"TypedOverScans",
+                                                   "Молоко",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::addOne(c, s, 1);
+                                                       sell(s, "1", "2");
+                                                       stocktaking::setCounted(c, s, 1, 9);
+                                                   },
+                                                   1,
+                                                   {"7", "4", "20"},
+                                                   {counted("1", "-1", "8", "7", "9", "9")}},
+                                         CountCase{"AllGoodsToNothing",
+                                                   "",
+                                                   [](AppState& s, stocktaking::Count& c) {
+                                                       stocktaking::setCounted(c, s, 3, 0);
+                                                       stocktaking::setCounted(c, s, 2, 4);
+                                                   },
+                                                   1,
+                                                   {"10", "4", "0"},
+                                                   {counted("3", "-20", "20", "0", "4", "0")}}));
 
 TEST_F(StockTakingTest, TableShowsDifferencesAndSalesSinceCounting)
 {
@@ -166,10 +183,10 @@ TEST_F(StockTakingTest, TableShowsDifferencesAndSalesSinceCounting)
     const stocktaking::Row cheese{"1", "Сыр", "7", "10", "8", "3", "-2", "-18", "-25"};
     const stocktaking::Row bread{"2", "Хлеб", "4", "4", "6", "0", "2", "10", "20"};
     const auto same = [](const stocktaking::Row& a, const stocktaking::Row& b) {
-        return QStringList{a.code, a.name, a.stock, a.stockAtCount, a.counted, a.soldSince, a.difference,
-                           a.purchaseValue, a.retailValue} == QStringList{b.code, b.name, b.stock, b.stockAtCount,
-                                                                          b.counted, b.soldSince, b.difference,
-                                                                          b.purchaseValue, b.retailValue};
+        return QStringList{a.code,      a.name,       a.stock,         a.stockAtCount, a.counted,
+                           a.soldSince, a.difference, a.purchaseValue, a.retailValue} ==
+               QStringList{b.code,      b.name,       b.stock,         b.stockAtCount, b.counted,
+                           b.soldSince, b.difference, b.purchaseValue, b.retailValue};
     };
     EXPECT_TRUE(same(t.rows[0], cheese));
     EXPECT_TRUE(same(t.rows[1], bread));
@@ -205,8 +222,7 @@ TEST_F(StockTakingTest, RefusesACountThatCannotBePostedAndChangesNothing)
              s.GoodsTable[1].Category = GoodsItem::DeletedMark;
          },
          "Товар с кодом 1 удалён после подсчёта"},
-        {"Too many",
-         [](AppState& s, stocktaking::Count& c) { stocktaking::setCounted(c, s, 2, 100000); },
+        {"Too many", [](AppState& s, stocktaking::Count& c) { stocktaking::setCounted(c, s, 2, 100000); },
          "Остаток товара «Хлеб» не поместится в базу (не более 5 знаков)"},
     };
     const QByteArray goodsBefore = readFile(goodsfile::FileName);

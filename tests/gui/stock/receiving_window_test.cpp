@@ -63,13 +63,14 @@ protected:
 
 } // namespace
 
-TEST_F(ReceivingWindowTest, TheMainMenuEndsWithReceivingAndReturnAfterASeparator)
+TEST_F(ReceivingWindowTest, TheMainMenuEndsWithReceivingReturnAndStockTakingAfterASeparator)
 {
     const QList<QAction*> entries = main().menuBar()->actions().value(1)->menu()->actions();
-    ASSERT_GE(entries.size(), 3);
-    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
-    EXPECT_EQ(entries[entries.size() - 2]->text(), QStringLiteral("Приход товара"));
-    EXPECT_EQ(entries.last()->text(), QStringLiteral("Возврат"));
+    ASSERT_GE(entries.size(), 4);
+    EXPECT_TRUE(entries[entries.size() - 4]->isSeparator());
+    EXPECT_EQ(entries[entries.size() - 3]->text(), QStringLiteral("Приход товара"));
+    EXPECT_EQ(entries[entries.size() - 2]->text(), QStringLiteral("Возврат"));
+    EXPECT_EQ(entries.last()->text(), QStringLiteral("Инвентаризация"));
 }
 
 TEST_F(ReceivingWindowTest, PostsThreeGoodsAndReopensThePostedDocument)
