@@ -111,10 +111,11 @@ Table table(const AppState& state, const Count& count)
     Table t;
     for (const qint32 code : goodsOf(state, count.category)) {
         const GoodsItem& item = state.GoodsTable[size_t(code)];
-        Row row{item.Code, item.Name, item.Qty, {}, {}, {}, {}, {}, {}};
+        Row row{item.Code, item.Name, item.Qty, {}, {}, {}, {}, {}, {}, {}};
         if (const auto it = count.counted.find(code); it != count.counted.end()) {
             const Counted& c = it->second;
             row.counted = QString::number(c.qty);
+            row.after = QString::number(*target(state, code, c));
             if (c.stockAtCount) {
                 row.stockAtCount = QString::number(*c.stockAtCount);
                 if (const auto now = stockOf(state, code))

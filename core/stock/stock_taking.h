@@ -50,6 +50,7 @@ struct Row
     QString soldSince; // the stock's fall since the item was counted
     QString difference;
     QString purchaseValue, retailValue; // of the difference
+    QString after;                      // the stock posting sets
 };
 
 struct Table

@@ -25,14 +25,10 @@ inline const QString ChooseItem = QStringLiteral("Введите код това
 inline const QString BadCounted = QStringLiteral("Количество «%1» не является целым числом не меньше 0");
 inline const QString DropCount = QStringLiteral("Начатая инвентаризация будет удалена. Продолжить?");
 inline const QString PostedText = QStringLiteral("Инвентаризация проведена, изменены остатки товаров: %1");
-inline const QString Columns[] = {QStringLiteral("Код"),
-                                  QStringLiteral("Наименование"),
-                                  QStringLiteral("В программе"),
-                                  QStringLiteral("При подсчёте"),
-                                  QStringLiteral("Подсчитано"),
-                                  QStringLiteral("Продано после"),
-                                  QStringLiteral("Разница"),
-                                  QStringLiteral("Сумма закуп."),
-                                  QStringLiteral("Сумма розн.")};
+inline const QString Columns[] = {QStringLiteral("Код"),         QStringLiteral("Наименование"),
+                                  QStringLiteral("В программе"), QStringLiteral("При подсчёте"),
+                                  QStringLiteral("Подсчитано"),  QStringLiteral("Продано после"),
+                                  QStringLiteral("Разница"),     QStringLiteral("Сумма закуп."),
+                                  QStringLiteral("Сумма розн."), QStringLiteral("Новый остаток")};
 
 } // namespace stocktakingtexts

@@ -27,7 +27,7 @@ StockTakingWindow::StockTakingWindow(Context& context, QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("StockTakingWindow"));
     setWindowTitle(stocktakingtexts::Title);
-    windowparts::setFixed(*this, 900, 560);
+    windowparts::setFixed(*this, 960, 560);
 
     auto* categoryLabel = label(this, stocktakingtexts::Category, {8, 12, 70, 17}, "LabelCategory");
     CategoryBox = named(new QComboBox(this), "CategoryBox");
@@ -48,14 +48,15 @@ StockTakingWindow::StockTakingWindow(Context& context, QWidget* parent) : QDialo
     countModel = new StringGridModel(
         QStringList(std::begin(stocktakingtexts::Columns), std::end(stocktakingtexts::Columns)), this);
     CountGrid = named(new StringGridView(this), "CountGrid");
-    CountGrid->setGeometry(8, 78, 884, 360);
+    CountGrid->setGeometry(8, 78, 944, 360);
     CountGrid->setModel(countModel);
     CountGrid->setAccessibleName(stocktakingtexts::Title);
-    setUpGrid(*CountGrid, {46, 234, 80, 84, 80, 92, 66, 84, 84});
+    setUpGrid(*CountGrid, {44, 206, 80, 88, 80, 100, 66, 84, 84, 96});
     gridcommands::install(*CountGrid, m_ctx, [this] {
         return gridcommands::Heading{
             stocktakingtexts::Title,
-            {stocktakingtexts::Category + QStringLiteral(": ") + CategoryBox->currentText(), StateValue->text()},
+            {stocktakingtexts::Category + QStringLiteral(": ") + CategoryBox->currentText(),
+             StateValue->text()},
             {DifferencesValue->text(), PurchaseValue->text(), RetailValue->text()}};
     });
 
@@ -65,11 +66,11 @@ StockTakingWindow::StockTakingWindow(Context& context, QWidget* parent) : QDialo
 
     RefreshButton = windowparts::button(this, stocktakingtexts::Refresh, {8, 522, 100, 30}, "RefreshButton",
                                         windowparts::EnterPresses::Nothing);
-    PostButton = windowparts::button(this, stocktakingtexts::Post, {612, 522, 90, 30}, "PostButton",
+    PostButton = windowparts::button(this, stocktakingtexts::Post, {672, 522, 90, 30}, "PostButton",
                                      windowparts::EnterPresses::Nothing);
-    PrintButton = windowparts::button(this, stocktakingtexts::Print, {708, 522, 88, 30}, "PrintButton",
+    PrintButton = windowparts::button(this, stocktakingtexts::Print, {768, 522, 88, 30}, "PrintButton",
                                       windowparts::EnterPresses::Nothing);
-    CloseButton = windowparts::button(this, stocktakingtexts::Close, {804, 522, 88, 30}, "CloseButton",
+    CloseButton = windowparts::button(this, stocktakingtexts::Close, {864, 522, 88, 30}, "CloseButton",
                                       windowparts::EnterPresses::Nothing);
 
     connectGuarded(this, m_ctx.ui, CategoryBox, &QComboBox::currentIndexChanged,
@@ -131,7 +132,7 @@ void StockTakingWindow::showCount()
     std::vector<QStringList> rows;
     for (const stocktaking::Row& r : table.rows)
         rows.push_back({r.code, r.name, r.stock, r.stockAtCount, r.counted, r.soldSince, r.difference,
-                        r.purchaseValue, r.retailValue});
+                        r.purchaseValue, r.retailValue, r.after});
     countModel->setRows(std::move(rows));
     const QDateTime& at = m_posted ? *m_posted : m_opened;
     StateValue->setText((m_posted ? stocktakingtexts::PostedAt : stocktakingtexts::OpenSince)

@@ -180,16 +180,14 @@ TEST_F(StockTakingTest, TableShowsDifferencesAndSalesSinceCounting)
 
     const stocktaking::Table t = stocktaking::table(state, count);
     ASSERT_EQ(t.rows.size(), 2u);
-    const stocktaking::Row cheese{"1", "Сыр", "7", "10", "8", "3", "-2", "-18", "-25"};
-    const stocktaking::Row bread{"2", "Хлеб", "4", "4", "6", "0", "2", "10", "20"};
-    const auto same = [](const stocktaking::Row& a, const stocktaking::Row& b) {
-        return QStringList{a.code,      a.name,       a.stock,         a.stockAtCount, a.counted,
-                           a.soldSince, a.difference, a.purchaseValue, a.retailValue} ==
-               QStringList{b.code,      b.name,       b.stock,         b.stockAtCount, b.counted,
-                           b.soldSince, b.difference, b.purchaseValue, b.retailValue};
+    const stocktaking::Row cheese{"1", "Сыр", "7", "10", "8", "3", "-2", "-18", "-25", "5"};
+    const stocktaking::Row bread{"2", "Хлеб", "4", "4", "6", "0", "2", "10", "20", "6"};
+    const auto texts = [](const stocktaking::Row& r) {
+        return QStringList{r.code,      r.name,       r.stock,         r.stockAtCount, r.counted,
+                           r.soldSince, r.difference, r.purchaseValue, r.retailValue,  r.after};
     };
-    EXPECT_TRUE(same(t.rows[0], cheese));
-    EXPECT_TRUE(same(t.rows[1], bread));
+    EXPECT_EQ(texts(t.rows[0]), texts(cheese));
+    EXPECT_EQ(texts(t.rows[1]), texts(bread));
     EXPECT_EQ(t.differences, 2);
     EXPECT_DOUBLE_EQ(t.purchase, -8);
     EXPECT_DOUBLE_EQ(t.retail, -5);

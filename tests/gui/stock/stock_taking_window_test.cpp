@@ -18,8 +18,10 @@ protected:
     void SetUp() override
     {
         writeTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Овощи")}});
-        writeGoods({goods("Молоко", "Сыр", "10", "20", "15", "9"), goods("Молоко", "Хлеб", "4", "20", "15", "5"),
-                    goods("Молоко", "Молоко", "0", "20", "15", "30"), goods("Овощи", "Картофель", "20", "8", "6", "4")});
+        writeGoods({goods("Молоко", "Сыр", "10", "20", "15", "9"),
+                    goods("Молоко", "Хлеб", "4", "20", "15", "5"),
+                    goods("Молоко", "Молоко", "0", "20", "15", "30"),
+                    goods("Овощи", "Картофель", "20", "8", "6", "4")});
         start();
     }
     StockTakingWindow& window() const { return windows->stockTaking(); }
@@ -45,7 +47,8 @@ protected:
     }
     QStringList totals() const
     {
-        return {child<QLabel>(window(), "DifferencesValue").text(), child<QLabel>(window(), "PurchaseValue").text(),
+        return {child<QLabel>(window(), "DifferencesValue").text(),
+                child<QLabel>(window(), "PurchaseValue").text(),
                 child<QLabel>(window(), "RetailValue").text()};
     }
     void openCount(const std::function<void(QDialog&)>& inWindow)
@@ -105,22 +108,23 @@ TEST_F(StockTakingWindowTest, PostsACountOfACategoryWithTwoDifferencesAndASaleDu
         child<QTableView>(d, "CountGrid").selectRow(2);
         type(child<QLineEdit>(d, "CountedEdit"), "0");
         click(d, "SetButton");
-        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "10", "10", "9", "0", "-1", "-9", "-20"}));
-        EXPECT_EQ(row(2), (QStringList{"2", "Хлеб", "4", "4", "3", "0", "-1", "-5", "-20"}));
-        EXPECT_EQ(row(3), (QStringList{"3", "Молоко", "0", "0", "0", "0", "0", "0", "0"}));
+        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "10", "10", "9", "0", "-1", "-9", "-20", "9"}));
+        EXPECT_EQ(row(2), (QStringList{"2", "Хлеб", "4", "4", "3", "0", "-1", "-5", "-20", "3"}));
+        EXPECT_EQ(row(3), (QStringList{"3", "Молоко", "0", "0", "0", "0", "0", "0", "0", "0"}));
     });
     // Two cheeses sold while the count is open: they left after it was counted.
     sell(2, "2");
     openCount([&](QDialog& d) {
         EXPECT_EQ(child<QComboBox>(d, "CategoryBox").currentText(), QStringLiteral("Молоко"));
-        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "8", "10", "9", "2", "-1", "-9", "-20"}));
+        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "8", "10", "9", "2", "-1", "-9", "-20", "7"}));
         EXPECT_EQ(totals(), (QStringList{"Расхождений: 2", "Разница в закупочных ценах: -14 грн.",
                                          "Разница в розничных ценах: -40 грн."}));
         click(d, "PostButton");
-        EXPECT_EQ(ui.messages().last(), QStringLiteral("Инвентаризация проведена, изменены остатки товаров: 2"));
+        EXPECT_EQ(ui.messages().last(),
+                  QStringLiteral("Инвентаризация проведена, изменены остатки товаров: 2"));
         EXPECT_FALSE(child<QPushButton>(d, "PostButton").isEnabled());
         // The posted count stays shown as it was posted, to be printed.
-        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "8", "10", "9", "2", "-1", "-9", "-20"}));
+        EXPECT_EQ(row(1), (QStringList{"1", "Сыр", "8", "10", "9", "2", "-1", "-9", "-20", "7"}));
         ui.printToPdf(dir.filePath("count.pdf"));
         click(d, "PrintButton");
     });
