@@ -49,17 +49,6 @@ QString valueText(qint64 difference, const QString& price, double& total)
     return numbers::general(double(difference) * *p);
 }
 
-// Counts are numbered on from the last one in the movement log.
-QString nextNumber(const AppState& state)
-{
-    qint64 last = 0;
-    if (const auto log = state.storage().readMovements())
-        for (const Movement& m : *log)
-            if (m.kind == movementkind::Count)
-                last = std::max<qint64>(last, numbers::parseWhole(m.document).value_or(0));
-    return QString::number(last + 1);
-}
-
 } // namespace
 
 QStringList categories(const AppState& state)
@@ -132,6 +121,17 @@ Table table(const AppState& state, const Count& count)
         t.rows.push_back(std::move(row));
     }
     return t;
+}
+
+// Counts are numbered on from the last one in the movement log.
+QString nextNumber(const AppState& state)
+{
+    qint64 last = 0;
+    if (const auto log = state.storage().readMovements())
+        for (const Movement& m : *log)
+            if (m.kind == movementkind::Count)
+                last = std::max<qint64>(last, numbers::parseWhole(m.document).value_or(0));
+    return QString::number(last + 1);
 }
 
 std::optional<QString> check(const AppState& state, const Count& count)

@@ -63,6 +63,9 @@ struct Table
 
 Table table(const AppState& state, const Count& count);
 
+// The number the next posted count takes.
+QString nextNumber(const AppState& state);
+
 // What stops the count from being posted; nothing when it can be.
 std::optional<QString> check(const AppState& state, const Count& count);
 
