@@ -128,7 +128,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"ReorderWindow.StringGrid1", "Товары к заказу"},
                                                  {"MovementReportWindow.Grid", "Движение товара"},
                                                  {"ReturnDialog.SalesGrid", "Продажи"},
-                                                 {"ReceivingWindow.LinesGrid", "Приход товара"}};
+                                                 {"ReceivingWindow.LinesGrid", "Приход товара"},
+                                                 {"StockTakingWindow.CountGrid", "Инвентаризация"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
