@@ -11,7 +11,6 @@ inline const QString AllGoods = QStringLiteral("Все товары");
 inline const QString Scan = QStringLiteral("Код товара (сканер)");
 inline const QString Counted = QStringLiteral("Подсчитано");
 inline const QString SetCounted = QStringLiteral("Записать");
-inline const QString Refresh = QStringLiteral("Обновить");
 inline const QString Post = QStringLiteral("Провести");
 inline const QString Print = QStringLiteral("Печать");
 inline const QString Close = QStringLiteral("Закрыть");

@@ -64,8 +64,6 @@ StockTakingWindow::StockTakingWindow(Context& context, QWidget* parent) : QDialo
     PurchaseValue = label(this, QString(), {8, 470, 440, 17}, "PurchaseValue");
     RetailValue = label(this, QString(), {8, 492, 440, 17}, "RetailValue");
 
-    RefreshButton = windowparts::button(this, stocktakingtexts::Refresh, {8, 522, 100, 30}, "RefreshButton",
-                                        windowparts::EnterPresses::Nothing);
     PostButton = windowparts::button(this, stocktakingtexts::Post, {672, 522, 90, 30}, "PostButton",
                                      windowparts::EnterPresses::Nothing);
     PrintButton = windowparts::button(this, stocktakingtexts::Print, {768, 522, 88, 30}, "PrintButton",
@@ -78,7 +76,6 @@ StockTakingWindow::StockTakingWindow(Context& context, QWidget* parent) : QDialo
     connectGuarded(this, m_ctx.ui, ScanEdit, &QLineEdit::returnPressed, &StockTakingWindow::ScanEditEnter);
     connectGuarded(this, m_ctx.ui, SetButton, &QPushButton::clicked, &StockTakingWindow::SetButtonClick);
     connect(CountedEdit, &QLineEdit::returnPressed, SetButton, &QPushButton::click);
-    connectGuarded(this, m_ctx.ui, RefreshButton, &QPushButton::clicked, &StockTakingWindow::showCount);
     connectGuarded(this, m_ctx.ui, PostButton, &QPushButton::clicked, &StockTakingWindow::PostButtonClick);
     connectGuarded(this, m_ctx.ui, PrintButton, &QPushButton::clicked, &StockTakingWindow::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);

@@ -38,7 +38,6 @@ private:
     QLabel* DifferencesValue;
     QLabel* PurchaseValue;
     QLabel* RetailValue;
-    QPushButton* RefreshButton;
     QPushButton* PostButton;
     QPushButton* PrintButton;
     QPushButton* CloseButton;
