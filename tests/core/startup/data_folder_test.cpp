@@ -1,8 +1,8 @@
 // The data folder: which one is used, and which folders a start gives a new shop's empty files.
 
+#include "support/data_folder_test.h"
 #include "startup/data_folder.h"
 #include "store/category_file.h"
-#include "support/data_folder_test.h"
 #include "support/injected_fault.h"
 
 #include <QDir>
@@ -95,8 +95,12 @@ TEST_F(DataFolderChoiceTest, OnlyAFolderMadeNowOrAskedForIsFilled)
         // An empty folder may be a disk that is not mounted: read, so that the start reports it.
         {"empty", {}, true, FillWhen::Missing, Found::NoDataFiles, Outcome::AsFound},
         {"empty, asked", {}, true, FillWhen::MissingOrNoDataFiles, Found::NoDataFiles, Outcome::Filled},
-        {"settings only", {{"settings.ini", "[Main]\r\n"}}, true, FillWhen::MissingOrNoDataFiles,
-         Found::NoDataFiles, Outcome::Filled},
+        {"settings only",
+         {{"settings.ini", "[Main]\r\n"}},
+         true,
+         FillWhen::MissingOrNoDataFiles,
+         Found::NoDataFiles,
+         Outcome::Filled},
         {"whole shop",
          {{"Base.db", goods}, {"List.db", "tree"}, {"Sale.db", "sales"}},
          true,
@@ -110,7 +114,11 @@ TEST_F(DataFolderChoiceTest, OnlyAFolderMadeNowOrAskedForIsFilled)
          FillWhen::MissingOrNoDataFiles,
          Found::DataFiles,
          Outcome::AsFound},
-        {"journal only", {{"Sale.db", ""}}, true, FillWhen::MissingOrNoDataFiles, Found::DataFiles,
+        {"journal only",
+         {{"Sale.db", ""}},
+         true,
+         FillWhen::MissingOrNoDataFiles,
+         Found::DataFiles,
          Outcome::AsFound},
     };
     for (const auto& c : cases) {
