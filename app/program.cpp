@@ -72,7 +72,7 @@ std::unique_ptr<Program> Program::start(const QString& dataDir, Interaction& ui,
         }
     }
     if (prepared->outcome == datafolder::Prepared::Outcome::Filled)
-        ui.message(QStringLiteral("Создана новая база. Данные хранятся в папке %1")
+        ui.message(QStringLiteral("Создана новая база. Данные хранятся в папке\n%1")
                        .arg(QDir::toNativeSeparators(dataDir)));
     program->m_windows = std::make_unique<Windows>(program->m_context);
     return program;

@@ -18,11 +18,39 @@ const QCommandLineOption StartAndQuit(QStringLiteral("start-and-quit"));
 const QString HelpHint = QStringLiteral("Справка: skladix --help\n");
 
 // The options QApplication takes out of the command line itself, with or without a value.
-const QStringList WindowSystemOptions = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "qmljsdebugger", "reverse", "session", "display", "geometry", "title", "name",
-    "visual", "style", "stylesheet", "widgetcount", "nograb", "dograb", "sync", "fn", "font", "bg",
-    "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "cmap", "ncols"};
+const QStringList WindowSystemOptions = {"platform",
+                                         "platformpluginpath",
+                                         "platformtheme",
+                                         "plugin",
+                                         "qwindowgeometry",
+                                         "qwindowicon",
+                                         "qwindowtitle",
+                                         "qmljsdebugger",
+                                         "reverse",
+                                         "session",
+                                         "display",
+                                         "geometry",
+                                         "title",
+                                         "name",
+                                         "visual",
+                                         "style",
+                                         "stylesheet",
+                                         "widgetcount",
+                                         "nograb",
+                                         "dograb",
+                                         "sync",
+                                         "fn",
+                                         "font",
+                                         "bg",
+                                         "background",
+                                         "fg",
+                                         "foreground",
+                                         "btn",
+                                         "button",
+                                         "im",
+                                         "inputstyle",
+                                         "cmap",
+                                         "ncols"};
 
 // The options' own descriptions are not used: the help is written whole here, in Russian, whatever
 // translations of Qt are installed.
@@ -85,7 +113,8 @@ std::optional<Parsed> wrongOption(const QCommandLineParser& parser, const QStrin
 
 } // namespace
 
-std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Home home, const QString& userDataDir)
+std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Home home,
+                                   const QString& userDataDir)
 {
     QCommandLineParser parser;
     addOptions(parser);

@@ -30,7 +30,8 @@ struct Parsed
 // --help, --version and a wrong option are answered before the window system is reached, so that they
 // work where there is no display; the arguments are the program's own, with the window system's
 // options still among them.
-std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Home home, const QString& userDataDir);
+std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Home home,
+                                   const QString& userDataDir);
 
 // The whole command line, the window system's options taken out of it.
 Parsed parse(const QStringList& arguments, datafolder::Home home, const QString& userDataDir);

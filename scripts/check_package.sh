@@ -40,7 +40,8 @@ run --help | grep -q -- '--data <папка>' || fail "--help does not offer --d
 
 data="$home/.local/share/Skladix"
 out=$(run --start-and-quit) || fail "the first start ended with status $?"
-[ "$out" = "Создана новая база. Данные хранятся в папке $data" ] || fail "the first start said: $out"
+[ "$out" = "$(printf 'Создана новая база. Данные хранятся в папке\n%s' "$data")" ] ||
+  fail "the first start said: $out"
 for f in Base.db List.db Sale.db; do
   [ -f "$data/$f" ] || fail "the first start made no $f in $data"
 done

@@ -12,7 +12,7 @@ namespace {
 
 using datafolder::FillWhen;
 
-const QString Created = QStringLiteral("Создана новая база. Данные хранятся в папке ");
+const QString Created = QStringLiteral("Создана новая база. Данные хранятся в папке\n");
 const QString BaseFailed = QStringLiteral("Ошибка при загрузке базы");
 
 class NewShopTest : public AppTest
@@ -105,7 +105,8 @@ TEST_F(NewShopTest, AnEmptyFolderHeldByAnotherCopyIsNotFilled)
     ui.clearShown();
     const auto before = snapshot();
     FakeInteraction secondUi;
-    const auto second = Program::start(dir.path(), secondUi, clock, QString(), QUrl(), FillWhen::MissingOrNoDataFiles);
+    const auto second =
+        Program::start(dir.path(), secondUi, clock, QString(), QUrl(), FillWhen::MissingOrNoDataFiles);
     EXPECT_EQ(second, nullptr);
     ASSERT_EQ(secondUi.messages().size(), 1);
     EXPECT_TRUE(secondUi.messages().first().startsWith(QStringLiteral("Программа уже запущена")));

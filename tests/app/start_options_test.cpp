@@ -109,8 +109,9 @@ TEST(StartOptionsTest, TheHelpSaysWhereTheDataLiveWithoutAFolderNamed)
 {
     const QString beside = startoptions::parse({"skladix", "--help"}, Home::BesideProgram, User).output;
     const QString user = startoptions::parse({"skladix", "--help"}, Home::UserData, User).output;
-    EXPECT_TRUE(beside.endsWith(QStringLiteral("Без --data данные хранятся в папке программы, если в неё можно "
-                                               "писать,\nиначе в папке ") +
-                                User + ".\n"));
+    EXPECT_TRUE(
+        beside.endsWith(QStringLiteral("Без --data данные хранятся в папке программы, если в неё можно "
+                                       "писать,\nиначе в папке ") +
+                        User + ".\n"));
     EXPECT_TRUE(user.endsWith(QStringLiteral("Без --data данные хранятся в папке ") + User + ".\n"));
 }
