@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layers, builds Skladix with AddressSanitizer
 # and UndefinedBehaviorSanitizer and runs every test headless, runs the tests of the threaded reading
-# and orders under ThreadSanitizer, and runs clang-tidy.
+# and orders under ThreadSanitizer, runs clang-tidy, and builds and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -19,3 +19,7 @@ TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_te
   --gtest_filter='GoodsReadingTest.*:GoodsOrderTest.*' --gtest_brief=1
 
 ./scripts/tidy.sh
+
+# The Debian package, from a Release build: lintian, and a start of the program installed from it.
+./scripts/package.sh
+./scripts/check_package.sh build/package/skladix_*.deb
