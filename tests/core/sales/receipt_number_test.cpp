@@ -100,8 +100,9 @@ TEST_F(ReceiptNumberTest, AFileThatHoldsNoNumberStopsTheSaleBeforeAnyWrite)
 {
     auto state = loaded(dir.path());
     const QByteArray goodsBefore = readFile(goodsfile::FileName);
-    for (const QByteArray& damaged : {QByteArray(""), QByteArray("12"), QByteArray("-1\n"), QByteArray("1 2\n"),
-                                     QByteArray("x\n"), QByteArray("1234567890123456789\n")}) {
+    for (const QByteArray& damaged :
+         {QByteArray(""), QByteArray("12"), QByteArray("-1\n"), QByteArray("1 2\n"), QByteArray("x\n"),
+          QByteArray("1234567890123456789\n")}) {
         writeFile(receiptnumber::FileName, damaged);
         state->Receipt = {cheese("1")};
         try {

@@ -7,12 +7,13 @@ namespace {
 
 SoldReceipt sold(const QString& received)
 {
-    return {7,
-            QStringLiteral("21.12.2024"),
-            {{"1", QStringLiteral("Сыр"), "2", "12,5", "25"},
-             {"12", QStringLiteral("Молоко пастеризованное 3,2% «Домик в деревне» 930 мл"), "1", "99,9", "99,9"},
-             {"3", QStringLiteral("Пакет"), "-1", "2", "-2"}},
-            received};
+    return {
+        7,
+        QStringLiteral("21.12.2024"),
+        {{"1", QStringLiteral("Сыр"), "2", "12,5", "25"},
+         {"12", QStringLiteral("Молоко пастеризованное 3,2% «Домик в деревне» 930 мл"), "1", "99,9", "99,9"},
+         {"3", QStringLiteral("Пакет"), "-1", "2", "-2"}},
+        received};
 }
 
 const shopsettings::Requisites Shop{QStringLiteral("ИП Петров Пётр Петрович"), QStringLiteral("500100732259"),
@@ -28,8 +29,8 @@ TEST(SalesSlipTest, CarriesTheRequisitesTheLinesAndTheTotals)
                                          "Адрес: г. Тула, ул. Ленина, д. 1"}));
     EXPECT_EQ(s.headers, (QStringList{"№", "Наименование", "Кол-во", "Цена", "Сумма"}));
     ASSERT_EQ(s.rows.size(), 3u);
-    EXPECT_EQ(s.rows[1], (QStringList{"2", "Молоко пастеризованное 3,2% «Домик в деревне» 930 мл", "1", "99,9",
-                                      "99,9"}));
+    EXPECT_EQ(s.rows[1], (QStringList{"2", "Молоко пастеризованное 3,2% «Домик в деревне» 930 мл", "1",
+                                      "99,9", "99,9"}));
     EXPECT_EQ(s.totals, (std::vector<std::pair<QString, QString>>{
                             {"Итого:", "122,9 руб."}, {"Получено:", "150 руб."}, {"Сдача:", "27,1 руб."}}));
     EXPECT_EQ(s.position, "Кассир");

@@ -9,7 +9,8 @@ using SlipShopSettingsTest = DataFolderTest;
 
 TEST_F(SlipShopSettingsTest, WritesItsSectionBesideTheCurrencyAndReadsItBack)
 {
-    writeFile(settingsfile::FileName, cp1251::encode(QStringLiteral("[Main]\r\ncurrency=руб.\r\n; мой комментарий\r\n")));
+    writeFile(settingsfile::FileName,
+              cp1251::encode(QStringLiteral("[Main]\r\ncurrency=руб.\r\n; мой комментарий\r\n")));
     const shopsettings::Shop shop{{QStringLiteral("ИП Петров Пётр Петрович"), QStringLiteral("500100732259"),
                                    QStringLiteral("г. Тула, ул. Ленина, д. 1; вход со двора"),
                                    QStringLiteral("Продавец"), QStringLiteral(" Петров П. П.")},
@@ -33,8 +34,8 @@ TEST_F(SlipShopSettingsTest, MissingKeysAndUnknownFormsGiveTheDefaults)
     expected.requisites.inn = QStringLiteral("7707083893");
     EXPECT_EQ(shopsettings::read(dir.path()), expected);
     EXPECT_EQ(expected.printing.form, shopsettings::Form::A5);
-    for (const auto form :
-         {shopsettings::Form::A4, shopsettings::Form::A5, shopsettings::Form::Roll58, shopsettings::Form::Roll80})
+    for (const auto form : {shopsettings::Form::A4, shopsettings::Form::A5, shopsettings::Form::Roll58,
+                            shopsettings::Form::Roll80})
         EXPECT_EQ(shopsettings::formOfKey(shopsettings::formKey(form)), form);
 }
 
