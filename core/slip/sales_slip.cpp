@@ -84,7 +84,8 @@ Slip build(const SoldReceipt& sold, const shopsettings::Requisites& requisites, 
     const QString total = numbers::general(receipt::total(sold.lines));
     slip.totals.emplace_back(QStringLiteral("Итого:"), withCurrency(total, currency));
     if (numbers::parseNumber(sold.received)) {
-        slip.totals.emplace_back(QStringLiteral("Получено:"), withCurrency(sold.received.trimmed(), currency));
+        slip.totals.emplace_back(QStringLiteral("Получено:"),
+                                 withCurrency(sold.received.trimmed(), currency));
         slip.totals.emplace_back(QStringLiteral("Сдача:"),
                                  withCurrency(receipt::changeText(sold.received, total), currency));
     }

@@ -15,10 +15,10 @@ inline const QString NotFiscal = QStringLiteral("Не является касс�
 
 struct Slip
 {
-    QString title;          // "Товарный чек № 5"
-    QString date;           // "от 21.12.2024"
-    QStringList requisites; // the seller, the ИНН and the address, each where set
-    QStringList headers;    // of the lines' table
+    QString title;                 // "Товарный чек № 5"
+    QString date;                  // "от 21.12.2024"
+    QStringList requisites;        // the seller, the ИНН and the address, each where set
+    QStringList headers;           // of the lines' table
     std::vector<QStringList> rows; // number, name, quantity, price, sum
     // The totals, each a label and its amount: the total, and the amount received and the change
     // when a number was received.

@@ -56,15 +56,16 @@ Shop read(const QString& dataDir)
 bool write(const QString& dataDir, const Shop& shop)
 {
     const Requisites& r = shop.requisites;
-    return settingsfile::writeValues(dataDir, Section,
-                                     {{Seller, r.seller},
-                                      {Inn, r.inn},
-                                      {Address, r.address},
-                                      {Position, r.position},
-                                      {Person, r.person},
-                                      {Printer, shop.printing.printer},
-                                      {SlipForm, formKey(shop.printing.form)},
-                                      {AtOnce, shop.printing.printAtOnce ? QStringLiteral("1") : QStringLiteral("0")}});
+    return settingsfile::writeValues(
+        dataDir, Section,
+        {{Seller, r.seller},
+         {Inn, r.inn},
+         {Address, r.address},
+         {Position, r.position},
+         {Person, r.person},
+         {Printer, shop.printing.printer},
+         {SlipForm, formKey(shop.printing.form)},
+         {AtOnce, shop.printing.printAtOnce ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 } // namespace shopsettings

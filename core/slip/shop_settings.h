@@ -22,7 +22,7 @@ enum class Form { A4, A5, Roll58, Roll80 };
 
 struct Printing
 {
-    QString printer;         // the printer's name; empty for the system's default printer
+    QString printer; // the printer's name; empty for the system's default printer
     Form form = Form::A5;
     bool printAtOnce = false; // after a sale, print without the preview
     bool operator==(const Printing&) const = default;
