@@ -61,7 +61,8 @@ ShopDetailsDialog::ShopDetailsDialog(Context& context, QWidget* parent) : QDialo
     m_form->addItem(QStringLiteral("Лист A4"), int(shopsettings::Form::A4));
     m_form->addItem(QStringLiteral("Лента 58 мм (32 знака в строке)"), int(shopsettings::Form::Roll58));
     m_form->addItem(QStringLiteral("Лента 80 мм (42 знака в строке)"), int(shopsettings::Form::Roll80));
-    m_atOnce = new QCheckBox(QStringLiteral("Печатать сразу после продажи, без предварительного просмотра"), this);
+    m_atOnce =
+        new QCheckBox(QStringLiteral("Печатать сразу после продажи, без предварительного просмотра"), this);
     m_atOnce->setObjectName(QStringLiteral("printAtOnce"));
 
     auto* printing = new QGroupBox(QStringLiteral("Печать товарного чека"), this);
@@ -125,11 +126,10 @@ void ShopDetailsDialog::okClick()
             return;
         }
     }
-    const shopsettings::Shop shop{
-        {m_seller->text().trimmed(), number, m_address->text().trimmed(), m_position->text().trimmed(),
-         m_person->text().trimmed()},
-        {m_printer->currentData().toString(), shopsettings::Form(m_form->currentData().toInt()),
-         m_atOnce->isChecked()}};
+    const shopsettings::Shop shop{{m_seller->text().trimmed(), number, m_address->text().trimmed(),
+                                   m_position->text().trimmed(), m_person->text().trimmed()},
+                                  {m_printer->currentData().toString(),
+                                   shopsettings::Form(m_form->currentData().toInt()), m_atOnce->isChecked()}};
     if (!shopsettings::write(m_ctx.state.dataDir, shop))
         throw SkladixError(QStringLiteral("Реквизиты не сохранены: не удалось записать файл %1")
                                .arg(m_ctx.state.dataPath(settingsfile::FileName)));

@@ -57,7 +57,8 @@ Prepared prepare(Context& context)
 } // namespace
 
 std::unique_ptr<PrintedPages> pages(const SoldReceipt& sold, const shopsettings::Requisites& requisites,
-                                    const QString& currency, shopsettings::Form form, const QDateTime& printedAt)
+                                    const QString& currency, shopsettings::Form form,
+                                    const QDateTime& printedAt)
 {
     const slip::Slip slip = slip::build(sold, requisites, currency);
     switch (form) {
@@ -93,9 +94,10 @@ void printAfterSale(Context& context)
     }
     const QString name = prepared.printing.printer;
     if (!name.isEmpty() && QPrinterInfo::printerInfo(name).isNull())
-        throw SkladixError(QStringLiteral("Товарный чек не напечатан: принтер «%1» не найден. Выберите принтер "
-                                          "в окне «Реквизиты магазина»")
-                               .arg(name));
+        throw SkladixError(
+            QStringLiteral("Товарный чек не напечатан: принтер «%1» не найден. Выберите принтер "
+                           "в окне «Реквизиты магазина»")
+                .arg(name));
     QPrinter printer(QPrinter::HighResolution);
     if (!name.isEmpty())
         printer.setPrinterName(name);

@@ -15,7 +15,8 @@ namespace slipprint {
 
 // The slip of a sold receipt, laid out in a form: a table on an A4 or A5 page, or lines on a roll.
 std::unique_ptr<PrintedPages> pages(const SoldReceipt& sold, const shopsettings::Requisites& requisites,
-                                    const QString& currency, shopsettings::Form form, const QDateTime& printedAt);
+                                    const QString& currency, shopsettings::Form form,
+                                    const QDateTime& printedAt);
 
 // The slip of the receipt sold last, in the form of the shop's settings, in the print preview, from
 // which the user prints it. A message says so when nothing has been sold in this run.

@@ -80,8 +80,9 @@ TEST_F(ShopDetailsTest, ASoundInnIsWrittenWithTheRestAndShownAtTheNextOpening)
     }));
     EXPECT_TRUE(ui.messages().isEmpty());
     const shopsettings::Shop shop = shopsettings::read(dir.path());
-    EXPECT_EQ(shop.requisites, (shopsettings::Requisites{"ИП Петров Пётр Петрович", "500100732259",
-                                                          "г. Тула, ул. Ленина, д. 1", "Продавец", "Петров П. П."}));
+    EXPECT_EQ(shop.requisites,
+              (shopsettings::Requisites{"ИП Петров Пётр Петрович", "500100732259",
+                                        "г. Тула, ул. Ленина, д. 1", "Продавец", "Петров П. П."}));
     EXPECT_EQ(shop.printing, (shopsettings::Printing{"", shopsettings::Form::Roll80, true}));
     EXPECT_TRUE(readFile(settingsfile::FileName).startsWith("[Main]\r\ncurrency=$\r\n[Shop]\r\n"));
 
@@ -103,8 +104,9 @@ TEST_F(ShopDetailsTest, AWrongInnIsSaidAndNothingIsWritten)
         fillIn(d, QStringLiteral("7707083894"));
         click(d, "ok");
     }));
-    EXPECT_EQ(ui.messages(), QStringList{"ИНН 7707083894 неверен: не сходятся контрольные цифры. Проверьте, не "
-                                         "ошиблись ли вы при вводе."});
+    EXPECT_EQ(ui.messages(),
+              QStringList{"ИНН 7707083894 неверен: не сходятся контрольные цифры. Проверьте, не "
+                          "ошиблись ли вы при вводе."});
     EXPECT_EQ(readFile(settingsfile::FileName), before);
 }
 
@@ -117,7 +119,8 @@ TEST_F(ShopDetailsTest, AFailedWriteIsShownAndKeepsTheWindowOpen)
         click(d, "ok");
     }));
     ASSERT_EQ(ui.errors().size(), 1);
-    EXPECT_TRUE(ui.errors()[0].startsWith(QStringLiteral("Реквизиты не сохранены: не удалось записать файл ")));
+    EXPECT_TRUE(
+        ui.errors()[0].startsWith(QStringLiteral("Реквизиты не сохранены: не удалось записать файл ")));
     EXPECT_EQ(readFile(settingsfile::FileName), before);
 }
 

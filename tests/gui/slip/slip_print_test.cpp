@@ -87,11 +87,11 @@ TEST_P(SlipFormTest, ThePrintedSlipReadsBackWithItsRequisitesLinesTotalsAndTheNo
     const QString text = pdfText(pdf);
     const QString all = words(text);
     for (const char* expected :
-         {"Товарный чек № 12", "от 21.12.2024", "ООО «Ромашка»", "ИНН 7707083893", "Адрес: г. Тула, ул. Ленина, д. 1",
-          "Сыр российский", "Кефир 2,5%", "Итого: 37,5 руб.", "Получено: 50 руб.", "Сдача: 12,5 руб.", "Кассир",
-          "Петрова А. В.", "Не является кассовым чеком"})
-        EXPECT_TRUE(all.contains(QString::fromUtf8(expected), Qt::CaseInsensitive))
-            << expected << "\n" << text.toStdString();
+         {"Товарный чек № 12", "от 21.12.2024", "ООО «Ромашка»", "ИНН 7707083893",
+          "Адрес: г. Тула, ул. Ленина, д. 1", "Сыр российский", "Кефир 2,5%", "Итого: 37,5 руб.",
+          "Получено: 50 руб.", "Сдача: 12,5 руб.", "Кассир", "Петрова А. В.", "Не является кассовым чеком"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected), Qt::CaseInsensitive)) << expected << "\n"
+                                                                                    << text.toStdString();
     if (c.lineChars > 0) {
         // The roll's lines as the text gave them: the rule is as wide as the roll's line, and a goods
         // line ends with its sum.
@@ -122,7 +122,8 @@ TEST(RollPagesTest, TheFontFillsThePrintableWidthWithTheLinesCharacters)
     EXPECT_NEAR(wide.fontPoints(), 8.1, 0.3);
     // The paper is as long as its lines and the margins above and below.
     const RollPages longer(QStringList(40, QStringLiteral("x")), 32, 58, 48);
-    EXPECT_GT(longer.pageLayout().fullRectPoints().height(), narrow.pageLayout().fullRectPoints().height() + 200);
+    EXPECT_GT(longer.pageLayout().fullRectPoints().height(),
+              narrow.pageLayout().fullRectPoints().height() + 200);
 }
 
 // The program: the receipt window's "Товарный чек…" and the way after a sale.
@@ -138,17 +139,22 @@ protected:
         main().show();
     }
     TForm6& receiptWindow() const { return windows->form6(); }
-    void askForSlip() { child<QAction>(child<QTableView>(receiptWindow(), "StringGrid1"), "slipAction").trigger(); }
+    void askForSlip()
+    {
+        child<QAction>(child<QTableView>(receiptWindow(), "StringGrid1"), "slipAction").trigger();
+    }
 };
 
 TEST_F(SlipAppTest, TheReceiptWindowPrintsTheSlipOfTheSaleMadeLastNotOfTheOpenReceipt)
 {
     writeFile(QStringLiteral("settings.ini"), "[Shop]\r\nseller=Shop\r\ninn=7707083893\r\nform=58mm\r\n");
-    state->Receipt = {{"1", QStringLiteral("Сыр"), "2", "12,5", "25"}, {"2", QStringLiteral("Кефир"), "1", "12,5", "12,5"}};
+    state->Receipt = {{"1", QStringLiteral("Сыр"), "2", "12,5", "25"},
+                      {"2", QStringLiteral("Кефир"), "1", "12,5", "12,5"}};
     main().BitBtn7Click();
     askForSlip();
-    EXPECT_EQ(ui.messages(), QStringList{"Товарный чек печатается по проданному чеку, а в этом сеансе ещё ничего не "
-                                         "продано."});
+    EXPECT_EQ(ui.messages(),
+              QStringList{"Товарный чек печатается по проданному чеку, а в этом сеансе ещё ничего не "
+                          "продано."});
 
     auto* received = &child<QLineEdit>(receiptWindow(), "Edit1");
     received->clear();
@@ -164,7 +170,8 @@ TEST_F(SlipAppTest, TheReceiptWindowPrintsTheSlipOfTheSaleMadeLastNotOfTheOpenRe
     askForSlip();
     const QString all = words(pdfText(pdf));
     EXPECT_TRUE(all.contains(QStringLiteral("ТОВАРНЫЙ ЧЕК № 1 от 21.12.2024"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("1. Сыр 2 x 12,5 = 25 2. Кефир 1 x 12,5 = 12,5"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("1. Сыр 2 x 12,5 = 25 2. Кефир 1 x 12,5 = 12,5")))
+        << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Итого: 37,5 грн. Получено: 100 грн. Сдача: 62,5 грн.")))
         << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("37,5 Кефир"))) << all.toStdString();
