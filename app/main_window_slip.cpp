@@ -6,5 +6,5 @@
 void TForm1::shopDetailsClick()
 {
     ShopDetailsDialog dialog(m_ctx, this);
-    dialog.open();
+    dialog.openOnSettings();
 }

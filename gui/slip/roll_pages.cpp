@@ -32,7 +32,8 @@ RollPages::RollPages(QStringList lines, int chars, double paperMm, double printa
     m_ascent = widths.ascent();
     m_lineSpacing = widths.lineSpacing();
     m_left = (paperMm - printableMm) / 2 * PointsPerMm;
-    const double heightMm = TopMm + BottomMm + m_lines.size() * m_lineSpacing * m_points / PointsPerMm;
+    const double heightMm =
+        TopMm + BottomMm + double(m_lines.size()) * m_lineSpacing * m_points / PointsPerMm;
     m_layout = QPageLayout(QPageSize(QSizeF(paperMm, heightMm), QPageSize::Millimeter,
                                      QStringLiteral("Лента %1 мм").arg(paperMm), QPageSize::ExactMatch),
                            QPageLayout::Portrait, QMarginsF());

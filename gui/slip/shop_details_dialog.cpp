@@ -109,7 +109,7 @@ void ShopDetailsDialog::fill()
     m_atOnce->setChecked(shop.printing.printAtOnce);
 }
 
-void ShopDetailsDialog::open()
+void ShopDetailsDialog::openOnSettings()
 {
     fill();
     m_ctx.ui.showModal(*this);

@@ -17,7 +17,7 @@ public:
     ShopDetailsDialog(Context& context, QWidget* parent);
 
     // Shows the dialog modally on the settings as settings.ini holds them.
-    void open();
+    void openOnSettings();
     // Checks the ИНН and writes the settings; a wrong ИНН or a failed write keeps the dialog open.
     void okClick();
 
