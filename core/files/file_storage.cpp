@@ -106,9 +106,9 @@ std::unique_ptr<Storage::GoodsRewrite> FileStorage::rewriteGoodsBatch(AppState& 
     return std::make_unique<FileGoodsRewrite>(m_dataDir, state);
 }
 
-// One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
-// intent removed. When a write fails, both files go back as they were before the line, and so does
-// the stock in memory.
+// One line: the intent on disk, the receipt's number (with its first line), the stock lowered and
+// rewritten, the journal record appended, the intent removed. When a write fails, the files go back
+// as they were before the line, and so does the stock in memory.
 void FileStorage::sellLine(AppState& state, const SaleLine& line, qint64 receipt)
 {
     GoodsItem& item = state.item(line.code);
