@@ -202,6 +202,8 @@ void TForm1::buildMenus()
     N17 = action(main, QStringLiteral("Настройки"), "N17");
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
+    main->addSeparator();
+    shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -239,6 +241,7 @@ void TForm1::connectHandlers()
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);
+    on(shopDetails, &QAction::triggered, &TForm1::shopDetailsClick);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);

@@ -94,6 +94,7 @@ public:
 
     // Settings and about.
     void N17Click();
+    void shopDetailsClick();
     void N10Click();
 
     // Main window itself.
@@ -130,16 +131,17 @@ private:
     QPushButton* BitBtn9; // "Удалить"
     QTimer* Timer1;
     QMenu* PopupMenu1;
-    QAction* N18; // "Переименовать"
-    QAction* N5;  // "Отчет по продаже"
-    QAction* N6;  // "Отчет по остаткам на складе"
-    QAction* N19; // reorder list, after the specified report entries
-    QAction* N20; // sales chart
-    QAction* N12; // "Создать резервную копию базы"
-    QAction* N13; // "Восстановить из резервной копии"
-    QAction* N17; // "Настройки"
-    QAction* N4;  // "Выход"
-    QAction* N10; // "О программе"
+    QAction* N18;         // "Переименовать"
+    QAction* N5;          // "Отчет по продаже"
+    QAction* N6;          // "Отчет по остаткам на складе"
+    QAction* N19;         // reorder list, after the specified report entries
+    QAction* N20;         // sales chart
+    QAction* N12;         // "Создать резервную копию базы"
+    QAction* N13;         // "Восстановить из резервной копии"
+    QAction* N17;         // "Настройки"
+    QAction* N4;          // "Выход"
+    QAction* shopDetails; // "Реквизиты магазина…"
+    QAction* N10;         // "О программе"
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

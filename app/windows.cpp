@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/sale_flow.h"
+#include "app/slip_links.h"
 #include "app/window_links.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
@@ -42,6 +43,7 @@ Windows::Windows(Context& context)
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
+    linkSlip(context, *m_form6);
 }
 
 Windows::~Windows() = default;

@@ -5,6 +5,7 @@
 #include "backup/restore_command.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
+#include "sales/receipt_number.h"
 #include "sales/sale_intent.h"
 #include "store/app_state.h"
 #include "store/error.h"
@@ -105,10 +106,10 @@ std::unique_ptr<Storage::GoodsRewrite> FileStorage::rewriteGoodsBatch(AppState& 
     return std::make_unique<FileGoodsRewrite>(m_dataDir, state);
 }
 
-// One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
-// intent removed. When a write fails, both files go back as they were before the line, and so does
-// the stock in memory.
-void FileStorage::sellLine(AppState& state, const SaleLine& line)
+// One line: the intent on disk, the receipt's number (with its first line), the stock lowered and
+// rewritten, the journal record appended, the intent removed. When a write fails, the files go back
+// as they were before the line, and so does the stock in memory.
+void FileStorage::sellLine(AppState& state, const SaleLine& line, qint64 receipt)
 {
     GoodsItem& item = state.item(line.code);
     const auto stored = recordAt(m_dataDir + u'/' + goodsfile::FileName,
@@ -120,8 +121,12 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
         throw LineFailure{QStringLiteral("товар «%1» в файле %2 изменён другой программой; перезапустите "
                                          "программу, чтобы увидеть его остаток")
                               .arg(item.Name, goodsfile::FileName)};
-    const saleintent::Intent intent{line.code, line.stockRead, line.stockAfter, journalLength(m_dataDir),
-                                    stored ? goodsfile::storedCount(stored->constData()) : 0};
+    const saleintent::Intent intent{line.code,
+                                    line.stockRead,
+                                    line.stockAfter,
+                                    journalLength(m_dataDir),
+                                    stored ? goodsfile::storedCount(stored->constData()) : 0,
+                                    receipt};
     if (!saleintent::write(m_dataDir, intent))
         throw LineFailure{
             QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
@@ -130,6 +135,9 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
     item.Qty = line.stockAfter;
     state.EditCode = line.code;
     try {
+        if (receipt > 0 && !receiptnumber::setLast(m_dataDir, receipt))
+            throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")
+                                   .arg(receiptnumber::FileName));
         goodsfile::Reg(m_dataDir, state);
         salesjournal::AppendSale(m_dataDir, line.record);
     } catch (const SkladixError& e) {
@@ -153,10 +161,18 @@ Storage::Sold FileStorage::sell(AppState& state, const std::vector<SaleLine>& li
         throw SkladixError(
             QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
                 .arg(saleintent::FileName));
+    const auto lastReceipt = receiptnumber::last(m_dataDir);
+    if (!lastReceipt)
+        throw SkladixError(QStringLiteral("Продажа невозможна: файл %1 не содержит номера последнего чека. "
+                                          "Исправьте или удалите его")
+                               .arg(receiptnumber::FileName));
     Sold sold;
     try {
-        for (; sold.lines < lines.size(); ++sold.lines)
-            sellLine(state, lines[sold.lines]);
+        // The receipt takes its number with its first line.
+        for (; sold.lines < lines.size(); ++sold.lines) {
+            sellLine(state, lines[sold.lines], sold.lines == 0 ? *lastReceipt + 1 : 0);
+            sold.receipt = *lastReceipt + 1;
+        }
     } catch (const LineFailure& failure) {
         sold.failure = failure.text;
     }

@@ -43,7 +43,7 @@ public:
     void finishRestore() override;
 
 private:
-    void sellLine(AppState& state, const SaleLine& line);
+    void sellLine(AppState& state, const SaleLine& line, qint64 receipt);
 
     QString m_dataDir;
     // A sale line that failed could not be taken back in the files: no sale runs until the next

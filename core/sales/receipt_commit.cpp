@@ -108,11 +108,16 @@ std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& s
 
 } // namespace
 
-void commit(AppState& state, const QString& saleDate)
+void commit(AppState& state, const QString& saleDate, const QString& received)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
     const Storage::Sold sold = state.storage().sell(state, saleLines(state, saleDate));
+    if (sold.lines > 0)
+        state.lastSold = {sold.receipt,
+                          saleDate,
+                          {state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines)},
+                          received};
     state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines));
     if (!sold.failure)
         return;

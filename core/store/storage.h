@@ -64,11 +64,13 @@ public:
     {
         size_t lines = 0;               // the lines sold, from the first
         std::optional<QString> failure; // why the next line was not sold; nothing when all were
+        qint64 receipt = 0;             // the receipt's number, once a line of it is sold
     };
     // Sells the lines in order: for each, the item's stock (in the table and stored) becomes
     // stockAfter and its record joins the journal, both or neither; a line whose stored stock is
     // not its stockRead is a conflict. The files sell line by line, so the lines
     // before a failure stay sold; a store that sells the receipt in one transaction sells none.
+    // The receipt takes the next receipt number with its first line sold, none when no line is.
     // Throws SkladixError, selling nothing, when no sale may run now (one cut off is unsettled).
     virtual Sold sell(AppState& state, const std::vector<SaleLine>& lines) = 0;
 

@@ -189,8 +189,9 @@ TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNex
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     int syncs = 0;
     fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
-        // From the journal's sync on (the fourth), every sync and cut fails.
-        if ((call == fileio::Call::Sync && ++syncs >= 4) || (call == fileio::Call::Truncate && syncs >= 4))
+        // From the journal's sync on (the sixth, after the intent's and the receipt number's file and
+        // folder and the goods record's), every sync and cut fails.
+        if ((call == fileio::Call::Sync && ++syncs >= 6) || (call == fileio::Call::Truncate && syncs >= 6))
             return fileio::Fault{EIO};
         return std::nullopt;
     });

@@ -105,7 +105,12 @@ TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
         QStringList texts;
         for (QAction* a : grid->actions())
             texts << a->text();
-        EXPECT_EQ(texts, (QStringList{"Копировать", "Экспорт в CSV…", "Печать…"}));
+        QStringList expected{"Копировать", "Экспорт в CSV…", "Печать…"};
+        // The receipt's grid also prints the slip of the sale made last, after a separator.
+        if (grid->window() == &windows->form6())
+            expected << ""
+                     << "Товарный чек…";
+        EXPECT_EQ(texts, expected) << grid->window()->objectName().toStdString();
     }
 }
 
