@@ -13,6 +13,7 @@ declare -A core_uses=(
   [store]=""
   [catalog]="store" [sales]="store" [reports]="store" [backup]="store sales reports" [settings]="store"
   [startup]="store sales backup" [files]="store sales backup"
+  [till]="store sales"
 )
 failed=0
 fail() {
