@@ -19,6 +19,7 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/numbers.h"
+#include "till/till_texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -202,6 +203,8 @@ void TForm1::buildMenus()
     N17 = action(main, QStringLiteral("Настройки"), "N17");
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
+    main->addSeparator();
+    N21 = action(main, tilltexts::Menu, "N21");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -241,6 +244,7 @@ void TForm1::connectHandlers()
     on(N17, &QAction::triggered, &TForm1::N17Click);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(N21, &QAction::triggered, &TForm1::N21Click);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
