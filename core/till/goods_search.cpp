@@ -119,7 +119,8 @@ GoodsSearch::Names GoodsSearch::namesContaining(QStringView text, size_t limit) 
         if (!hit)
             break;
         const auto at = uint32_t(static_cast<const char*>(hit) - begin);
-        const auto slot = uint32_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin() - 1);
+        const auto slot =
+            uint32_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin() - 1);
         if (found.codes.size() == limit) {
             found.more = true;
             break;

@@ -29,8 +29,8 @@ struct FoldTable
                 lower = u'е';
             const QByteArray folded = cp1251::encode(QString(lower));
             // A character whose lower case the code page lacks stays as it is.
-            const unsigned char to = folded == "?" && lower != u'?' ? (unsigned char)(b)
-                                                                    : (unsigned char)(folded.front());
+            const unsigned char to =
+                folded == "?" && lower != u'?' ? (unsigned char)(b) : (unsigned char)(folded.front());
             bytes[c.front().unicode()] = to;
         }
         bytes[u'?'] = '?';

@@ -25,8 +25,9 @@ Parsed parse(const QString& typed)
     if (!ok || qty < 1 || qty > MaxQty)
         return {std::nullopt, QStringLiteral("Количество должно быть от 1 до %1").arg(MaxQty)};
     if (rest.isEmpty())
-        return {std::nullopt, QStringLiteral("После «%1*» наберите штрихкод, код или название товара")
-                                  .arg(before.toString())};
+        return {
+            std::nullopt,
+            QStringLiteral("После «%1*» наберите штрихкод, код или название товара").arg(before.toString())};
     return {Entry{qint32(qty), true, rest}, {}};
 }
 

@@ -70,8 +70,8 @@ std::optional<bool> eanCheckDigitOk(QStringView digits)
     return (10 - sum % 10) % 10 == digits[last].unicode() - u'0';
 }
 
-Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes, const QString& text,
-                 size_t limit)
+Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes,
+                 const QString& text, size_t limit)
 {
     Resolved r;
     r.matches = find(state, search, barcodes, text, limit);
@@ -111,7 +111,8 @@ size_t addGoods(AppState& state, qint32 code, qint32 qty, int priceType)
         setQuantity(state, i, qint32(std::min<qint64>(qint64(*had) + qty, qint64(tillinput::MaxQty) + 1)));
         return i;
     }
-    state.Receipt.push_back({item.Code, item.Name, QString::number(qty), priceText, numbers::general(qty * price)});
+    state.Receipt.push_back(
+        {item.Code, item.Name, QString::number(qty), priceText, numbers::general(qty * price)});
     return state.Receipt.size() - 1;
 }
 

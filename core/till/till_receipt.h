@@ -20,8 +20,8 @@ using BarcodeLookup = std::function<std::optional<qint32>(const QString& barcode
 struct Matches
 {
     std::vector<qint32> codes;
-    bool more = false;   // more goods matched than were asked for
-    qint32 exact = 0;    // the goods the barcode or the code names, if any
+    bool more = false; // more goods matched than were asked for
+    qint32 exact = 0;  // the goods the barcode or the code names, if any
 };
 Matches find(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes, const QString& text,
              size_t limit);
@@ -40,8 +40,8 @@ struct Resolved
     qint32 code = 0;
     Matches matches;
 };
-Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes, const QString& text,
-                 size_t limit);
+Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes,
+                 const QString& text, size_t limit);
 
 // Whether the EAN-13, EAN-8 or UPC-A in these digits has the right check digit; nothing for digits of
 // another length.

@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-GoodsChoiceDialog::GoodsChoiceDialog(Context& context, GoodsSearch& search, const QString& title, QWidget* parent)
+GoodsChoiceDialog::GoodsChoiceDialog(Context& context, GoodsSearch& search, const QString& title,
+                                     QWidget* parent)
     : QDialog(parent), m_ctx(context), m_search(search)
 {
     setObjectName(QStringLiteral("GoodsChoiceDialog"));
@@ -52,8 +53,8 @@ void GoodsChoiceDialog::search()
     }
     model->setRows(std::move(rows));
     if (!m_codes.empty())
-        StringGrid1->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                               QItemSelectionModel::Rows);
+        StringGrid1->selectionModel()->setCurrentIndex(
+            model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GoodsChoiceDialog::move(int by)

@@ -7,7 +7,8 @@ namespace tilltexts {
 
 inline const QString Menu = QStringLiteral("Касса");
 inline const QString Title = QStringLiteral("Касса");
-inline const QString InputCaption = QStringLiteral("Штрихкод, код или название товара (3* перед ним — количество):");
+inline const QString InputCaption =
+    QStringLiteral("Штрихкод, код или название товара (3* перед ним — количество):");
 inline const QString Code = QStringLiteral("Код");
 inline const QString Name = QStringLiteral("Найменование");
 inline const QString Qty = QStringLiteral("Кол-во");

@@ -92,7 +92,8 @@ TillWindow::TillWindow(Context& context, QWidget* parent)
     StringGrid1->setAccessibleName(QStringLiteral("Чек"));
 
     // The goods that match lie over the receipt, right below the input line.
-    matchModel = new StringGridModel({tilltexts::Code, tilltexts::Name, tilltexts::Stock, tilltexts::Price}, this);
+    matchModel =
+        new StringGridModel({tilltexts::Code, tilltexts::Name, tilltexts::Stock, tilltexts::Price}, this);
     matchModel->showNoRowWhenEmpty();
     StringGrid2 = named(new StringGridView(this), "StringGrid2");
     StringGrid2->setGeometry(8, 60, 744, 256);
@@ -349,7 +350,8 @@ void TillWindow::scanned(QString code, QString before)
     m_pause->stop();
     // A quantity typed before the scan applies to it; anything else typed before gives way to it.
     const tillinput::Parsed withBefore = tillinput::parse(before + code);
-    const bool quantityBefore = withBefore.entry && withBefore.entry->qtyGiven && withBefore.entry->text == code;
+    const bool quantityBefore =
+        withBefore.entry && withBefore.entry->qtyGiven && withBefore.entry->text == code;
     m_listChosen = false;
     Edit1->setText(quantityBefore ? before + code : code);
     Edit1->setFocus();
@@ -445,8 +447,8 @@ void TillWindow::showMatches()
         rows.push_back({item.Code, item.Name, item.Qty, item.price(type)});
     }
     matchModel->setRows(std::move(rows));
-    StringGrid2->selectionModel()->setCurrentIndex(matchModel->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                                QItemSelectionModel::Rows);
+    StringGrid2->selectionModel()->setCurrentIndex(
+        matchModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const int shown = int(m_matches.size());
     const int height = std::min(256, StringGrid2->horizontalHeader()->height() + shown * 22 + 4);
     StringGrid2->setFixedHeight(height);

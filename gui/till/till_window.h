@@ -27,8 +27,8 @@ public:
     // What the till asks of the rest of the program.
     struct Links
     {
-        std::function<int()> priceType;             // the main window's price type
-        till::BarcodeLookup barcodes;               // the goods of a barcode
+        std::function<int()> priceType;                                  // the main window's price type
+        till::BarcodeLookup barcodes;                                    // the goods of a barcode
         std::function<void(const QString& barcode, qint32 code)> attach; // none: barcodes are not attached
     };
 
@@ -93,16 +93,16 @@ private:
     std::function<qint64()> m_ticks;
     GoodsSearch m_search;
 
-    QLineEdit* Edit1; // the input line
+    QLineEdit* Edit1;            // the input line
     StringGridView* StringGrid1; // the receipt
     StringGridModel* receiptModel;
     StringGridView* StringGrid2; // the goods that match the input
     StringGridModel* matchModel;
-    QLabel* Label1;   // "показаны первые ..."
-    QLabel* Label2;   // total
-    QLineEdit* Edit2; // amount received
-    QLabel* Label3;   // change
-    QLabel* Label4;   // what the last sale came to
+    QLabel* Label1;       // "показаны первые ..."
+    QLabel* Label2;       // total
+    QLineEdit* Edit2;     // amount received
+    QLabel* Label3;       // change
+    QLabel* Label4;       // what the last sale came to
     QPushButton* BitBtn1; // "Продать"
     QPushButton* BitBtn2; // "Количество"
     QPushButton* BitBtn3; // "Удалить строку"

@@ -1,8 +1,8 @@
 #include "files/file_storage.h"
 #include "store/app_state.h"
+#include "support/data_folder_test.h"
 #include "till/goods_search.h"
 #include "till/till_receipt.h"
-#include "support/data_folder_test.h"
 
 #include <map>
 
@@ -51,24 +51,24 @@ using Codes = std::vector<qint32>;
 TEST_F(GoodsSearchTest, FindsByPartOfTheNameCodeAndBarcodeIgnoringCaseAndYo)
 {
     const std::vector<std::pair<const char*, Codes>> cases = {
-        {"молоко", {1, 4}},          // anywhere in the name, either case
-        {"МОЛ", {1, 4}},             //
-        {"ко 3", {1}},               // across a blank
-        {"мед", {2}},                // "ё" typed as "е"
-        {"МЁД", {2}},                //
-        {"ТОПЛЕНОЕ", {4}},           // "ё" in the name, "Е" typed
-        {"елоч", {6}},               // a capital "Ё" at the start
-        {"  кеф  ", {3}},            // blanks around the text
-        {"%", {1}},                  //
-        {"3", {3, 1}},               // the code first, then the names that contain it
-        {"12", {7}},                 // no such code: the name
-        {"4601234567890", {3}},      // a barcode
-        {"сыр", {}},                 // deleted goods never show
-        {"5", {}},                   // nor by their code
-        {"2000000000015", {}},       // nor by their barcode
-        {"xyz", {}},                 //
-        {"", {}},                    //
-        {"молоко\u2603", {}},        // a character no name can hold
+        {"молоко", {1, 4}},     // anywhere in the name, either case
+        {"МОЛ", {1, 4}},        //
+        {"ко 3", {1}},          // across a blank
+        {"мед", {2}},           // "ё" typed as "е"
+        {"МЁД", {2}},           //
+        {"ТОПЛЕНОЕ", {4}},      // "ё" in the name, "Е" typed
+        {"елоч", {6}},          // a capital "Ё" at the start
+        {"  кеф  ", {3}},       // blanks around the text
+        {"%", {1}},             //
+        {"3", {3, 1}},          // the code first, then the names that contain it
+        {"12", {7}},            // no such code: the name
+        {"4601234567890", {3}}, // a barcode
+        {"сыр", {}},            // deleted goods never show
+        {"5", {}},              // nor by their code
+        {"2000000000015", {}},  // nor by their barcode
+        {"xyz", {}},            //
+        {"", {}},               //
+        {"молоко\u2603", {}},   // a character no name can hold
     };
     for (const auto& [text, codes] : cases)
         EXPECT_EQ(found(QString::fromUtf8(text)), codes) << text;
@@ -135,7 +135,7 @@ TEST_F(GoodsSearchTest, EnterResolvesToOneGoodsSeveralOrABarcodeToAttach)
     const std::vector<std::tuple<const char*, R::Kind, qint32>> cases = {
         {"кефир", R::Goods, 3},
         {"4601234567890", R::Goods, 3},
-        {"2", R::Goods, 2},           // a code, although names may contain the digit
+        {"2", R::Goods, 2}, // a code, although names may contain the digit
         {"молоко", R::Several, 0},
         {"4006381333931", R::UnknownBarcode, 0},
         {"4006381333932", R::MisreadBarcode, 0},
@@ -156,9 +156,12 @@ TEST_F(GoodsSearchTest, EnterResolvesToOneGoodsSeveralOrABarcodeToAttach)
 TEST(EanCheckDigit, TellsRightFromMisreadCodes)
 {
     const std::vector<std::pair<const char*, std::optional<bool>>> cases = {
-        {"4006381333931", true}, {"4601234567893", true},  {"4601234567890", false}, {"73513537", true},
-        {"73513530", false},     {"036000291452", true},   {"036000291453", false},  {"0000000000000", true},
-        {"12345", std::nullopt}, {"460123456789a", std::nullopt}, {"", std::nullopt},
+        {"4006381333931", true},  {"4601234567893", true},
+        {"4601234567890", false}, {"73513537", true},
+        {"73513530", false},      {"036000291452", true},
+        {"036000291453", false},  {"0000000000000", true},
+        {"12345", std::nullopt},  {"460123456789a", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [digits, ok] : cases)
         EXPECT_EQ(till::eanCheckDigitOk(QString::fromLatin1(digits)), ok) << digits;

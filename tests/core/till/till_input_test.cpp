@@ -24,8 +24,8 @@ TEST(TillInput, TakesAQuantityBeforeAStar)
         {"99999*1", 99999, true, "1"},
         {"кефир", 1, false, "кефир"},
         {"  молоко 3,2% ", 1, false, "молоко 3,2%"},
-        {"*5", 1, false, "*5"},         // no number before the star: part of a name
-        {"a*b", 1, false, "a*b"},       //
+        {"*5", 1, false, "*5"},   // no number before the star: part of a name
+        {"a*b", 1, false, "a*b"}, //
         {"1,5*кефир", 1, false, "1,5*кефир"},
     };
     for (const Case& c : cases) {

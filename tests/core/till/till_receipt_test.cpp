@@ -1,8 +1,8 @@
 #include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/error.h"
-#include "till/till_receipt.h"
 #include "support/data_folder_test.h"
+#include "till/till_receipt.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
 
 ReceiptLine line(const char* code, const char* name, const char* qty, const char* price, const char* sum)
 {
-    return {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(qty), QString::fromUtf8(price),
-            QString::fromUtf8(sum)};
+    return {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(qty),
+            QString::fromUtf8(price), QString::fromUtf8(sum)};
 }
 
 TEST_F(TillReceiptTest, TheSameGoodsAgainRaisesItsLineAndAnotherPriceTypeStartsOne)

@@ -89,8 +89,14 @@ protected:
     }
     void key(Qt::Key k) { QTest::keyClick(till().focusWidget(), k); }
 
-    std::vector<QStringList> receiptRows() const { return gridModel<StringGridModel>(till(), "StringGrid1").rows(); }
-    std::vector<QStringList> listed() const { return gridModel<StringGridModel>(till(), "StringGrid2").rows(); }
+    std::vector<QStringList> receiptRows() const
+    {
+        return gridModel<StringGridModel>(till(), "StringGrid1").rows();
+    }
+    std::vector<QStringList> listed() const
+    {
+        return gridModel<StringGridModel>(till(), "StringGrid2").rows();
+    }
 };
 
 TEST_F(TillWindowTest, OpensFromTheMainMenuWithTheFocusInTheInputLine)
@@ -98,12 +104,12 @@ TEST_F(TillWindowTest, OpensFromTheMainMenuWithTheFocusInTheInputLine)
     EXPECT_TRUE(till().isVisible());
     EXPECT_EQ(till().windowTitle(), "Касса");
     EXPECT_EQ(till().focusWidget(), &input());
-    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
-             {"BitBtn1", "Продать (F12)"},
-             {"BitBtn2", "Количество (F4)"},
-             {"BitBtn3", "Удалить строку (F8)"},
-             {"BitBtn4", "Отменить чек (F9)"},
-             {"BitBtn5", "Товарный чек (F11)"}})
+    for (const auto& [name, text] :
+         std::vector<std::pair<const char*, const char*>>{{"BitBtn1", "Продать (F12)"},
+                                                          {"BitBtn2", "Количество (F4)"},
+                                                          {"BitBtn3", "Удалить строку (F8)"},
+                                                          {"BitBtn4", "Отменить чек (F9)"},
+                                                          {"BitBtn5", "Товарный чек (F11)"}})
         EXPECT_EQ(child<QPushButton>(till(), name).text(), QString::fromUtf8(text));
     EXPECT_FALSE(child<QPushButton>(till(), "BitBtn5").isEnabled());
 }
@@ -289,8 +295,9 @@ TEST_F(TillWindowTest, ASaleLowersTheStockRefreshesTheMainListAndOffersNoSlipUnt
     scan(MilkEan);
     key(Qt::Key_F12);
     EXPECT_EQ(goodsColumn(2), (QStringList{"2", "4", "19", "5", "10", "6"}));
-    EXPECT_EQ(readFile(salesjournal::FileName),
-              salesjournal::encodeRecord({"21.12.2024", Dairy, "Молоко 3,2%", "1", "8,4", "8,4", "4", "6,1"}));
+    EXPECT_EQ(
+        readFile(salesjournal::FileName),
+        salesjournal::encodeRecord({"21.12.2024", Dairy, "Молоко 3,2%", "1", "8,4", "8,4", "4", "6,1"}));
     EXPECT_FALSE(child<QPushButton>(till(), "BitBtn5").isEnabled());
 
     std::vector<SoldReceipt> slips;
