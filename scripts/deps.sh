@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils clang-format-14 clang-tidy-14 git
+  libzint-dev zbar-tools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
