@@ -8,19 +8,13 @@
 
 namespace {
 
-// Where the till finds the goods of a scanned barcode: no barcodes are kept yet.
-till::BarcodeLookup tillBarcodes()
-{
-    return {};
-}
-
 // The till sells from the main window's price type, on the receipt "Чек" shows.
 void linkTill(Windows& windows)
 {
     TForm1& main = windows.mainWindow();
     TillWindow& till = windows.till();
     TForm6& receipt = windows.receipt();
-    till.setLinks({[&main] { return main.PriceType(); }, tillBarcodes(), {}});
+    till.setPriceType([&main] { return main.PriceType(); });
     QObject::connect(&till, &TillWindow::goodsSold, &main, [&main] { main.Load(); });
     QObject::connect(&till, &TillWindow::receiptChanged, &receipt, [&receipt] {
         if (receipt.isVisible())

@@ -1,5 +1,6 @@
 #include "till/till_receipt.h"
 
+#include "barcodes/barcode_text.h"
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/numbers.h"
@@ -58,20 +59,8 @@ Matches find(const AppState& state, GoodsSearch& search, const BarcodeLookup& ba
     return found;
 }
 
-std::optional<bool> eanCheckDigitOk(QStringView digits)
-{
-    if (!tillinput::isDigits(digits) || (digits.size() != 8 && digits.size() != 12 && digits.size() != 13))
-        return std::nullopt;
-    // From the right, the digits before the check digit weigh 3, 1, 3, ...
-    int sum = 0;
-    const qsizetype last = digits.size() - 1;
-    for (qsizetype i = last - 1, weight = 3; i >= 0; --i, weight = 4 - weight)
-        sum += (digits[i].unicode() - u'0') * int(weight);
-    return (10 - sum % 10) % 10 == digits[last].unicode() - u'0';
-}
-
 Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes,
-                 const QString& text, size_t limit)
+                 const QString& text, size_t limit, bool scanned)
 {
     Resolved r;
     r.matches = find(state, search, barcodes, text, limit);
@@ -85,9 +74,13 @@ Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup
         return r;
     }
     const QString t = text.trimmed();
-    if (const auto ok = eanCheckDigitOk(t))
-        r.kind = *ok ? Resolved::UnknownBarcode : Resolved::MisreadBarcode;
-    else if (tillinput::isDigits(t) && t.size() > 10)
+    const barcodes::Kind kind = barcodes::kindOf(t);
+    // A short text that names no goods was typed, not scanned, unless the scanner sent it.
+    const bool barcode =
+        scanned || kind != barcodes::Kind::Code128 || (tillinput::isDigits(t) && t.size() > 10);
+    if (kind == barcodes::Kind::BadCheckDigit)
+        r.kind = Resolved::MisreadBarcode;
+    else if (kind != barcodes::Kind::Invalid && barcode)
         r.kind = Resolved::UnknownBarcode;
     return r;
 }

@@ -40,12 +40,9 @@ struct Resolved
     qint32 code = 0;
     Matches matches;
 };
+// `scanned`: the text came from a scanner, so any text a label may carry is a barcode.
 Resolved resolve(const AppState& state, GoodsSearch& search, const BarcodeLookup& barcodes,
-                 const QString& text, size_t limit);
-
-// Whether the EAN-13, EAN-8 or UPC-A in these digits has the right check digit; nothing for digits of
-// another length.
-std::optional<bool> eanCheckDigitOk(QStringView digits);
+                 const QString& text, size_t limit, bool scanned = false);
 
 // Puts `qty` of the goods into the receipt at the price of the price type: the last line of the same
 // goods at the same price gets the quantity added, otherwise a new line is added. Returns the line's

@@ -28,7 +28,6 @@ inline const QString More = QStringLiteral("Показаны первые %1 т�
 inline const QString Sold = QStringLiteral("Продано на сумму %1, получено %2, сдача %3");
 inline const QString NothingToSell = QStringLiteral("В чеке нет товаров");
 inline const QString NotFound = QStringLiteral("Товар «%1» не найден");
-inline const QString UnknownBarcode = QStringLiteral("Штрихкод %1 не найден");
 inline const QString AttachBarcode = QStringLiteral("Штрихкод %1 не найден. Привязать к товару?");
 inline const QString MisreadBarcode =
     QStringLiteral("Штрихкод %1 считан с ошибкой: не сходится контрольная цифра. Отсканируйте его ещё раз.");

@@ -1,5 +1,6 @@
 #include "till/till_window.h"
 
+#include "barcodes/barcode_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
 #include "common/interaction.h"
@@ -355,10 +356,15 @@ void TillWindow::scanned(QString code, QString before)
     m_listChosen = false;
     Edit1->setText(quantityBefore ? before + code : code);
     Edit1->setFocus();
-    enter(Edit1->text());
+    enter(Edit1->text(), true);
 }
 
-void TillWindow::enter(const QString& typed)
+till::BarcodeLookup TillWindow::barcodeLookup() const
+{
+    return [&state = m_ctx.state](const QString& code) { return barcodes::lookup(state, code); };
+}
+
+void TillWindow::enter(const QString& typed, bool scanned)
 {
     const tillinput::Parsed parsed = tillinput::parse(typed);
     if (!parsed.entry) {
@@ -375,7 +381,8 @@ void TillWindow::enter(const QString& typed)
             return;
         }
     }
-    const till::Resolved r = till::resolve(m_ctx.state, m_search, m_links.barcodes, entry.text, ListLimit);
+    const till::Resolved r =
+        till::resolve(m_ctx.state, m_search, barcodeLookup(), entry.text, ListLimit, scanned);
     switch (r.kind) {
     case till::Resolved::Goods:
         addGoods(r.code, entry.qty);
@@ -413,17 +420,16 @@ void TillWindow::unknownBarcode(const QString& barcode, qint32 qty)
 {
     Edit1->clear();
     hideMatches();
-    if (!m_links.attach) {
-        m_ctx.ui.message(tilltexts::UnknownBarcode.arg(barcode));
-        return;
-    }
     if (!m_ctx.ui.confirm(tilltexts::AttachBarcode.arg(barcode)))
         return;
     GoodsChoiceDialog choice(m_ctx, m_search, tilltexts::ChoiceTitle.arg(barcode), this);
     m_ctx.ui.showModal(choice);
     if (choice.chosen() == 0)
         return;
-    m_links.attach(barcode, choice.chosen());
+    if (const auto problem = barcodes::attach(m_ctx.state, choice.chosen(), barcode)) {
+        m_ctx.ui.message(*problem);
+        return;
+    }
     addGoods(choice.chosen(), qty);
     Label4->setText(tilltexts::Attached.arg(barcode, m_ctx.state.item(choice.chosen()).Name));
 }
@@ -433,7 +439,7 @@ void TillWindow::showMatches()
     m_listChosen = false;
     const tillinput::Parsed parsed = tillinput::parse(Edit1->text());
     const QString text = parsed.entry ? parsed.entry->text : QString();
-    const till::Matches found = till::find(m_ctx.state, m_search, m_links.barcodes, text, ListLimit);
+    const till::Matches found = till::find(m_ctx.state, m_search, barcodeLookup(), text, ListLimit);
     if (found.codes.empty()) {
         hideMatches();
         return;

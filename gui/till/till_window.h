@@ -24,16 +24,9 @@ class TillWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // What the till asks of the rest of the program.
-    struct Links
-    {
-        std::function<int()> priceType;                                  // the main window's price type
-        till::BarcodeLookup barcodes;                                    // the goods of a barcode
-        std::function<void(const QString& barcode, qint32 code)> attach; // none: barcodes are not attached
-    };
-
     TillWindow(Context& context, QWidget* parent);
-    void setLinks(Links links) { m_links = std::move(links); }
+    // The main window's price type, which the goods are sold at.
+    void setPriceType(std::function<int()> priceType) { m_priceType = std::move(priceType); }
     // Milliseconds of a steady clock, by which a scanner is told from a person; tests put in their own.
     void setTicks(std::function<qint64()> ticks) { m_ticks = std::move(ticks); }
 
@@ -71,7 +64,7 @@ private:
     void paused();
     // By value: the texts are the bursts' own, which this empties.
     void scanned(QString code, QString before);
-    void enter(const QString& typed);
+    void enter(const QString& typed, bool scanned = false);
     void addGoods(qint32 code, qint32 qty);
     void unknownBarcode(const QString& barcode, qint32 qty);
     void showMatches();
@@ -86,10 +79,11 @@ private:
     void removeLine();
     void cancelReceipt();
     void printSlip();
-    int priceType() const { return m_links.priceType ? m_links.priceType() : 0; }
+    int priceType() const { return m_priceType ? m_priceType() : 0; }
+    till::BarcodeLookup barcodeLookup() const;
 
     Context& m_ctx;
-    Links m_links;
+    std::function<int()> m_priceType;
     std::function<qint64()> m_ticks;
     GoodsSearch m_search;
 

@@ -151,20 +151,12 @@ TEST_F(GoodsSearchTest, EnterResolvesToOneGoodsSeveralOrABarcodeToAttach)
         EXPECT_EQ(r.kind, kind) << text;
         EXPECT_EQ(r.code, code) << text;
     }
-}
-
-TEST(EanCheckDigit, TellsRightFromMisreadCodes)
-{
-    const std::vector<std::pair<const char*, std::optional<bool>>> cases = {
-        {"4006381333931", true},  {"4601234567893", true},
-        {"4601234567890", false}, {"73513537", true},
-        {"73513530", false},      {"036000291452", true},
-        {"036000291453", false},  {"0000000000000", true},
-        {"12345", std::nullopt},  {"460123456789a", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [digits, ok] : cases)
-        EXPECT_EQ(till::eanCheckDigitOk(QString::fromLatin1(digits)), ok) << digits;
+    // A Code 128 label's text is a barcode when the scanner sent it, not when it was typed.
+    EXPECT_EQ(till::resolve(state, search, lookup, QStringLiteral("AB-12"), 50, true).kind,
+              R::UnknownBarcode);
+    EXPECT_EQ(till::resolve(state, search, lookup, QStringLiteral("AB-12"), 50, false).kind, R::NotFound);
+    EXPECT_EQ(till::resolve(state, search, lookup, QStringLiteral("4006381333932"), 50, true).kind,
+              R::MisreadBarcode);
 }
 
 } // namespace

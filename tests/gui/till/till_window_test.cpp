@@ -1,3 +1,5 @@
+#include "barcodes/barcode_commands.h"
+#include "barcodes/barcode_file.h"
 #include "common/string_grid.h"
 #include "sales/receipt_window.h"
 #include "store/goods_file.h"
@@ -11,7 +13,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <map>
 
 namespace {
 
@@ -24,8 +25,6 @@ const QString CurdEan = QStringLiteral("4006381333931");
 class TillWindowTest : public AppTest
 {
 protected:
-    std::map<QString, qint32> barcodes{{MilkEan, 4}, {CurdEan, 5}};
-    std::vector<std::pair<QString, qint32>> attached;
     qint64 ticks = 0;
     qint64 step = 3; // milliseconds between two reads of the till's clock: a scanner's speed
 
@@ -50,16 +49,8 @@ protected:
     {
         ASSERT_TRUE(start());
         main().show();
-        TForm1& m = main();
-        till().setLinks({[&m] { return m.PriceType(); },
-                         [this](const QString& code) -> std::optional<qint32> {
-                             const auto it = barcodes.find(code);
-                             return it == barcodes.end() ? std::nullopt : std::optional<qint32>(it->second);
-                         },
-                         [this](const QString& barcode, qint32 code) {
-                             attached.emplace_back(barcode, code);
-                             barcodes[barcode] = code;
-                         }});
+        ASSERT_FALSE(barcodes::attach(*state, 4, MilkEan));
+        ASSERT_FALSE(barcodes::attach(*state, 5, CurdEan));
         till().setTicks([this] { return ticks += step; });
         child<QAction>(main(), "N21").trigger();
     }
@@ -211,7 +202,9 @@ TEST_F(TillWindowTest, AMisreadBarcodeIsSaidAndAnUnknownOneIsAttachedToChosenGoo
     scan(QStringLiteral("4620000000013"));
     EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
               QStringList{"Штрихкод 4620000000013 не найден. Привязать к товару?"});
-    EXPECT_EQ(attached, (std::vector<std::pair<QString, qint32>>{{"4620000000013", 3}}));
+    EXPECT_EQ(barcodes::lookup(*state, QStringLiteral("4620000000013")), 3);
+    EXPECT_EQ(readFile(barcodefile::FileName),
+              "SKLXBARCODES 1\n3 4620000000013\n4 4601234567893\n5 4006381333931\n");
     ASSERT_EQ(receiptRows(), (std::vector<QStringList>{{"3", "Айран", "1", "7", "7"}}));
     scan(QStringLiteral("4620000000013"));
     EXPECT_EQ(state->Receipt[0].Qty, "2");
