@@ -43,7 +43,6 @@ Matches find(const AppState& state, GoodsSearch& search, const BarcodeLookup& ba
     const QString t = text.trimmed();
     if (t.isEmpty() || limit == 0)
         return found;
-    search.update(state.GoodsTable, state.GoodsCount);
     found.exact = exactMatch(state, barcodes, t);
     GoodsSearch::Names names = search.namesContaining(t, limit);
     if (found.exact != 0) {

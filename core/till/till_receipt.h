@@ -17,6 +17,8 @@ using BarcodeLookup = std::function<std::optional<qint32>(const QString& barcode
 
 // The goods a text names, as the short list below the input line shows them: first the goods of the
 // barcode, then the goods of the code, then those whose name contains the text; never a deleted one.
+// The names are those of the search's last update, which the caller brings up to date when the goods
+// may have changed: walking a large table takes longer than a keystroke may.
 struct Matches
 {
     std::vector<qint32> codes;

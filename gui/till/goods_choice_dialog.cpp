@@ -44,6 +44,7 @@ GoodsChoiceDialog::GoodsChoiceDialog(Context& context, GoodsSearch& search, cons
 
 void GoodsChoiceDialog::search()
 {
+    // The till's search, which the till keeps up to date while it is open.
     const till::Matches found = till::find(m_ctx.state, m_search, {}, Edit1->text(), 50);
     m_codes = found.codes;
     std::vector<QStringList> rows;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,8 @@ TillWindow::TillWindow(Context& context, QWidget* parent)
     StringGrid2->setModel(matchModel);
     setUpGrid(*StringGrid2, {64, 468, 90, 100}, 22);
     StringGrid2->setFocusPolicy(Qt::NoFocus);
+    // A frame of its own, so that the list stands out from the receipt under it.
+    StringGrid2->setStyleSheet(QStringLiteral("QTableView { border: 2px solid palette(highlight); }"));
     StringGrid2->setAccessibleName(QStringLiteral("Найденные товары"));
     StringGrid2->hide();
     Label1 = label(this, QString(), {8, 316, 744, 20}, "Label1");
@@ -122,7 +125,8 @@ TillWindow::TillWindow(Context& context, QWidget* parent)
     label(this, tilltexts::Change, {8, 484, 176, 20});
     Label3 = label(this, QString(), {184, 478, 200, 28}, "Label3");
     setPixelFont(Label3, 20, true);
-    Label4 = label(this, QString(), {8, 518, 744, 22}, "Label4");
+    Label4 = label(this, QString(), {8, 514, 744, 26}, "Label4");
+    setPixelFont(Label4, 16, true);
 
     BitBtn2 = button(this, tilltexts::Quantity, {392, 400, 176, 32}, "BitBtn2");
     BitBtn2->setToolTip(tilltexts::QuantityHint);
@@ -182,6 +186,9 @@ void TillWindow::reject()
 void TillWindow::refresh()
 {
     const AppState& s = m_ctx.state;
+    // The goods change only while another window is active, and the till is refreshed when it is
+    // activated again.
+    m_search.update(s.GoodsTable, s.GoodsCount);
     const size_t current = currentLine();
     std::vector<QStringList> rows;
     rows.reserve(s.Receipt.size());
@@ -271,7 +278,8 @@ bool TillWindow::inputKey(QKeyEvent& key)
     }
     if (isEnter(key.key()) || key.key() == Qt::Key_Tab) {
         if (m_inputBurst.endsScan(at)) {
-            scanned(m_inputBurst.burst(), m_inputBurst.textBefore());
+            const ScanBurst done = std::exchange(m_inputBurst, {});
+            scanned(done.burst(), done.textBefore());
             return true;
         }
         m_inputBurst.clear();
@@ -310,8 +318,9 @@ bool TillWindow::receivedKey(QKeyEvent& key)
     }
     if (isEnter(key.key()) || key.key() == Qt::Key_Tab) {
         if (m_receivedBurst.endsScan(at)) {
-            Edit2->setText(m_receivedBurst.textBefore());
-            scanned(m_receivedBurst.burst(), {});
+            const ScanBurst done = std::exchange(m_receivedBurst, {});
+            Edit2->setText(done.textBefore());
+            scanned(done.burst(), {});
             return true;
         }
         m_receivedBurst.clear();
@@ -335,16 +344,18 @@ void TillWindow::paused()
             m_pause->start();
             continue;
         }
+        const ScanBurst done = std::exchange(*burst, {});
         if (burst == &m_receivedBurst) {
-            Edit2->setText(burst->textBefore());
-            scanned(burst->burst(), {});
+            Edit2->setText(done.textBefore());
+            scanned(done.burst(), {});
         } else {
-            scanned(burst->burst(), burst->textBefore());
+            scanned(done.burst(), done.textBefore());
         }
+        return;
     }
 }
 
-void TillWindow::scanned(QString code, QString before)
+void TillWindow::scanned(const QString& code, const QString& before)
 {
     m_inputBurst.clear();
     m_receivedBurst.clear();
@@ -364,7 +375,7 @@ till::BarcodeLookup TillWindow::barcodeLookup() const
     return [&state = m_ctx.state](const QString& code) { return barcodes::lookup(state, code); };
 }
 
-void TillWindow::enter(const QString& typed, bool scanned)
+void TillWindow::enter(const QString& typed, bool fromScanner)
 {
     const tillinput::Parsed parsed = tillinput::parse(typed);
     if (!parsed.entry) {
@@ -382,7 +393,7 @@ void TillWindow::enter(const QString& typed, bool scanned)
         }
     }
     const till::Resolved r =
-        till::resolve(m_ctx.state, m_search, barcodeLookup(), entry.text, ListLimit, scanned);
+        till::resolve(m_ctx.state, m_search, barcodeLookup(), entry.text, ListLimit, fromScanner);
     switch (r.kind) {
     case till::Resolved::Goods:
         addGoods(r.code, entry.qty);

@@ -62,9 +62,9 @@ private:
     bool receivedKey(QKeyEvent& key);
     bool commandKey(int key);
     void paused();
-    // By value: the texts are the bursts' own, which this empties.
-    void scanned(QString code, QString before);
-    void enter(const QString& typed, bool scanned = false);
+    // The code a scanner sent, and what the field held before it.
+    void scanned(const QString& code, const QString& before);
+    void enter(const QString& typed, bool fromScanner = false);
     void addGoods(qint32 code, qint32 qty);
     void unknownBarcode(const QString& barcode, qint32 qty);
     void showMatches();

@@ -40,9 +40,11 @@ protected:
         ++state.GoodsCount;
     }
 
-    std::vector<qint32> found(const QString& text, size_t limit = 50)
+    std::vector<qint32> found(const QString& text, size_t limit = 50) { return matches(text, limit).codes; }
+    till::Matches matches(const QString& text, size_t limit)
     {
-        return till::find(state, search, lookup, text, limit).codes;
+        search.update(state.GoodsTable, state.GoodsCount);
+        return till::find(state, search, lookup, text, limit);
     }
 };
 
@@ -117,14 +119,14 @@ TEST_F(GoodsSearchTest, StopsAtTheLimitAndSaysThereIsMore)
 {
     for (int i = 0; i < 10; ++i)
         add(QStringLiteral("Творог %1").arg(i));
-    const till::Matches three = till::find(state, search, lookup, QStringLiteral("творог"), 3);
+    const till::Matches three = matches(QStringLiteral("творог"), 3);
     EXPECT_EQ(three.codes, (Codes{8, 9, 10}));
     EXPECT_TRUE(three.more);
-    const till::Matches all = till::find(state, search, lookup, QStringLiteral("творог"), 10);
+    const till::Matches all = matches(QStringLiteral("творог"), 10);
     EXPECT_EQ(all.codes.size(), 10u);
     EXPECT_FALSE(all.more);
     // The code takes the first place and the list stays within the limit.
-    const till::Matches coded = till::find(state, search, lookup, QStringLiteral("1"), 2);
+    const till::Matches coded = matches(QStringLiteral("1"), 2);
     EXPECT_EQ(coded.codes, (Codes{1, 5 + 2}));
     EXPECT_EQ(coded.exact, 1);
 }
@@ -146,6 +148,7 @@ TEST_F(GoodsSearchTest, EnterResolvesToOneGoodsSeveralOrABarcodeToAttach)
         {"шоколад", R::NotFound, 0},
         {"999", R::NotFound, 0},
     };
+    search.update(state.GoodsTable, state.GoodsCount);
     for (const auto& [text, kind, code] : cases) {
         const R r = till::resolve(state, search, lookup, QString::fromUtf8(text), 50);
         EXPECT_EQ(r.kind, kind) << text;

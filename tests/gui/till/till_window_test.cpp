@@ -1,5 +1,6 @@
 #include "barcodes/barcode_commands.h"
 #include "barcodes/barcode_file.h"
+#include "catalog/goods_commands.h"
 #include "common/string_grid.h"
 #include "sales/receipt_window.h"
 #include "store/goods_file.h"
@@ -184,6 +185,28 @@ TEST_F(TillWindowTest, APersonTypesAPartOfANameOrACodeAndChoosesFromTheList)
     key(Qt::Key_Escape);
     EXPECT_EQ(input().text(), "");
     EXPECT_TRUE(till().isVisible());
+}
+
+TEST_F(TillWindowTest, GoodsEditedOrDeletedElsewhereAreFoundAsTheyAreOnceTheTillIsActiveAgain)
+{
+    GoodsItem renamed = state->GoodsTable[2];
+    renamed.Name = QStringLiteral("Кефир обезжиренный");
+    goodscommands::editGoods(*state, 2, renamed);
+    goodscommands::deleteGoods(*state, 1);
+    goodscommands::addGoods(*state, goods(Dairy, QStringLiteral("Сырок"), "3", "4,5"));
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&till(), &activated);
+
+    typeSlowly("обезж");
+    EXPECT_EQ(listed(), (std::vector<QStringList>{{"2", "Кефир обезжиренный", "4", "12,5"}}));
+    input().clear();
+    typeSlowly("сыр");
+    EXPECT_EQ(listed(), (std::vector<QStringList>{{"7", "Сырок", "3", "4,5"}}));
+    input().clear();
+    typeSlowly("1");
+    key(Qt::Key_Return);
+    EXPECT_EQ(ui.messages(), QStringList{"Товар «1» не найден"});
+    EXPECT_TRUE(state->Receipt.empty());
 }
 
 TEST_F(TillWindowTest, AMisreadBarcodeIsSaidAndAnUnknownOneIsAttachedToChosenGoods)
