@@ -144,7 +144,8 @@ TillWindow::TillWindow(Context& context, QWidget* parent)
     const auto on = [this](auto* sender, auto signal, void (TillWindow::*handler)()) {
         connectGuarded(this, m_ctx.ui, sender, signal, handler);
     };
-    on(Edit1, &QLineEdit::textEdited, &TillWindow::showMatches);
+    connect(Edit1, &QLineEdit::textEdited, this,
+            [this] { guarded(m_ctx.ui, [&] { m_listDeferred ? hideMatches() : showMatches(); }); });
     on(Edit2, &QLineEdit::textChanged, &TillWindow::receivedChanged);
     on(m_pause, &QTimer::timeout, &TillWindow::paused);
     on(BitBtn1, &QPushButton::clicked, &TillWindow::sell);
@@ -273,6 +274,8 @@ bool TillWindow::inputKey(QKeyEvent& key)
     const qint64 at = now();
     if (isTyped(key)) {
         m_inputBurst.typed(key.text().front(), at, Edit1->text());
+        // Keys as fast as a scanner's are listed once they pause: a search a key would hold the scan up.
+        m_listDeferred = m_inputBurst.burst().size() >= 2;
         m_pause->start();
         return false;
     }
@@ -336,6 +339,10 @@ bool TillWindow::receivedKey(QKeyEvent& key)
 void TillWindow::paused()
 {
     const qint64 at = now();
+    if (m_listDeferred && !m_inputBurst.isScan()) {
+        m_listDeferred = false;
+        showMatches();
+    }
     for (ScanBurst* burst : {&m_inputBurst, &m_receivedBurst}) {
         if (!burst->isScan())
             continue;
@@ -359,6 +366,7 @@ void TillWindow::scanned(const QString& code, const QString& before)
 {
     m_inputBurst.clear();
     m_receivedBurst.clear();
+    m_listDeferred = false;
     m_pause->stop();
     // A quantity typed before the scan applies to it; anything else typed before gives way to it.
     const tillinput::Parsed withBefore = tillinput::parse(before + code);

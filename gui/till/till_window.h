@@ -106,6 +106,7 @@ private:
 
     std::vector<qint32> m_matches; // the codes the list shows
     bool m_listChosen = false;     // Enter takes the list's current row
+    bool m_listDeferred = false;   // the list waits for fast keys to pause
     ScanBurst m_inputBurst;
     ScanBurst m_receivedBurst;
     SoldReceipt m_lastSale;

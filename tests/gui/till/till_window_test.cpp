@@ -209,6 +209,20 @@ TEST_F(TillWindowTest, GoodsEditedOrDeletedElsewhereAreFoundAsTheyAreOnceTheTill
     EXPECT_TRUE(state->Receipt.empty());
 }
 
+TEST_F(TillWindowTest, KeysAsFastAsAScannersAreListedOnceTheyPause)
+{
+    step = 3;
+    ticks += 1000;
+    type(input(), QStringLiteral("мол"));
+    EXPECT_FALSE(child<QTableView>(till(), "StringGrid2").isVisible());
+    ticks += 1000;
+    for (int i = 0; i < 100 && !child<QTableView>(till(), "StringGrid2").isVisible(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(child<QTableView>(till(), "StringGrid2").isVisible());
+    EXPECT_EQ(listed(), (std::vector<QStringList>{{"4", "Молоко 3,2%", "20", "8,4"}}));
+    EXPECT_TRUE(state->Receipt.empty());
+}
+
 TEST_F(TillWindowTest, AMisreadBarcodeIsSaidAndAnUnknownOneIsAttachedToChosenGoods)
 {
     scan(QStringLiteral("4601234567890"));
