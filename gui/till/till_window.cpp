@@ -76,11 +76,11 @@ TillWindow::TillWindow(Context& context, QWidget* parent)
     setWindowTitle(tilltexts::Title);
     windowparts::setFixed(*this, 760, 548);
 
-    label(this, tilltexts::InputCaption, {8, 8, 744, 18});
+    QLabel* caption = label(this, tilltexts::InputCaption, {8, 8, 744, 18});
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setGeometry(8, 28, 744, 32);
     setPixelFont(Edit1, 18, false);
-    Edit1->setAccessibleName(tilltexts::InputCaption);
+    caption->setBuddy(Edit1);
     Edit1->installEventFilter(this);
 
     receiptModel = new StringGridModel(
