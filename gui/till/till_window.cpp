@@ -197,9 +197,13 @@ void TillWindow::refresh()
         rows.push_back({line.Code, line.Name, line.Qty, line.Price, line.Sum});
     receiptModel->setRows(std::move(rows));
     setCurrentLine(std::min(current, s.Receipt.empty() ? 0 : s.Receipt.size() - 1));
-    const QSignalBlocker quiet(Edit2);
-    Label2->setText(numbers::general(receipt::total(s.Receipt)));
-    Edit2->setText(Label2->text());
+    // As in "Чек", the amount received starts at the total; it is kept while the total stays.
+    const QString total = numbers::general(receipt::total(s.Receipt));
+    if (total != Label2->text() || Edit2->text().isEmpty()) {
+        const QSignalBlocker quiet(Edit2);
+        Label2->setText(total);
+        Edit2->setText(total);
+    }
     Label3->setText(receipt::changeText(Edit2->text(), Label2->text()));
 }
 

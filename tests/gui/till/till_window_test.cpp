@@ -139,6 +139,11 @@ TEST_F(TillWindowTest, AScanEndsWithEnterTabOrAPauseWhereverTheFocusIs)
     ASSERT_EQ(till().focusWidget(), &received());
     received().clear();
     typeSlowly("50");
+    // Coming back to the till keeps the amount while the receipt stays as it was.
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&till(), &activated);
+    EXPECT_EQ(received().text(), "50");
+    EXPECT_EQ(label("Label3"), "25,7");
     scan(MilkEan);
     EXPECT_EQ(state->Receipt[0].Qty, "2");
     EXPECT_EQ(till().focusWidget(), &input());
