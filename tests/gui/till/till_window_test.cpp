@@ -6,6 +6,7 @@
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
+#include "support/file_size_limit.h"
 #include "till/till_window.h"
 
 #include <QAction>
@@ -344,6 +345,27 @@ TEST_F(TillWindowTest, ASaleLowersTheStockRefreshesTheMainListAndOffersNoSlipUnt
     EXPECT_EQ(slips[0].lines, (std::vector<ReceiptLine>{{"4", "Молоко 3,2%", "1", "8,4", "8,4"}}));
     EXPECT_EQ(slips[0].total, "8,4");
     EXPECT_EQ(slips[0].date, "21.12.2024");
+}
+
+TEST_F(TillWindowTest, AWriteFailingPartWayLeavesTheLinesNotSold)
+{
+    chooseCategory(Dairy);
+    typeSlowly("1");
+    key(Qt::Key_Return);
+    scan(MilkEan);
+    {
+        // Room for the record of code 1 and one journal record, not for the record of code 4.
+        FileSizeLimit limit(200);
+        key(Qt::Key_F12);
+    }
+    EXPECT_EQ(ui.errors(),
+              QStringList{"Продажа остановлена на строке 2 чека: Ошибка ввода-вывода: не удалось "
+                          "записать файл Base.db. Строки до неё проданы и убраны из чека."});
+    EXPECT_EQ(receiptRows(), (std::vector<QStringList>{{"4", "Молоко 3,2%", "1", "8,4", "8,4"}}));
+    EXPECT_EQ(label("Label2"), "8,4");
+    EXPECT_EQ(goodsColumn(2), (QStringList{"2", "4", "20", "5", "9", "6"}));
+    EXPECT_EQ(readFile(salesjournal::FileName).size(), salesjournal::RecordSize);
+    EXPECT_EQ(label("Label4"), "");
 }
 
 TEST_F(TillWindowTest, LinesLeftInTheTillWaitInTheReceiptOfTheMainWindow)
