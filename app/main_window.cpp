@@ -19,6 +19,7 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/numbers.h"
+#include "till/till_texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -203,6 +204,7 @@ void TForm1::buildMenus()
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
+    N21 = action(main, tilltexts::Menu, "N21");
     shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
@@ -244,6 +246,7 @@ void TForm1::connectHandlers()
     on(shopDetails, &QAction::triggered, &TForm1::shopDetailsClick);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(N21, &QAction::triggered, &TForm1::N21Click);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
@@ -340,6 +343,9 @@ void TForm1::Open()
 {
     if (!m_ctx.state.storage().loadGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
+    // The barcodes name goods by code, so they are read with the goods, at start-up and after a restore.
+    if (const auto problem = m_ctx.state.storage().loadBarcodes())
+        m_ctx.ui.message(*problem);
 }
 
 void TForm1::Save()

@@ -81,6 +81,8 @@ public:
     // Shows "Продать по чеку" while a receipt waits for more goods, hides it when there is none to go back
     // to.
     void offerSellByReceipt(bool offered);
+    // The till "Касса", beside the main window.
+    void N21Click();
 
     // Reports.
     void N5Click();
@@ -142,6 +144,7 @@ private:
     QAction* N4;          // "Выход"
     QAction* shopDetails; // "Реквизиты магазина…"
     QAction* N10;         // "О программе"
+    QAction* N21;         // the till, after the specified entries of "Главное меню"
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

@@ -3,6 +3,8 @@
 #include "common/context.h"
 
 class TForm6;
+class TillWindow;
 
-// The receipt window's "Товарный чек…" prints the slip of the receipt sold last.
-void linkSlip(Context& context, TForm6& receipt);
+// The receipt window's "Товарный чек…" and the till's "Товарный чек" print the slip of the receipt
+// sold last.
+void linkSlip(Context& context, TForm6& receipt, TillWindow& till);

@@ -3,6 +3,30 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "reports/stock_report_window.h"
+#include "sales/receipt_window.h"
+#include "till/till_window.h"
+
+namespace {
+
+// The till sells from the main window's price type, on the receipt "Чек" shows.
+void linkTill(Windows& windows)
+{
+    TForm1& main = windows.mainWindow();
+    TillWindow& till = windows.till();
+    TForm6& receipt = windows.receipt();
+    till.setPriceType([&main] { return main.PriceType(); });
+    QObject::connect(&till, &TillWindow::goodsSold, &main, [&main] { main.Load(); });
+    QObject::connect(&till, &TillWindow::receiptChanged, &receipt, [&receipt] {
+        if (receipt.isVisible())
+            receipt.Reload();
+    });
+    QObject::connect(&till, &TillWindow::receiptLeft, &main, [&main](bool waiting) {
+        if (waiting)
+            main.offerSellByReceipt(true);
+    });
+}
+
+} // namespace
 
 void linkWindows(Windows& windows)
 {
@@ -10,4 +34,5 @@ void linkWindows(Windows& windows)
     // The stock report's tree sets the current category; the main tree and list follow it at once.
     QObject::connect(&windows.stockReport(), &TForm12::categoryChosen, &main,
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
+    linkTill(windows);
 }

@@ -19,6 +19,7 @@
 #include "sales/sale_preparation_dialog.h"
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
+#include "till/till_window.h"
 
 Windows::Windows(Context& context)
 {
@@ -41,9 +42,10 @@ Windows::Windows(Context& context)
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
+    m_till = new TillWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
-    linkSlip(context, *m_form6);
+    linkSlip(context, *m_form6, *m_till);
 }
 
 Windows::~Windows() = default;

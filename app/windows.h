@@ -20,6 +20,7 @@ class TForm13;
 class TForm14;
 class ReorderWindow;
 class SalesChartWindow;
+class TillWindow;
 class SaleFlow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
@@ -45,6 +46,7 @@ class SaleFlow;
 // | TForm14          | currency setting      | "Настойки"               | currency()        |
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
+// | TillWindow       | till                  | "Касса"                  | till()            |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -69,6 +71,7 @@ public:
     TForm14& currency() const { return *m_form14; }
     ReorderWindow& reorder() const { return *m_reorder; }
     SalesChartWindow& salesChart() const { return *m_salesChart; }
+    TillWindow& till() const { return *m_till; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -103,4 +106,5 @@ private:
     ReorderWindow* m_reorder;
     SalesChartWindow* m_salesChart;
     SaleFlow* m_saleFlow;
+    TillWindow* m_till;
 };
