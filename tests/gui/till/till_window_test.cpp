@@ -10,6 +10,7 @@
 #include "till/till_window.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,8 +341,11 @@ TEST_F(TillWindowTest, ASaleLowersTheStockRefreshesTheMainListAndOffersItsSlip)
     int slips = 0;
     QObject::connect(&till(), &TillWindow::slipRequested, [&] { ++slips; });
     EXPECT_TRUE(child<QPushButton>(till(), "BitBtn5").isEnabled());
+    const QString pdf = state->dataPath(QStringLiteral("slip.pdf"));
+    ui.printToPdf(pdf);
     key(Qt::Key_F11);
     EXPECT_EQ(slips, 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
     // The slip prints what the sale left as the receipt sold last.
     EXPECT_EQ(state->lastSold.lines, (std::vector<ReceiptLine>{{"4", "Молоко 3,2%", "1", "8,4", "8,4"}}));
     EXPECT_EQ(state->lastSold.date, "21.12.2024");
