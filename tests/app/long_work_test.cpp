@@ -54,7 +54,10 @@ protected:
         return folder + "/restore.sys";
     }
 
-    QList<QByteArray> dataFiles() const { return {readFile("Base.db"), readFile("List.db"), readFile("Sale.db")}; }
+    QList<QByteArray> dataFiles() const
+    {
+        return {readFile("Base.db"), readFile("List.db"), readFile("Sale.db")};
+    }
     QStringList backupFolders() const
     {
         return QDir(path("Back_UP")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -81,7 +84,8 @@ TEST_F(LongWorkTest, ARestoreStoppedBeforeItReplacesLeavesTheDataAndShowsThem)
     const QStringList listed = goodsColumn(1);
     // Units: the current records kept, the backup's staged, its goods read again.
     const qint64 kept = backup::recordBytes(dir.path());
-    const qint64 total = kept + backup::recordBytes(elsewhere.filePath("b")) + QFileInfo(elsewhere.filePath("b/Base.db")).size();
+    const qint64 total = kept + backup::recordBytes(elsewhere.filePath("b")) +
+                         QFileInfo(elsewhere.filePath("b/Base.db")).size();
     const struct
     {
         const char* when;
@@ -118,7 +122,8 @@ TEST_F(LongWorkTest, ARestoreThatHasReplacedTheDataCannotBeStopped)
     EXPECT_TRUE(ui.progressShown[0].cancelForbidden);
     EXPECT_EQ(ui.progressShown[0].last, 1000);
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages()[0].startsWith("База данных успешно восстановлена состоянием на 21.12.2024 09:05:07"));
+    EXPECT_TRUE(
+        ui.messages()[0].startsWith("База данных успешно восстановлена состоянием на 21.12.2024 09:05:07"));
     EXPECT_EQ(readFile("Sale.db"), salesjournal::encodeRecord(sale("from backup")));
     EXPECT_EQ(goodsColumn(1), (QStringList{"Из копии 0", "Из копии 1", "Из копии 2"}));
 }

@@ -59,14 +59,16 @@ protected:
     {
         const QString folder = elsewhere.filePath("b");
         EXPECT_TRUE(QDir().mkpath(folder));
-        for (const auto& [name, bytes] : {std::pair{QStringLiteral("Base.db"), QByteArray(Records * 152, 'G')},
-                                         std::pair{QStringLiteral("Sale.db"), QByteArray(Records * 97, 'S')}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{QStringLiteral("Base.db"), QByteArray(Records * 152, 'G')},
+              std::pair{QStringLiteral("Sale.db"), QByteArray(Records * 97, 'S')}}) {
             QFile f(folder + '/' + name);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
         EXPECT_TRUE(categoryfile::write(folder + "/List.db", {{0, QStringLiteral("Кефир")}}));
-        EXPECT_TRUE(backup::writeMarker(folder + "/restore.sys", {folder, QStringLiteral("20.12.2024 18:00:00")}));
+        EXPECT_TRUE(
+            backup::writeMarker(folder + "/restore.sys", {folder, QStringLiteral("20.12.2024 18:00:00")}));
         return folder + "/restore.sys";
     }
 };
