@@ -44,7 +44,8 @@ QByteArray journalBytes()
         const int code = 1 + int(h % Goods);
         const GoodsItem item = benchGoods(code, shopCategory(code, Main));
         const int qty = 1 + int((h >> 20) % 5);
-        all += salesjournal::encodeRecord({QStringLiteral("%1.%2.2024").arg(1 + p % 28, 2, 10, QChar(u'0'))
+        all += salesjournal::encodeRecord({QStringLiteral("%1.%2.2024")
+                                               .arg(1 + p % 28, 2, 10, QChar(u'0'))
                                                .arg(1 + (p / 28) % 12, 2, 10, QChar(u'0')),
                                            item.Category, item.Name, QString::number(qty), item.RetailPrice,
                                            item.RetailPrice, item.Code, item.PurchasePrice});
@@ -127,7 +128,8 @@ void RestoreCopyFloor(benchmark::State& st)
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (auto _ : st) {
         for (const QString& name : {goodsfile::FileName, salesjournal::FileName, categoryfile::FileName}) {
-            const int in = ::open(QFile::encodeName(backup::inFolder(s.backupDir, name)).constData(), O_RDONLY);
+            const int in =
+                ::open(QFile::encodeName(backup::inFolder(s.backupDir, name)).constData(), O_RDONLY);
             const int out = ::open(QFile::encodeName(target.filePath(name)).constData(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
             for (ssize_t n; (n = ::read(in, block.data(), size_t(block.size()))) > 0;)

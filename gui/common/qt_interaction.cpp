@@ -105,7 +105,11 @@ public:
     }
     void setValue(int done) override { m_dialog.setValue(done); }
     bool cancelled() const override { return m_dialog.wasCanceled(); }
-    void forbidCancel() override { m_dialog.setCancelButton(nullptr); }
+    void forbidCancel() override
+    {
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.resize(m_dialog.sizeHint());
+    }
 
 private:
     QProgressDialog m_dialog;

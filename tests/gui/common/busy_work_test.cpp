@@ -79,7 +79,8 @@ TEST(BusyWork, TheEventLoopTurnsWhileTheWorkCounts)
     FakeInteraction ui;
     BusyWork busy(ui, busytexts::Backup, 10);
     bool turned = false;
-    QMetaObject::invokeMethod(qApp, [&] { turned = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { turned = true; }, Qt::QueuedConnection);
     work::advance(1);
     EXPECT_TRUE(turned);
 }
