@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 
 BusyWork::BusyWork(Interaction& ui, const QString& label, qint64 total, bool cancellable)
@@ -9,11 +10,22 @@ BusyWork::BusyWork(Interaction& ui, const QString& label, qint64 total, bool can
       m_tally(*this, total)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::instance()->installEventFilter(&m_closeRefusal);
 }
 
 BusyWork::~BusyWork()
 {
+    QCoreApplication::instance()->removeEventFilter(&m_closeRefusal);
     QGuiApplication::restoreOverrideCursor();
+}
+
+bool BusyWork::CloseRefusal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool BusyWork::proceed(qint64 done, qint64 total)
@@ -39,12 +51,15 @@ void BusyWork::mustFinish()
         m_progress->forbidCancel();
 }
 
-BusyWork::Pause::Pause()
+// A box shown meanwhile closes as boxes do.
+BusyWork::Pause::Pause(CloseRefusal& r) : refusal(r)
 {
+    QCoreApplication::instance()->removeEventFilter(&refusal);
     QGuiApplication::restoreOverrideCursor();
 }
 
 BusyWork::Pause::~Pause()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::instance()->installEventFilter(&refusal);
 }

@@ -4,6 +4,7 @@
 #include "store/work_progress.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -11,7 +12,7 @@
 // A long command as the user sees it: a busy cursor at once, and a progress dialog once the work
 // runs past about a second, with "Отмена" when it can be stopped. The core's long loops count to it
 // (it is their tally while it lives), and it lets the event loop turn meanwhile, without the user's
-// input, so that the clock goes on and the windows repaint.
+// input, so that the clock goes on and the windows repaint. No window closes under the work.
 class BusyWork final : public work::Watcher
 {
 public:
@@ -29,17 +30,25 @@ public:
     // A box or a question shown in the middle of the work, under the usual cursor.
     template <typename F> decltype(auto) aside(F&& show)
     {
-        const Pause pause;
+        const Pause pause(m_closeRefusal);
         return std::forward<F>(show)();
     }
 
 private:
+    // The window system's close requests are no input the event loop can hold back: they are
+    // refused while the work runs.
+    class CloseRefusal : public QObject
+    {
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
     struct Pause
     {
-        Pause();
+        explicit Pause(CloseRefusal& refusal);
         ~Pause();
         Pause(const Pause&) = delete;
         Pause& operator=(const Pause&) = delete;
+        CloseRefusal& refusal;
     };
 
     // The dialog's steps: fine enough for a smooth bar.
@@ -48,6 +57,7 @@ private:
     // clock's second and a repaint never wait for the work.
     static constexpr qint64 TurnEvery = 40;
 
+    CloseRefusal m_closeRefusal;
     std::unique_ptr<Progress> m_progress;
     QElapsedTimer m_sinceTurn;
     int m_shown = -1;

@@ -74,6 +74,27 @@ TEST(BusyWork, WorkThatCannotStopShowsNoStopButton)
     EXPECT_FALSE(work::advance(5));
 }
 
+TEST(BusyWork, NoWindowClosesUnderTheWork)
+{
+    FakeInteraction ui;
+    QWidget window;
+    window.show();
+    {
+        BusyWork busy(ui, busytexts::Restore);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        // A box shown meanwhile is no work: it closes.
+        busy.aside([&] {
+            QWidget box;
+            box.show();
+            EXPECT_TRUE(box.close());
+        });
+        EXPECT_FALSE(window.close());
+    }
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST(BusyWork, TheEventLoopTurnsWhileTheWorkCounts)
 {
     FakeInteraction ui;
