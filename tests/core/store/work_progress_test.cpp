@@ -27,6 +27,7 @@ TEST(WorkProgress, AStopHoldsFromTheReportThatAskedForIt)
         StoppingWatcher watcher(c.stopAt);
         work::Tally tally(watcher, 100);
         std::vector<bool> answers;
+        answers.reserve(5);
         for (int i = 0; i < 5; ++i)
             answers.push_back(work::advance(10));
         EXPECT_EQ(answers, c.answers) << c.stopAt;
