@@ -84,7 +84,14 @@ std::optional<Restore> Restore::begin(Storage& storage, const QString& markerPat
 
 void Restore::clearState(AppState& s)
 {
+    // A million goods take a while to let go: beside the work in hand's event loop.
+    std::vector<GoodsItem> former;
+    former.swap(s.GoodsTable);
     s.clearGoods();
+    work::await([&] {
+        std::vector<GoodsItem>().swap(former);
+        return true;
+    });
     s.Receipt.clear();
     s.SaleRows.reset();
 }

@@ -40,6 +40,11 @@ void expect(qint64 units)
         current->expect(units);
 }
 
+bool await(const std::function<bool()>& call)
+{
+    return current ? current->await(call) : call();
+}
+
 bool stopped()
 {
     return current && current->stopped();

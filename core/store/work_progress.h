@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 // How a long piece of work says how far it has got, and hears that the user asked it to stop.
 //
 // A command sets a Tally around its work; the loops that take long (copies, reads, report builds)
@@ -16,6 +18,9 @@ public:
     virtual ~Watcher() = default;
     // `done` of `total` units so far; false asks the work to stop.
     virtual bool proceed(qint64 done, qint64 total) = 0;
+    // Runs a call that waits long without counting anything (a sync to the disk) and returns its
+    // result; the windows' watcher lets the event loop turn meanwhile.
+    virtual bool await(const std::function<bool()>& call) { return call(); }
 };
 
 // The work of one command, `total` units long; the current tally of its thread while it lives.
@@ -34,6 +39,7 @@ public:
     void mustFinish() { m_mustFinish = true; }
     bool stopped() const { return m_stopped; }
     qint64 done() const { return m_done; }
+    bool await(const std::function<bool()>& call) { return m_watcher.await(call); }
 
 private:
     Watcher& m_watcher;
@@ -51,6 +57,8 @@ bool advance(qint64 units);
 void expect(qint64 units);
 // Whether the current tally's work was asked to stop.
 bool stopped();
+// The call, through the current tally's watcher (see Watcher::await); without a tally, at once.
+bool await(const std::function<bool()>& call);
 
 // Records counted at a time by the loops over a million records: often enough for a smooth bar and a
 // live clock, seldom enough to cost nothing.

@@ -5,6 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 BusyWork::BusyWork(Interaction& ui, const QString& label, qint64 total, bool cancellable)
     : m_progress(cancellable ? ui.cancellableProgress(label, Steps) : ui.progress(label, Steps)),
       m_tally(*this, total)
@@ -42,6 +48,38 @@ bool BusyWork::proceed(qint64 done, qint64 total)
         m_sinceTurn.start();
     }
     return !m_progress || !m_progress->cancelled();
+}
+
+bool BusyWork::await(const std::function<bool()>& call)
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool result = false;
+    std::exception_ptr thrown;
+    std::thread worker([&] {
+        try {
+            result = call();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    // A quick call returns before the loop ever turns.
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(TurnEvery), [&] { return done; })) {
+        lock.unlock();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_sinceTurn.start();
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return result;
 }
 
 void BusyWork::mustFinish()

@@ -23,6 +23,8 @@ public:
     BusyWork& operator=(const BusyWork&) = delete;
 
     bool proceed(qint64 done, qint64 total) override;
+    // The call runs on a thread of its own while the event loop turns here, as it does between counts.
+    bool await(const std::function<bool()>& call) override;
     // Past the point of no return: the dialog loses its button and the work runs to its end.
     void mustFinish();
     bool stopped() const { return m_tally.stopped(); }

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTableView>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -104,6 +108,23 @@ TEST(BusyWork, TheEventLoopTurnsWhileTheWorkCounts)
         qApp, [&] { turned = true; }, Qt::QueuedConnection);
     work::advance(1);
     EXPECT_TRUE(turned);
+}
+
+TEST(BusyWork, TheEventLoopTurnsWhileALongCallWaits)
+{
+    FakeInteraction ui;
+    BusyWork busy(ui, busytexts::Backup, 10);
+    std::atomic<bool> turned = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { turned = true; }, Qt::QueuedConnection);
+    // The call can only end once the event loop has turned; it gives up after ten seconds.
+    const bool ended = work::await([&] {
+        for (int i = 0; i < 10000 && !turned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return turned.load();
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_THROW(work::await([]() -> bool { throw std::runtime_error("disk"); }), std::runtime_error);
 }
 
 namespace {
