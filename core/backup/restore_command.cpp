@@ -115,7 +115,8 @@ bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
     if (work::stopped()) {
         // Stopped before anything was replaced: the stored data stay, and so does nothing of the restore.
         storage.dropStaged();
-        if (filekind::isOwnFolder(m_keptIn))
+        // Marked half-made first, so that a removal cut off is finished by the next start.
+        if (filekind::isOwnFolder(m_keptIn) && markInProgress(m_keptIn))
             QDir(m_keptIn).removeRecursively();
         return false;
     }
