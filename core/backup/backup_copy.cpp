@@ -7,6 +7,7 @@
 #include "store/goods_file.h"
 #include "store/line_reader.h"
 #include "store/sales_journal.h"
+#include "store/work_progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ bool copyRecords(const QString& source, const QString& target, int recordSize, c
         for (qint64 left = wholeBytes; left > 0;) {
             const qint64 batch = qMin(left, RecordsPerBatch * recordSize);
             const auto bytes = fileio::read(in, batch);
-            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch)
+            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch || !work::advance(batch))
                 return false;
             left -= batch;
         }
@@ -142,6 +143,17 @@ void removeHalfMade(const QString& dataDir)
         if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
             fileio::syncFolder(root);
     }
+}
+
+qint64 recordBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QString& name : {goodsfile::FileName, salesjournal::FileName}) {
+        const QString path = inFolder(folder, name);
+        if (filekind::isRegular(path))
+            bytes += QFileInfo(path).size();
+    }
+    return bytes;
 }
 
 bool sameFolder(const QString& a, const QString& b)

@@ -3,6 +3,7 @@
 #include "reports/record_text.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +206,11 @@ std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
     const QByteArray group = cp1251::encode(filter.group);
     const qsizetype count = records.size() / RecordSize;
     const char* const base = records.constData();
+    work::expect(count);
     for (qsizetype p = 0; p < count; ++p) {
+        // Stopped by the user: the caller sees it in work::stopped() and drops what was read.
+        if (!work::record(p))
+            return std::nullopt;
         const char* record = base + p * RecordSize;
         const recordtext::Field date = recordtext::field(record, journalrecord::SaleDate);
         if (date.size > 0 && date.data[0] == '_')

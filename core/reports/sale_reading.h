@@ -58,7 +58,8 @@ double shownValue(double v);
 std::optional<double> shownProduct(recordtext::Field a, recordtext::Field b);
 
 // Calls onSale for each counted sale in journal order. Returns the number of records read when reading
-// stopped at a record whose date is not a date, or nothing when every record was read.
+// stopped at a record whose date is not a date, or nothing when every record was read. The records
+// count to the work in hand (store/work_progress): stopped there, reading ends and nothing is returned.
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale);
 

@@ -5,6 +5,9 @@
 #include "store/numbers.h"
 #include "store/sales_journal.h"
 #include "store/storage.h"
+#include "store/work_progress.h"
+
+#include <utility>
 
 namespace salesreport {
 
@@ -107,8 +110,14 @@ Report build(std::optional<QByteArray> journal, const Query& query)
 
 Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query)
 {
-    saleRows.records = QByteArray();
+    // Kept until the new build is complete: a build the user stops leaves the former copy in place.
+    QByteArray former = std::exchange(saleRows.records, QByteArray());
     Report report = build(storage.readJournal(), query);
+    if (work::stopped()) {
+        saleRows.records = std::move(former);
+        return {};
+    }
+    former = QByteArray();
     saleRows.records = report.records;
     ++saleRows.generation;
     report.generation = saleRows.generation;

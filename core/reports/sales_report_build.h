@@ -58,8 +58,9 @@ inline const QString NoJournalMessage = QStringLiteral(
 // Builds the report over the journal's records (nothing when the journal could not be read).
 Report build(std::optional<QByteArray> journal, const Query& query);
 
-// Reads the stored journal, makes it the new SaleRows copy and builds the report over it. The former
-// copy is let go before reading, so that two journals are never held at once.
+// Reads the stored journal, makes it the new SaleRows copy and builds the report over it. The records
+// count to the work in hand; stopped there, SaleRows keeps its former copy and an empty report is
+// returned (work::stopped() says so).
 Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query);
 
 } // namespace salesreport

@@ -2,6 +2,7 @@
 
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 
 #include <algorithm>
 
@@ -165,7 +166,10 @@ template <typename Out> void join(Out& out, const Table& table, QChar separator,
 {
     if (!table.headers.isEmpty())
         appendRow(out, table.headers, separator, forSpreadsheet);
+    work::expect(qint64(table.rows.size()));
     for (size_t r = 0; r < table.rows.size(); ++r) {
+        if (!work::record(qint64(r)))
+            return;
         if (!forSpreadsheet || r >= table.subtotal.size() || !table.subtotal[r])
             appendRow(out, table.rows[r], separator, forSpreadsheet);
     }
@@ -197,7 +201,8 @@ QByteArray csv(const Table& table)
 
 bool writeCsv(const QString& path, const Table& table)
 {
-    return fileio::replace(path, csv(table));
+    const QByteArray bytes = csv(table);
+    return !work::stopped() && fileio::replace(path, bytes);
 }
 
 } // namespace tabletext

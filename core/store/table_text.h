@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <vector>
 
-// A grid as texts, for the clipboard and for CSV files that a spreadsheet opens without asking.
+// A grid as texts, for the clipboard and for CSV files that a spreadsheet opens without asking. The rows
+// count to the work in hand (store/work_progress); stopped there, a text is cut short, and
+// work::stopped() says so.
 namespace tabletext {
 
 struct Table
@@ -27,7 +29,7 @@ QString tabSeparated(const Table& table);
 // take for a formula gets an apostrophe in front. Without rows, only the header row is written.
 QByteArray csv(const Table& table);
 
-// Writes csv(table) to path, replacing a former file atomically.
+// Writes csv(table) to path, replacing a former file atomically; nothing is written when stopped.
 bool writeCsv(const QString& path, const Table& table);
 
 } // namespace tabletext

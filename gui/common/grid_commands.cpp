@@ -1,11 +1,14 @@
 #include "common/grid_commands.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/context.h"
 #include "common/grid_command_texts.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "store/app_state.h"
 #include "store/clock.h"
+#include "store/work_progress.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,29 +27,6 @@
 namespace gridcommands {
 
 namespace {
-
-// A grid this long takes a noticeable moment to gather: the cursor says so meanwhile.
-constexpr int LongGrid = 10000;
-
-class BusyCursor
-{
-public:
-    explicit BusyCursor(const QTableView& view) : m_on(view.model()->rowCount() >= LongGrid)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_on;
-};
 
 // The texts of a row: through the grid's own texts where the model is one of ours, which costs no
 // index and no variant per cell.
@@ -112,7 +92,10 @@ tabletext::Table table(const QTableView& view)
     const int rows = model.rowCount();
     t.rows.reserve(size_t(rows));
     t.subtotal.reserve(size_t(rows));
+    work::expect(rows);
     for (int r = 0; r < rows; ++r) {
+        if (!work::record(r))
+            break;
         QStringList cells = rowTexts(model, grid, r);
         // The empty row an empty grid keeps is not a row of the list.
         if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
@@ -142,9 +125,13 @@ tabletext::Table selectedRows(const QTableView& view)
     const QAbstractItemModel& model = *view.model();
     const auto* grid = qobject_cast<const GridTextModel*>(&model);
     int next = 0; // the first row not yet taken
+    work::expect(model.rowCount());
     for (const auto& [top, bottom] : spans) {
-        for (int r = std::max(top, next); r <= bottom; ++r)
+        for (int r = std::max(top, next); r <= bottom; ++r) {
+            if (!work::record(r))
+                return t;
             t.rows.push_back(rowTexts(model, grid, r));
+        }
         next = std::max(next, bottom + 1);
     }
     return t;
@@ -167,9 +154,12 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
     view.setContextMenuPolicy(Qt::ActionsContextMenu);
     view.installEventFilter(new CopyKey(copy, &view));
 
-    QObject::connect(copy, &QAction::triggered, &view, [&view] {
-        const BusyCursor busy(view);
-        QGuiApplication::clipboard()->setText(tabletext::tabSeparated(selectedRows(view)));
+    QObject::connect(copy, &QAction::triggered, &view, [&view, &ui] {
+        const BusyWork busy(ui, busytexts::Copy);
+        const QString text = tabletext::tabSeparated(selectedRows(view));
+        // Stopped, the clipboard keeps what it held.
+        if (!busy.stopped())
+            QGuiApplication::clipboard()->setText(text);
     });
     QObject::connect(exportCsv, &QAction::triggered, &view, [&view, &ui, &state, heading] {
         const Heading h = heading();
@@ -184,10 +174,13 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
             path += QStringLiteral(".csv");
         bool written = false;
         {
-            const BusyCursor busy(view);
+            const BusyWork busy(ui, busytexts::Csv);
             tabletext::Table t = table(view);
             t.totals = h.totals;
             written = tabletext::writeCsv(path, t);
+            // Stopped, no file is written, and that is no failure.
+            if (busy.stopped())
+                return;
         }
         if (!written)
             ui.message(gridtexts::CsvWriteFailed);

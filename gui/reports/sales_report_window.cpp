@@ -3,6 +3,8 @@
 #include "common/grid_command_texts.h"
 #include "common/window_parts.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
@@ -140,16 +142,21 @@ void TForm8::OpenList_o()
     categorytree::read(*TreeView1, m_ctx.state.storage());
 }
 
-void TForm8::build()
+void TForm8::build(bool stoppable)
 {
     AppState& s = m_ctx.state;
     QStringList messages;
     {
-        // The former rows go first, so that the old and the new journal copies are never held together.
-        reportModel->clear();
         const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
                                        RadioButton2->isChecked(), s.ReportGroup, s.Currency};
-        salesreport::Report report = salesreport::build(s.storage(), s.SaleRows, query);
+        salesreport::Report report;
+        {
+            // The former rows stay until the new ones are built: a build the user stops leaves them.
+            const BusyWork busy(m_ctx.ui, busytexts::Report, 0, stoppable);
+            report = salesreport::build(s.storage(), s.SaleRows, query);
+            if (busy.stopped())
+                return;
+        }
         messages = report.messages;
         Label3->setText(report.profitText);
         Label6->setText(report.revenueText);
@@ -183,7 +190,8 @@ void TForm8::BitBtn2Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
         return;
     salesreport::strikeOut(s, *position);
-    build();
+    // The rows on screen no longer show the journal: this build is not to be stopped.
+    build(false);
 }
 
 void TForm8::StringGrid1Click()

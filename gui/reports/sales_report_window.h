@@ -23,7 +23,7 @@ public:
     void prepareOpening();
     void OpenList_o();
     // Builds the report from the journal with the pickers and the filter as they stand.
-    void build();
+    void build(bool stoppable = true);
 
     void BitBtn1Click();
     void BitBtn2Click();
