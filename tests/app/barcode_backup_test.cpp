@@ -201,6 +201,8 @@ TEST_F(BarcodeBackupTest, FifoOrFolderInTheDataFolderIsReportedAndLeftAlone)
         SCOPED_TRACE(fifo);
         stop();
         QDir(path("Back_UP")).removeRecursively();
+        // Written over, a FIFO of the last round would wait for a reader.
+        QFile::remove(path(barcodefile::FileName));
         writeCurrentData();
         QFile::remove(path(barcodefile::FileName));
         if (fifo)
