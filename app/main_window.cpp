@@ -202,6 +202,12 @@ void TForm1::buildMenus()
     N17 = action(main, QStringLiteral("Настройки"), "N17");
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
+    main->addSeparator();
+    barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
+    labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
+    auto* gridSeparator = new QAction(StringGrid1);
+    gridSeparator->setSeparator(true);
+    StringGrid1->addActions({gridSeparator, barcodesAction, labelsAction});
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -241,6 +247,8 @@ void TForm1::connectHandlers()
     on(N17, &QAction::triggered, &TForm1::N17Click);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(barcodesAction, &QAction::triggered, &TForm1::barcodesClick);
+    on(labelsAction, &QAction::triggered, &TForm1::labelsClick);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);

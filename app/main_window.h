@@ -101,6 +101,10 @@ public:
     void Label1Click();
     void N4Click();
 
+    // Barcodes and price labels, for the goods chosen in the list.
+    void barcodesClick();
+    void labelsClick();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.
@@ -130,16 +134,18 @@ private:
     QPushButton* BitBtn9; // "Удалить"
     QTimer* Timer1;
     QMenu* PopupMenu1;
-    QAction* N18; // "Переименовать"
-    QAction* N5;  // "Отчет по продаже"
-    QAction* N6;  // "Отчет по остаткам на складе"
-    QAction* N19; // reorder list, after the specified report entries
-    QAction* N20; // sales chart
-    QAction* N12; // "Создать резервную копию базы"
-    QAction* N13; // "Восстановить из резервной копии"
-    QAction* N17; // "Настройки"
-    QAction* N4;  // "Выход"
-    QAction* N10; // "О программе"
+    QAction* N18;            // "Переименовать"
+    QAction* N5;             // "Отчет по продаже"
+    QAction* N6;             // "Отчет по остаткам на складе"
+    QAction* N19;            // reorder list, after the specified report entries
+    QAction* N20;            // sales chart
+    QAction* N12;            // "Создать резервную копию базы"
+    QAction* N13;            // "Восстановить из резервной копии"
+    QAction* N17;            // "Настройки"
+    QAction* N4;             // "Выход"
+    QAction* N10;            // "О программе"
+    QAction* barcodesAction; // "Штрихкоды…", in "Главное меню" and the goods list's context menu
+    QAction* labelsAction; // "Ценники…", the same
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.
