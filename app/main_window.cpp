@@ -205,7 +205,12 @@ void TForm1::buildMenus()
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
     N21 = action(main, tilltexts::Menu, "N21");
+    barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
+    labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
     shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
+    auto* gridSeparator = new QAction(StringGrid1);
+    gridSeparator->setSeparator(true);
+    StringGrid1->addActions({gridSeparator, barcodesAction, labelsAction});
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -247,6 +252,8 @@ void TForm1::connectHandlers()
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
     on(N21, &QAction::triggered, &TForm1::N21Click);
+    on(barcodesAction, &QAction::triggered, &TForm1::barcodesClick);
+    on(labelsAction, &QAction::triggered, &TForm1::labelsClick);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);

@@ -104,6 +104,10 @@ public:
     void Label1Click();
     void N4Click();
 
+    // Barcodes and price labels, for the goods chosen in the list.
+    void barcodesClick();
+    void labelsClick();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.
@@ -145,6 +149,8 @@ private:
     QAction* shopDetails; // "Реквизиты магазина…"
     QAction* N10;         // "О программе"
     QAction* N21;         // the till, after the specified entries of "Главное меню"
+    QAction* barcodesAction; // "Штрихкоды…", in "Главное меню" and the goods list's context menu
+    QAction* labelsAction; // "Ценники…", the same
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

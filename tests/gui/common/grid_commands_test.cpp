@@ -110,6 +110,11 @@ TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
         if (grid->window() == &windows->form6())
             expected << ""
                      << "Товарный чек…";
+        // The goods list also opens the barcodes and the price labels of its goods.
+        if (grid == grids.front())
+            expected << ""
+                     << "Штрихкоды…"
+                     << "Ценники…";
         EXPECT_EQ(texts, expected) << grid->window()->objectName().toStdString();
     }
 }
