@@ -197,15 +197,20 @@ std::optional<Figures> figures(const char* record, double sum)
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale)
 {
+    return read(records, 0, records.size() / RecordSize, filter, onSale);
+}
+
+std::optional<qsizetype> read(const QByteArray& records, qsizetype from, qsizetype to, const Filter& filter,
+                              const std::function<void(const Sale&)>& onSale)
+{
     const Date start = dateOf(filter.start);
     const Date end = dateOf(filter.end);
     ShownValues shown;
     // A group text the journal cannot hold matches no record.
     const bool groupStorable = cp1251::representable(filter.group) == filter.group;
     const QByteArray group = cp1251::encode(filter.group);
-    const qsizetype count = records.size() / RecordSize;
     const char* const base = records.constData();
-    for (qsizetype p = 0; p < count; ++p) {
+    for (qsizetype p = from; p < to; ++p) {
         const char* record = base + p * RecordSize;
         const recordtext::Field date = recordtext::field(record, journalrecord::SaleDate);
         if (date.size > 0 && date.data[0] == '_')

@@ -16,6 +16,7 @@
 #include "store/clock.h"
 
 #include <QDateEdit>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -131,8 +132,39 @@ void TForm8::prepareOpening()
     const QDate today = m_ctx.clock.now().date();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
+    readBackCopy();
     OpenList_o();
     StringGrid1->setFocus();
+}
+
+void TForm8::readBackCopy()
+{
+    if (!m_letGo)
+        return;
+    AppState& s = m_ctx.state;
+    auto copy = journalcopy::readBack(s.storage(), *m_letGo);
+    m_letGo.reset();
+    if (!copy) {
+        // Changed by another program meanwhile: the rows' texts are gone.
+        reportModel->clear();
+        return;
+    }
+    reportModel->setRecords(*copy);
+    if (reportModel->generation() == s.SaleRows.generation)
+        s.SaleRows.records = *copy;
+}
+
+void TForm8::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    AppState& s = m_ctx.state;
+    // Closed, the window lets its copy of the journal go. Only a copy the journal still begins with can be
+    // read back: not one a restore has cut back, whose rows the grid still shows.
+    if (event->spontaneous() || m_letGo || reportModel->generation() != s.SaleRows.generation)
+        return;
+    QByteArray records = reportModel->takeRecords();
+    s.SaleRows.records = QByteArray();
+    m_letGo = journalcopy::letGo(records);
 }
 
 void TForm8::OpenList_o()
@@ -143,13 +175,21 @@ void TForm8::OpenList_o()
 void TForm8::build()
 {
     AppState& s = m_ctx.state;
+    showBuild(
+        [&s](const salesreport::Query& query) { return salesreport::build(s.storage(), s.SaleRows, query); });
+}
+
+void TForm8::showBuild(const std::function<salesreport::Report(const salesreport::Query&)>& made)
+{
+    AppState& s = m_ctx.state;
+    m_letGo.reset();
     QStringList messages;
     {
         // The former rows go first, so that the old and the new journal copies are never held together.
         reportModel->clear();
         const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
                                        RadioButton2->isChecked(), s.ReportGroup, s.Currency};
-        salesreport::Report report = salesreport::build(s.storage(), s.SaleRows, query);
+        salesreport::Report report = made(query);
         messages = report.messages;
         Label3->setText(report.profitText);
         Label6->setText(report.revenueText);
@@ -183,7 +223,9 @@ void TForm8::BitBtn2Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
         return;
     salesreport::strikeOut(s, *position);
-    build();
+    showBuild([&s, position](const salesreport::Query& query) {
+        return salesreport::rebuildStruckOut(s.SaleRows, *position, query);
+    });
 }
 
 void TForm8::StringGrid1Click()

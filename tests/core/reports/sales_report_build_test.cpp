@@ -1,5 +1,6 @@
 #include "files/file_storage.h"
 #include "reports/sales_report_build.h"
+#include "store/numbers.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
 #include "support/qt_print.h"
@@ -281,4 +282,70 @@ TEST_F(SalesReportBuildTest, EveryBuildReplacesTheCopyAndAdvancesItsGeneration)
     EXPECT_EQ(second.generation, before + 2);
     EXPECT_EQ(saleRows.count(), 4);
     EXPECT_EQ(second.rowCount(), 2);
+}
+
+// A journal long enough to be read in parts side by side: the rows, the stop at an unreadable date and
+// both totals must come out as one pass in journal order gives them, however the parts fall.
+struct LongJournalCase
+{
+    const char* name;
+    qsizetype unreadableAt; // -1: none
+};
+
+class SalesReportLongJournalTest : public ::testing::TestWithParam<LongJournalCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Parts, SalesReportLongJournalTest,
+                         ::testing::Values(LongJournalCase{"WholeJournal", -1},
+                                           LongJournalCase{"StopInTheFirstPart", 1000},
+                                           LongJournalCase{"StopNearTheEnd", 190000}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_P(SalesReportLongJournalTest, PartsAddUpInJournalOrder)
+{
+    // Sums of very different sizes, so that another order of adding changes the last digits.
+    const std::vector<SaleRecord> kinds = {
+        sale("01.02.2024", "0,1", "1"),      sale("01.02.2024", "999999", "3"),
+        sale("02.02.2024", "3,3", "2", "2"), sale(salesjournal::strikeOutMark("01.02.2024"), "7", "1"),
+        sale("01.02.2024", "-2", "1"),       sale("01.02.2024", "0,7", "0"),
+        sale("05.02.2024", "11", "1"),
+    };
+    constexpr qsizetype Count = 3 * 65536 + 5;
+    QByteArray records;
+    records.reserve(Count * salesjournal::RecordSize);
+    std::vector<qsizetype> kindAt;
+    for (qsizetype p = 0; p < Count; ++p) {
+        const size_t kind = size_t((p * 7919 + p / 3) % qsizetype(kinds.size()));
+        kindAt.push_back(qsizetype(kind));
+        records += salesjournal::encodeRecord(p == GetParam().unreadableAt ? sale("1.2.2024") : kinds[kind]);
+    }
+
+    double revenue = 0;
+    double profit = 0;
+    std::vector<qint32> listed;
+    const qsizetype read = GetParam().unreadableAt < 0 ? Count : GetParam().unreadableAt;
+    for (qsizetype p = 0; p < read; ++p) {
+        const SaleRecord& r = kinds[size_t(kindAt[size_t(p)])];
+        if (salesjournal::isStruckOut(r.SaleDate) || r.SaleDate == QStringLiteral("05.02.2024"))
+            continue;
+        const double sum = *numbers::parseNumber(r.Sum);
+        const double purchase = *numbers::parseNumber(r.Qty) * *numbers::parseNumber(r.PurchasePrice);
+        revenue += sum;
+        if (purchase == 0)
+            continue;
+        profit += sum - purchase;
+        listed.push_back(qint32(p));
+    }
+
+    const auto report = salesreport::build(
+        records, {day("01.02.2024"), day("04.02.2024"), false, {}, QStringLiteral("грн.")});
+    ASSERT_EQ(report.rowCount(), qsizetype(listed.size()));
+    for (size_t i = 0; i < listed.size(); ++i)
+        ASSERT_EQ(report.rows[i].position, listed[i]) << i;
+    EXPECT_EQ(report.revenueText, numbers::general(revenue) + QStringLiteral(" грн."));
+    EXPECT_EQ(report.profitText, numbers::general(profit) + QStringLiteral(" грн."));
+    EXPECT_EQ(report.messages, GetParam().unreadableAt < 0 ? QStringList() : QStringList{NoJournalMessage});
+    EXPECT_EQ(report.records.size(),
+              (GetParam().unreadableAt < 0 ? Count : read + 1) * salesjournal::RecordSize);
 }
