@@ -8,6 +8,7 @@
 #include "store/storage.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace salesreport {
 
@@ -15,8 +16,8 @@ namespace {
 
 using namespace salereading;
 
-// Below this many records a second thread costs more than it saves.
-constexpr qsizetype PartRecords = 65536;
+// The records read at a time by one thread: enough that a second thread saves more than it costs.
+constexpr qsizetype PartRecords = 32768;
 
 // What one part of the journal adds: the sums of its counted sales and the profit shares and
 // positions of its listed ones, in journal order.
@@ -121,12 +122,16 @@ Report build(std::optional<QByteArray> journal, const Query& query)
         const qsizetype count = report.records.size() / RecordSize;
         // Parts of the journal are read side by side; the totals are then added up in journal order,
         // so that they come out to the last bit as one pass would give them.
-        const size_t parts = count < PartRecords ? 1 : partsFor(size_t(count / PartRecords));
+        // Each thread takes the next part not yet taken, this one too: on a busy machine a thread that
+        // starts late finds the work done rather than keeping the rest waiting.
+        const size_t parts = size_t((count + PartRecords - 1) / PartRecords);
         std::vector<Part> read(parts);
-        onThreads(parts, [&](size_t k) {
-            const qsizetype from = count * qsizetype(k) / qsizetype(parts);
-            const qsizetype to = count * qsizetype(k + 1) / qsizetype(parts);
-            read[k] = readPart(report.records, from, to, filter);
+        std::atomic<size_t> next{0};
+        onThreads(partsFor(parts), [&](size_t) {
+            for (size_t k = next++; k < parts; k = next++) {
+                const qsizetype from = qsizetype(k) * PartRecords;
+                read[k] = readPart(report.records, from, std::min(count, from + PartRecords), filter);
+            }
         });
         size_t listed = 0;
         for (const Part& part : read)
