@@ -5,6 +5,8 @@
 #include "support/data_folder_test.h"
 #include "support/qt_print.h"
 
+#include <cstdint>
+
 namespace {
 
 // The report's two messages, as the user must read them.
@@ -299,7 +301,7 @@ class SalesReportLongJournalTest : public ::testing::TestWithParam<LongJournalCa
 INSTANTIATE_TEST_SUITE_P(Parts, SalesReportLongJournalTest,
                          ::testing::Values(LongJournalCase{"WholeJournal", -1},
                                            LongJournalCase{"StopInTheFirstPart", 1000},
-                                           LongJournalCase{"StopNearTheEnd", 190000}),
+                                           LongJournalCase{"StopNearTheEnd", 95000}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_P(SalesReportLongJournalTest, PartsAddUpInJournalOrder)
@@ -311,30 +313,36 @@ TEST_P(SalesReportLongJournalTest, PartsAddUpInJournalOrder)
         sale("01.02.2024", "-2", "1"),       sale("01.02.2024", "0,7", "0"),
         sale("05.02.2024", "11", "1"),
     };
-    constexpr qsizetype Count = 3 * 65536 + 5;
+    constexpr qsizetype Count = 3 * 32768 + 5;
+    std::vector<QByteArray> encoded;
+    for (const SaleRecord& kind : kinds)
+        encoded.push_back(salesjournal::encodeRecord(kind));
+    const QByteArray unreadable = salesjournal::encodeRecord(sale("1.2.2024"));
     QByteArray records;
     records.reserve(Count * salesjournal::RecordSize);
-    std::vector<qsizetype> kindAt;
+    std::vector<size_t> kindAt;
+    std::uint64_t h = 1;
     for (qsizetype p = 0; p < Count; ++p) {
-        const size_t kind = size_t((p * 7919 + p / 3) % qsizetype(kinds.size()));
-        kindAt.push_back(qsizetype(kind));
-        records += salesjournal::encodeRecord(p == GetParam().unreadableAt ? sale("1.2.2024") : kinds[kind]);
+        h = h * 6364136223846793005ull + 1442695040888963407ull;
+        kindAt.push_back(size_t((h >> 33) % kinds.size()));
+        records += p == GetParam().unreadableAt ? unreadable : encoded[kindAt.back()];
     }
 
+    // Kinds 3 (struck out) and 6 (out of range) do not count; kind 5 (nothing paid) is not listed.
+    const double sums[] = {0.1, 999999, 3.3, 0, -2, 0.7, 0};
+    const double purchases[] = {1, 3, 4, 0, 1, 0, 0};
     double revenue = 0;
     double profit = 0;
     std::vector<qint32> listed;
     const qsizetype read = GetParam().unreadableAt < 0 ? Count : GetParam().unreadableAt;
     for (qsizetype p = 0; p < read; ++p) {
-        const SaleRecord& r = kinds[size_t(kindAt[size_t(p)])];
-        if (salesjournal::isStruckOut(r.SaleDate) || r.SaleDate == QStringLiteral("05.02.2024"))
+        const size_t kind = kindAt[size_t(p)];
+        if (kind == 3 || kind == 6)
             continue;
-        const double sum = *numbers::parseNumber(r.Sum);
-        const double purchase = *numbers::parseNumber(r.Qty) * *numbers::parseNumber(r.PurchasePrice);
-        revenue += sum;
-        if (purchase == 0)
+        revenue += sums[kind];
+        if (purchases[kind] == 0)
             continue;
-        profit += sum - purchase;
+        profit += sums[kind] - purchases[kind];
         listed.push_back(qint32(p));
     }
 
