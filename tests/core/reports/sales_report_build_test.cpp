@@ -315,12 +315,14 @@ TEST_P(SalesReportLongJournalTest, PartsAddUpInJournalOrder)
     };
     constexpr qsizetype Count = 3 * 32768 + 5;
     std::vector<QByteArray> encoded;
+    encoded.reserve(kinds.size());
     for (const SaleRecord& kind : kinds)
         encoded.push_back(salesjournal::encodeRecord(kind));
     const QByteArray unreadable = salesjournal::encodeRecord(sale("1.2.2024"));
     QByteArray records;
     records.reserve(Count * salesjournal::RecordSize);
     std::vector<size_t> kindAt;
+    kindAt.reserve(size_t(Count));
     std::uint64_t h = 1;
     for (qsizetype p = 0; p < Count; ++p) {
         h = h * 6364136223846793005ull + 1442695040888963407ull;
