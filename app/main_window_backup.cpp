@@ -10,6 +10,7 @@
 #include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/interaction.h"
+#include "reports/sales_report_window.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
 #include "store/goods_file.h"
@@ -52,6 +53,8 @@ void TForm1::N13Click()
     if (!restore)
         return;
 
+    // The sales report goes on showing its last build, whose copy of the journal is still to be read.
+    m_windows->form8().readBackCopy();
     backup::Restore::clearState(s);
     // A receipt left open beside the main window must not go on showing the lines just dropped.
     if (m_windows->form6().isVisible())

@@ -17,6 +17,9 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DS
 cmake --build build/tsan --target skladix_core_store_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_tests \
   --gtest_filter='GoodsReadingTest.*:GoodsOrderTest.*' --gtest_brief=1
+cmake --build build/tsan --target skladix_core_reports_tests
+TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/reports/skladix_core_reports_tests \
+  --gtest_filter='*SalesReportLongJournalTest.*' --gtest_brief=1
 
 ./scripts/tidy.sh
 

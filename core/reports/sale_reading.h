@@ -62,5 +62,8 @@ std::optional<double> shownProduct(recordtext::Field a, recordtext::Field b);
 // count to the work in hand (store/work_progress): stopped there, reading ends and nothing is returned.
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale);
+// The same over the records at positions from..to - 1 only; a stop is counted from the first record.
+std::optional<qsizetype> read(const QByteArray& records, qsizetype from, qsizetype to, const Filter& filter,
+                              const std::function<void(const Sale&)>& onSale);
 
 } // namespace salereading

@@ -63,4 +63,10 @@ Report build(std::optional<QByteArray> journal, const Query& query);
 // returned (work::stopped() says so).
 Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query);
 
+// The report again after the sale at this position was struck out in the journal: built over the
+// SaleRows copy, that record marked in it as the journal now holds it. The journal is not read again:
+// while the report is open nothing else writes it, and the strike-out found the record unchanged. The
+// copy should be held by nothing else (the former report let go), or it is copied first.
+Report rebuildStruckOut(SaleRowTable& saleRows, qint32 position, const Query& query);
+
 } // namespace salesreport
