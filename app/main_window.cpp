@@ -195,6 +195,8 @@ void TForm1::buildMenus()
     reports->addSeparator();
     N19 = action(reports, reordertexts::Menu, "N19");
     N20 = action(reports, charttexts::Menu, "N20");
+    reports->addSeparator();
+    MovementsAction = action(reports, QStringLiteral("Движение товара"), "MovementsAction");
 
     QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
     QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
@@ -205,6 +207,8 @@ void TForm1::buildMenus()
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
     N21 = action(main, tilltexts::Menu, "N21");
+    ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
+    ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
     barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
     labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
     shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
@@ -245,6 +249,9 @@ void TForm1::connectHandlers()
     on(N6, &QAction::triggered, &TForm1::N6Click);
     on(N19, &QAction::triggered, &TForm1::N19Click);
     on(N20, &QAction::triggered, &TForm1::N20Click);
+    on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
+    on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
+    on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

@@ -99,6 +99,13 @@ public:
     void shopDetailsClick();
     void N10Click();
 
+    // Stock movements.
+    void MovementsClick();
+    void ReturnClick();
+    void ReceivingClick();
+    // A receiving document started from the goods a supplier is to reorder.
+    void receiveFromReorder(const QString& supplier);
+
     // Main window itself.
     void Timer1Timer();
     void Label1Click();
@@ -137,20 +144,24 @@ private:
     QPushButton* BitBtn9; // "Удалить"
     QTimer* Timer1;
     QMenu* PopupMenu1;
-    QAction* N18;         // "Переименовать"
-    QAction* N5;          // "Отчет по продаже"
-    QAction* N6;          // "Отчет по остаткам на складе"
-    QAction* N19;         // reorder list, after the specified report entries
-    QAction* N20;         // sales chart
-    QAction* N12;         // "Создать резервную копию базы"
-    QAction* N13;         // "Восстановить из резервной копии"
-    QAction* N17;         // "Настройки"
-    QAction* N4;          // "Выход"
-    QAction* shopDetails; // "Реквизиты магазина…"
-    QAction* N10;         // "О программе"
-    QAction* N21;         // the till, after the specified entries of "Главное меню"
-    QAction* barcodesAction; // "Штрихкоды…", in "Главное меню" and the goods list's context menu
-    QAction* labelsAction; // "Ценники…", the same
+    QAction* N18;             // "Переименовать"
+    QAction* N5;              // "Отчет по продаже"
+    QAction* N6;              // "Отчет по остаткам на складе"
+    QAction* N19;             // reorder list, after the specified report entries
+    QAction* N20;             // sales chart
+    QAction* MovementsAction; // "Движение товара", after the reports' last separator
+    QAction* N12;             // "Создать резервную копию базы"
+    QAction* N13;             // "Восстановить из резервной копии"
+    QAction* N17;             // "Настройки"
+    QAction* N4;              // "Выход"
+    QAction* N10;             // "О программе"
+    // Entries after the specified ones of "Главное меню".
+    QAction* N21;             // the till
+    QAction* ReceivingAction; // "Приход товара"
+    QAction* ReturnAction;    // "Возврат"
+    QAction* barcodesAction;  // "Штрихкоды…", also in the goods list's context menu
+    QAction* labelsAction;    // "Ценники…", the same
+    QAction* shopDetails;     // "Реквизиты магазина…"
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

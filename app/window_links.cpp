@@ -2,8 +2,11 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
+#include "stock/receiving_window.h"
+#include "stock/return_dialog.h"
 #include "till/till_window.h"
 
 namespace {
@@ -35,4 +38,9 @@ void linkWindows(Windows& windows)
     QObject::connect(&windows.stockReport(), &TForm12::categoryChosen, &main,
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
     linkTill(windows);
+    // A return raises a stock that the goods list shows.
+    QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
+                     [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
 }

@@ -19,6 +19,9 @@
 #include "sales/sale_preparation_dialog.h"
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
+#include "stock/movement_report_window.h"
+#include "stock/receiving_window.h"
+#include "stock/return_dialog.h"
 #include "till/till_window.h"
 
 Windows::Windows(Context& context)
@@ -43,6 +46,9 @@ Windows::Windows(Context& context)
     m_salesChart = new SalesChartWindow(context, owner);
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
     m_till = new TillWindow(context, owner);
+    m_movements = new MovementReportWindow(context, owner);
+    m_returns = new ReturnDialog(context, owner);
+    m_receiving = new ReceivingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
     linkSlip(context, *m_form6, *m_till);

@@ -22,6 +22,9 @@ class ReorderWindow;
 class SalesChartWindow;
 class TillWindow;
 class SaleFlow;
+class MovementReportWindow;
+class ReturnDialog;
+class ReceivingWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -47,6 +50,9 @@ class SaleFlow;
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
 // | TillWindow       | till                  | "Касса"                  | till()            |
+// | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
+// | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
+// | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -72,6 +78,9 @@ public:
     ReorderWindow& reorder() const { return *m_reorder; }
     SalesChartWindow& salesChart() const { return *m_salesChart; }
     TillWindow& till() const { return *m_till; }
+    MovementReportWindow& movements() const { return *m_movements; }
+    ReturnDialog& returns() const { return *m_returns; }
+    ReceivingWindow& receiving() const { return *m_receiving; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -107,4 +116,7 @@ private:
     SalesChartWindow* m_salesChart;
     SaleFlow* m_saleFlow;
     TillWindow* m_till;
+    MovementReportWindow* m_movements;
+    ReturnDialog* m_returns;
+    ReceivingWindow* m_receiving;
 };

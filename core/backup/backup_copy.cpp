@@ -1,6 +1,8 @@
 #include "backup/backup_copy.h"
 
 #include "barcodes/barcode_file.h"
+#include "stock/movement_log.h"
+#include "stock/receiving_file.h"
 #include "store/category_file.h"
 #include "store/cp1251.h"
 #include "store/file_kind.h"
@@ -140,6 +142,8 @@ void removeHalfMade(const QString& dataDir)
         for (const QString& name : {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
                                     barcodefile::FileName, MarkerFile})
             removed = fileio::remove(inFolder(folder, name)) && removed;
+        for (const RecordFile& extra : extraFiles())
+            removed = fileio::remove(inFolder(folder, extra.name)) && removed;
         if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
             fileio::syncFolder(root);
     }
@@ -148,12 +152,26 @@ void removeHalfMade(const QString& dataDir)
 qint64 recordBytes(const QString& folder)
 {
     qint64 bytes = 0;
-    for (const QString& name : {goodsfile::FileName, salesjournal::FileName}) {
+    std::vector<QString> names{goodsfile::FileName, salesjournal::FileName};
+    for (const RecordFile& extra : extraFiles())
+        names.push_back(extra.name);
+    for (const QString& name : names) {
         const QString path = inFolder(folder, name);
         if (filekind::isRegular(path))
             bytes += QFileInfo(path).size();
     }
     return bytes;
+}
+
+const std::vector<RecordFile>& extraFiles()
+{
+    static const std::vector<RecordFile> files{
+        {movementlog::FileName, movementlog::RecordSize,
+         QStringLiteral("Ошибка при создании резервной копии журнала движения товара")},
+        {receivingfile::FileName, receivingfile::RecordSize,
+         QStringLiteral("Ошибка при создании резервной копии документов прихода")},
+    };
+    return files;
 }
 
 bool sameFolder(const QString& a, const QString& b)

@@ -1,6 +1,8 @@
 #include "sales/sale_intent.h"
 
 #include "sales/receipt_number.h"
+#include "stock/movement_log.h"
+#include "stock/record_file.h"
 #include "store/cp1251.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
@@ -93,7 +95,7 @@ QByteArray encode(const Intent& intent)
 {
     return Magic + '\n' + QByteArray::number(intent.code) + '\n' + cp1251::encode(intent.stockBefore) + '\n' +
            cp1251::encode(intent.stockAfter) + '\n' + QByteArray::number(intent.journalLength) + '\n' +
-           QByteArray::number(intent.storedCountBefore) + '\n' +
+           QByteArray::number(intent.storedCountBefore) + '\n' + QByteArray::number(intent.logLength) + '\n' +
            (intent.receipt > 0 ? Receipt + QByteArray::number(intent.receipt) + '\n' : QByteArray()) + End +
            '\n';
 }
@@ -101,21 +103,30 @@ QByteArray encode(const Intent& intent)
 std::optional<Intent> decode(const QByteArray& bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
-    // The receipt's number is a line of its own, only on a receipt's first line.
+    // The receipt's number is a line of its own, only on a receipt's first line, just before the end.
     qint64 receipt = 0;
-    if (lines.size() == 9 && lines[6].startsWith(Receipt)) {
+    if (lines.size() >= 3 && lines[lines.size() - 3].startsWith(Receipt)) {
         bool receiptOk = false;
-        receipt = lines[6].mid(Receipt.size()).toLongLong(&receiptOk);
+        receipt = lines[lines.size() - 3].mid(Receipt.size()).toLongLong(&receiptOk);
         if (!receiptOk || receipt < 1)
             return std::nullopt;
-        lines.removeAt(6);
+        lines.removeAt(lines.size() - 3);
     }
-    if (lines.size() != 8 || lines[0] != Magic || lines[6] != End || !lines[7].isEmpty())
+    // An intent left by a program that kept no movement log has no line for it.
+    if (lines.size() == 8)
+        lines.insert(6, "-2");
+    if (lines.size() != 9 || lines[0] != Magic || lines[7] != End || !lines[8].isEmpty())
         return std::nullopt;
-    bool codeOk = false, lengthOk = false, countOk = false;
-    Intent intent{lines[1].toInt(&codeOk),        cp1251::decode(lines[2]), cp1251::decode(lines[3]),
-                  lines[4].toLongLong(&lengthOk), lines[5].toInt(&countOk), receipt};
-    if (!codeOk || !lengthOk || !countOk || intent.code < 1 || intent.journalLength < -1)
+    bool codeOk = false, lengthOk = false, countOk = false, logOk = false;
+    Intent intent{lines[1].toInt(&codeOk),
+                  cp1251::decode(lines[2]),
+                  cp1251::decode(lines[3]),
+                  lines[4].toLongLong(&lengthOk),
+                  lines[5].toInt(&countOk),
+                  lines[6].toLongLong(&logOk),
+                  receipt};
+    if (!codeOk || !lengthOk || !countOk || !logOk || intent.code < 1 || intent.journalLength < -1 ||
+        intent.logLength < -2)
         return std::nullopt;
     return intent;
 }
@@ -139,8 +150,9 @@ bool takeBack(const QString& dataDir, const Intent& intent)
 {
     // The journal goes back first. Until it does, a start-up after a kill finds its record whole and
     // takes the line as sold, which the still lowered stock in Base.db agrees with.
-    return restoreJournal(dataDir, intent) && restoreRecord(dataDir, intent) &&
-           restoreNumber(dataDir, intent) && remove(dataDir);
+    return restoreJournal(dataDir, intent) &&
+           (intent.logLength == -2 || recordfile::cutBack(movementlog::path(dataDir), intent.logLength)) &&
+           restoreRecord(dataDir, intent) && restoreNumber(dataDir, intent) && remove(dataDir);
 }
 
 namespace {

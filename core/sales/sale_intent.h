@@ -17,6 +17,7 @@ struct Intent
     QString stockAfter;
     qint64 journalLength;     // -1 when there was no journal yet
     qint32 storedCountBefore; // of the item's record in Base.db, which the stock's rewrite changes too
+    qint64 logLength = -2;    // of Move.db: -1 when there was none, -2 for an intent of a program without it
     // Of a receipt's first line: the receipt's number, which Receipt.number takes with the line
     // (from one less). 0 on the other lines.
     qint64 receipt = 0;
@@ -30,10 +31,10 @@ bool pending(const QString& dataDir);
 bool write(const QString& dataDir, const Intent& intent);
 bool remove(const QString& dataDir);
 
-// Both files back as they were before the line: the journal to its former length, the item's record
-// in Base.db to the stock and the stored count before, Receipt.number to the number before the
-// receipt's; then the intent goes. False when a file could not be
-// put back, and the intent stays for the next start.
+// The files back as they were before the line: the journal to its former length, then the movement
+// log, the item's record in Base.db to the stock and the stored count before, Receipt.number to the
+// number before the receipt's; then the intent goes. False when a file could not be put back, and the
+// intent stays for the next start.
 bool takeBack(const QString& dataDir, const Intent& intent);
 
 // At start-up: a line whose journal record is whole in Sale.db was sold (its stock and the receipt's

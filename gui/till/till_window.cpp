@@ -571,7 +571,7 @@ void TillWindow::sell()
     const QString change = Label3->text();
     const size_t linesBefore = s.Receipt.size();
     try {
-        receipt::commit(s, dateText(at), received);
+        receipt::commit(s, dateText(at), timeText(at), received);
     } catch (const SkladixError&) {
         // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
         if (s.Receipt.size() != linesBefore) {

@@ -127,7 +127,10 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"ReorderWindow.TreeView1", "Категории"},
                                                  {"ReorderWindow.StringGrid1", "Товары к заказу"},
                                                  {"TillWindow.StringGrid1", "Чек"},
-                                                 {"TillWindow.StringGrid2", "Найденные товары"}};
+                                                 {"TillWindow.StringGrid2", "Найденные товары"},
+                                                 {"MovementReportWindow.Grid", "Движение товара"},
+                                                 {"ReturnDialog.SalesGrid", "Продажи"},
+                                                 {"ReceivingWindow.LinesGrid", "Приход товара"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())

@@ -64,7 +64,7 @@ TEST_F(ReceiptNumberTest, EachReceiptSoldTakesTheNextNumberAndOneThatSoldNothing
     EXPECT_EQ(state->lastSold.number, 0);
 
     state->Receipt = {cheese("2"), kefir()};
-    receipt::commit(*state, Today, QStringLiteral("50"));
+    receipt::commit(*state, Today, {}, QStringLiteral("50"));
     EXPECT_EQ(receiptnumber::last(dir.path()), 1);
     EXPECT_EQ(state->lastSold.number, 1);
     EXPECT_EQ(state->lastSold.date, Today);
@@ -75,7 +75,7 @@ TEST_F(ReceiptNumberTest, EachReceiptSoldTakesTheNextNumberAndOneThatSoldNothing
     state->Receipt = {cheese("1")};
     {
         FileSizeLimit limit(100);
-        EXPECT_THROW(receipt::commit(*state, Today, QStringLiteral("20")), SkladixError);
+        EXPECT_THROW(receipt::commit(*state, Today, {}, QStringLiteral("20")), SkladixError);
     }
     EXPECT_EQ(receiptnumber::last(dir.path()), 1);
     EXPECT_EQ(state->lastSold.number, 1);
@@ -120,9 +120,12 @@ TEST_F(ReceiptNumberTest, AFileThatHoldsNoNumberStopsTheSaleBeforeAnyWrite)
 
 TEST_F(ReceiptNumberTest, TheIntentOfAReceiptsFirstLineCarriesItsNumber)
 {
-    const saleintent::Intent intent{12, "-3", "-5", 970, 14, 7};
+    const saleintent::Intent intent{12, "-3", "-5", 970, 14, 256, 7};
     const QByteArray bytes = saleintent::encode(intent);
-    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\n14\nreceipt 7\nend\n");
+    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\n14\n256\nreceipt 7\nend\n");
+    // Without the movement log's line, as a program without the log wrote it.
+    EXPECT_EQ(saleintent::decode("SKLXSALE 1\n12\n-3\n-5\n970\n14\nreceipt 7\nend\n"),
+              (saleintent::Intent{12, "-3", "-5", 970, 14, -2, 7}));
     EXPECT_EQ(saleintent::decode(bytes), intent);
     for (qsizetype cut = 0; cut < bytes.size(); ++cut)
         EXPECT_FALSE(saleintent::decode(bytes.left(cut))) << cut;
