@@ -83,8 +83,9 @@ TEST_F(ReceiptNumberTest, EachReceiptSoldTakesTheNextNumberAndOneThatSoldNothing
     // Stopped at its second line: the first is sold under the next number, the rest under the one after.
     state->Receipt = {cheese("1"), kefir()};
     {
-        // Room for the third journal record (bytes 194 to 290), not for the fourth.
-        FileSizeLimit limit(300);
+        // Room for the third records of the movement log (to byte 384) and of the journal (to byte
+        // 291), not for the fourth of either.
+        FileSizeLimit limit(386);
         EXPECT_THROW(receipt::commit(*state, Today), SkladixError);
     }
     EXPECT_EQ(receiptnumber::last(dir.path()), 2);

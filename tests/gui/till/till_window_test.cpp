@@ -198,7 +198,7 @@ TEST_F(TillWindowTest, GoodsEditedOrDeletedElsewhereAreFoundAsTheyAreOnceTheTill
 {
     GoodsItem renamed = state->GoodsTable[2];
     renamed.Name = QStringLiteral("Кефир обезжиренный");
-    goodscommands::editGoods(*state, 2, renamed);
+    goodscommands::editGoods(*state, 2, renamed, clock.now());
     goodscommands::deleteGoods(*state, 1);
     goodscommands::addGoods(*state, goods(Dairy, QStringLiteral("Сырок"), "3", "4,5"));
     QEvent activated(QEvent::WindowActivate);
