@@ -211,8 +211,9 @@ void makeOrdersOf(benchmark::State& st, const QString& dataDir)
     goodsfile::Open(state);
     for (auto _ : st) {
         GoodsOrder order;
-        benchmark::DoNotOptimize(
-            order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+        benchmark::DoNotOptimize(order.codes(
+            state.GoodsTable, state.GoodsCount, nullptr, [](const GoodsItem&) { return true; },
+            GoodsOrder::StockReport));
         order.wait();
     }
 }
