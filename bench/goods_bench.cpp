@@ -37,6 +37,13 @@ namespace {
 const QString Category = QStringLiteral("Молочные");
 const QString SmallCategory = QStringLiteral("Чай");
 
+// The goods orders begun, as the program begins them once its window is painted, and made.
+void ordersMade(AppState& state)
+{
+    state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+    waitForGoodsOrder(state);
+}
+
 // A data folder of `count` goods spread over the categories of benchCategory.
 struct GoodsFolder
 {
@@ -164,7 +171,7 @@ void Load(benchmark::State& st)
     WindowFixture f(folder(int(st.range(0))).dir.path());
     f.state.CurrentCategory = Category;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -178,7 +185,7 @@ void LoadAfterEdits(benchmark::State& st, qint64 every)
     TForm1& form = f.windows.form1();
     f.state.CurrentCategory = Category;
     form.Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     int round = 0;
     for (auto _ : st) {
         st.PauseTiming();
@@ -189,7 +196,7 @@ void LoadAfterEdits(benchmark::State& st, qint64 every)
         form.Load();
         // An order still being made after the list is shown is not part of the next round.
         st.PauseTiming();
-        waitForGoodsOrder(f.state);
+        ordersMade(f.state);
         st.ResumeTiming();
     }
 }
@@ -233,7 +240,7 @@ void ListRows(benchmark::State& st)
     goodsfile::Open(state);
     state.CurrentCategory = Category;
     benchmark::DoNotOptimize(goodsListing(state).size());
-    waitForGoodsOrder(state);
+    ordersMade(state);
     for (auto _ : st)
         benchmark::DoNotOptimize(goodsListing(state).size());
 }
@@ -243,7 +250,7 @@ void ClickCategory(benchmark::State& st, const QString& category)
 {
     WindowFixture f(folder(int(st.range(0))).dir.path());
     TForm1& form = f.windows.form1();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st) {
         st.PauseTiming();
         f.state.CurrentCategory = category == Category ? SmallCategory : Category;
@@ -386,8 +393,10 @@ void ShopClickLarge(benchmark::State& st, bool atStart)
         auto f = std::make_unique<WindowFixture>(dir);
         TForm1& form = f->windows.form1();
         benchmark::DoNotOptimize(form.grab().width());
+        // The orders begin once the window is painted, as in the program's event loop.
+        QCoreApplication::processEvents();
         if (!atStart)
-            waitForGoodsOrder(f->state);
+            ordersMade(f->state);
         st.ResumeTiming();
         f->state.CurrentCategory = Category;
         form.Load();
@@ -420,7 +429,7 @@ void ShopLoadSmall(benchmark::State& st)
     WindowFixture f(shopFolder(int(st.range(0))));
     f.state.CurrentCategory = ShopSmallCategory;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -431,7 +440,7 @@ void ShopLoadLarge(benchmark::State& st)
     WindowFixture f(shopFolder(int(st.range(0))));
     f.state.CurrentCategory = Category;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -523,7 +532,7 @@ std::unique_ptr<WindowFixture> startedOn(const QString& dir, const QString& cate
     auto f = std::make_unique<WindowFixture>(dir);
     f->state.chooseCategory(category);
     f->windows.form1().Load();
-    waitForGoodsOrder(f->state);
+    ordersMade(f->state);
     f->windows.form1().Load();
     return f;
 }
