@@ -486,6 +486,25 @@ void replace(Made& made, const std::vector<GoodsItem>& table, const std::vector<
     putIn(made, codes);
 }
 
+// The goods whose category is not their group's, ascending. Reading one text of every item is bound by
+// the memory's speed: a long table is read on several threads at once, each fetching items ahead.
+std::vector<qint32> movedCodes(const Made& made, const std::vector<GoodsItem>& table)
+{
+    const size_t n = made.groupOf.size();
+    const size_t parts = n >= 64 * 1024 ? partsFor(MostParts) : 1;
+    std::vector<std::vector<qint32>> moved(parts);
+    onThreads(parts, [&](size_t p) {
+        for (size_t c = border(n, parts, p) + 1; c <= border(n, parts, p + 1); ++c) {
+            __builtin_prefetch(&table[std::min(c + 32, n)]);
+            if (made.moved(c, table[c]))
+                moved[p].push_back(qint32(c));
+        }
+    });
+    for (size_t p = 1; p < parts; ++p)
+        moved[0].insert(moved[0].end(), moved[p].begin(), moved[p].end());
+    return std::move(moved[0]);
+}
+
 GoodsListing listingOf(const Made& made, const std::vector<qint32>& order,
                        const std::vector<GoodsItem>& table, const GoodsOrder::Keep& keep)
 {
@@ -655,12 +674,8 @@ std::optional<GoodsListing> GoodsOrder::listedWhileMade(Sort sort, const std::ve
                                                         const Keep& keep)
 {
     Made& made = *m_made;
-    if (count != made.texts.size())
+    if (count != made.texts.size() || !movedCodes(made, table).empty())
         return std::nullopt;
-    for (size_t c = 1; c <= count; ++c) {
-        if (made.moved(c, table[c]))
-            return std::nullopt;
-    }
     Group* group = made.find(category);
     if (!group)
         return GoodsListing{made.texts, {}};
@@ -683,13 +698,8 @@ std::optional<GoodsListing> GoodsOrder::listed(Sort sort, const std::vector<Good
     if (!bringUpToDate(table, count))
         return listed(sort, table, goodsCount, category, keep);
 
-    // The checks run in code order, through the table as it lies in memory.
     Made& made = *m_made;
-    std::vector<qint32> changed;
-    for (size_t c = 1; c <= count; ++c) {
-        if (made.moved(c, table[c]))
-            changed.push_back(qint32(c));
-    }
+    std::vector<qint32> changed = movedCodes(made, table);
     const auto textsChanged = [&](qint32 c) {
         return !same(made.texts[size_t(c - 1)], table[size_t(c)]) &&
                !std::binary_search(changed.begin(), changed.end(), c);
