@@ -511,9 +511,29 @@ void ShopFirstList(benchmark::State& st)
     }
 }
 
+// The event thread's part of beginning the background orders once the window is painted: the copy
+// of the listed texts and the goods grouped by category.
+void ShopBeginOrders(benchmark::State& st)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        malloc_trim(0);
+        AppState state(dir, fileStorage(dir));
+        goodsfile::Open(state);
+        st.ResumeTiming();
+        state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+        st.PauseTiming();
+        state.goodsOrder.wait();
+        state.clearGoods();
+        st.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(ShopFirstList)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ShopBeginOrders)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace {
 

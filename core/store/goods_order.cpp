@@ -253,7 +253,14 @@ bool tooMany(size_t changed, size_t count)
     return changed > 1000 && changed > count / 16;
 }
 
-enum GroupState : int { Pending, Working, Done };
+// A group is made in two steps: the goods list's order, then from it the stock report's. A thread that
+// claims a step makes it; another that needs it waits.
+enum GroupState : int { Pending, Working, Listed, Reporting, Done };
+
+bool ready(int state, GoodsOrder::Sort sort)
+{
+    return sort == GoodsOrder::GoodsList ? state >= Listed : state == Done;
+}
 
 } // namespace
 
@@ -307,35 +314,25 @@ namespace {
 using Group = GoodsOrder::Group;
 using Made = GoodsOrder::Made;
 
-bool claim(Group& group)
-{
-    int pending = Pending;
-    return group.state.compare_exchange_strong(pending, Working, std::memory_order_acquire);
-}
-
 void settle(Group& group, int state)
 {
     group.state.store(state, std::memory_order_release);
     group.state.notify_all();
 }
 
-// Until no thread is making the group; then whether it is made or left to be made.
-int awaitGroup(Group& group)
+bool claim(Group& group, int from, int to)
 {
-    int state;
-    while ((state = group.state.load(std::memory_order_acquire)) == Working)
-        group.state.wait(Working, std::memory_order_acquire);
-    return state;
+    return group.state.compare_exchange_strong(from, to, std::memory_order_acquire);
 }
 
-// Makes the orders of a group this thread claimed; with `leadKeys`, leaves its lead keys there at
-// c - 1. Told to stop or failing, the group is left to be made again.
-void makeGroup(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+// Makes the goods list's order of a group this thread claimed, from the lead texts' order; with
+// `leadKeys`, leaves the lead keys there at c - 1. Told to stop or failing, the group is left pending.
+void makeList(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
 {
     auto pending = qScopeGuard([&] { settle(group, Pending); });
     const size_t parts = partsOf(group.members.size());
     Keys keys;
-    const std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, cancel);
+    std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, cancel);
     if (cancel.load())
         return;
     if (leadKeys) {
@@ -343,21 +340,51 @@ void makeGroup(Group& group, const SharedCells& copy, Keys* leadKeys, const std:
             (*leadKeys)[size_t(group.members[i] - 1)] = std::move(keys[i]);
     }
     keys = {};
-    for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
-        group.orders[sort] = mended(sort, copy, group.members, lead, parts, cancel);
-        if (cancel.load())
-            return;
-    }
+    group.orders[GoodsOrder::GoodsList] =
+        mended(GoodsOrder::GoodsList, copy, group.members, std::move(lead), parts, cancel);
+    if (cancel.load())
+        return;
     pending.dismiss();
+    settle(group, Listed);
+}
+
+// Makes the stock report's order of a group this thread claimed, from the goods list's: the two differ
+// only where all but the last texts are equal.
+void makeReport(Group& group, const SharedCells& copy, const std::atomic<bool>& cancel)
+{
+    auto listed = qScopeGuard([&] { settle(group, Listed); });
+    group.orders[GoodsOrder::StockReport] =
+        mended(GoodsOrder::StockReport, copy, group.members, group.orders[GoodsOrder::GoodsList],
+               partsOf(group.members.size()), cancel);
+    if (cancel.load())
+        return;
+    listed.dismiss();
     settle(group, Done);
 }
 
-// Until the group is made, by this thread when no other has begun it.
-void makeOrAwait(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+// Makes what is left of a group where no other thread is making it.
+void advance(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
 {
-    while (!cancel.load() && awaitGroup(group) == Pending) {
-        if (claim(group))
-            makeGroup(group, copy, leadKeys, cancel);
+    if (claim(group, Pending, Working))
+        makeList(group, copy, leadKeys, cancel);
+    if (!cancel.load() && claim(group, Listed, Reporting))
+        makeReport(group, copy, cancel);
+}
+
+// Until the group's order of the sort is made, by this thread where no other is making it.
+void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, Keys* leadKeys,
+                 const std::atomic<bool>& cancel)
+{
+    while (!cancel.load()) {
+        const int state = group.state.load(std::memory_order_acquire);
+        if (ready(state, sort))
+            return;
+        if (state == Working || state == Reporting)
+            group.state.wait(state, std::memory_order_acquire);
+        else if (state == Pending && claim(group, Pending, Working))
+            makeList(group, copy, leadKeys, cancel);
+        else if (state == Listed && claim(group, Listed, Reporting))
+            makeReport(group, copy, cancel);
     }
 }
 
@@ -373,19 +400,19 @@ void makeAll(Made& made, const std::atomic<bool>& cancel)
                      [](const Group* a, const Group* b) { return a->members.size() > b->members.size(); });
     const auto large = [](const Group& group) { return group.members.size() >= GoodsOrder::BackgroundSize; };
     for (Group* group : bySize) {
-        if (!cancel.load() && large(*group) && claim(*group))
-            makeGroup(*group, made.texts, &made.keys, cancel);
+        if (!cancel.load() && large(*group))
+            advance(*group, made.texts, &made.keys, cancel);
     }
     std::atomic<size_t> next{0};
     onThreads(partsOf(made.texts.size()), [&](size_t) {
         for (size_t i; !cancel.load() && (i = next++) < bySize.size();) {
-            if (!large(*bySize[i]) && claim(*bySize[i]))
-                makeGroup(*bySize[i], made.texts, &made.keys, cancel);
+            if (!large(*bySize[i]))
+                advance(*bySize[i], made.texts, &made.keys, cancel);
         }
     });
-    // A group the caller's thread is making is done before the keys are read.
+    // What the caller's thread made or is making of a group is done before the keys are read.
     for (Group* group : bySize)
-        makeOrAwait(*group, made.texts, &made.keys, cancel);
+        makeOrAwait(*group, GoodsOrder::StockReport, made.texts, &made.keys, cancel);
     if (cancel.load())
         return;
     const size_t n = made.texts.size();
@@ -396,12 +423,16 @@ void makeAll(Made& made, const std::atomic<bool>& cancel)
     std::vector<qint32> codes(n);
     std::iota(codes.begin(), codes.end(), qint32(1));
     made.all = mended(GoodsOrder::StockReport, made.texts, codes, std::move(lead), partsOf(n), cancel);
+    // Room for new goods, so that the first does not move the whole order on the caller's thread.
+    made.all.reserve(n + n / 2);
     made.allMade = !cancel.load();
 }
 
 // Groups the goods 1 .. count by category, in code order.
 void groupGoods(Made& made, const std::vector<GoodsItem>& table, size_t count)
 {
+    // Room for new goods, as the table keeps.
+    made.groupOf.reserve(count + count / 2);
     made.groupOf.resize(count);
     // The goods of a category mostly share one buffer of its name, found without hashing the text.
     std::unordered_map<const QChar*, qint32> byBuffer;
@@ -448,8 +479,8 @@ void putIn(Made& made, const std::vector<qint32>& codes)
         Group& group = *made.groups[size_t(g)];
         for (qint32 c : its)
             group.members.insert(std::lower_bound(group.members.begin(), group.members.end(), c), c);
-        if (group.state.load() == Done) {
-            for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport})
+        for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
+            if (ready(group.state.load(), sort))
                 place(sort, made.texts, group.orders[sort], its);
         }
     }
@@ -683,7 +714,7 @@ std::optional<GoodsListing> GoodsOrder::listedWhileMade(Sort sort, const std::ve
         if (!same(made.texts[size_t(c - 1)], table[size_t(c)]))
             return std::nullopt;
     }
-    makeOrAwait(*group, made.texts, &made.keys, m_cancel);
+    makeOrAwait(*group, sort, made.texts, &made.keys, m_cancel);
     return listingOf(made, group->orders[sort], table, keep);
 }
 
@@ -733,7 +764,7 @@ std::optional<GoodsListing> GoodsOrder::listed(Sort sort, const std::vector<Good
     Group* group = made.find(*category);
     if (!group)
         return GoodsListing{made.texts, {}};
-    makeOrAwait(*group, made.texts, nullptr, m_cancel);
+    makeOrAwait(*group, sort, made.texts, nullptr, m_cancel);
     return listingOf(made, group->orders[sort], table, keep);
 }
 
