@@ -474,18 +474,42 @@ TEST_F(GoodsOrderTest, ALongListAskedForWhileTheOrderIsMadeWaitsForIt)
 namespace {
 
 // Texts of codes 1 .. count over few names, or one, so that the lead texts leave the order to be
-// mended near many borders, or so far off that it is sorted by the whole texts.
-SharedCells partsTexts(int count, int names)
+// mended, or so far off that it is sorted by the whole texts; or, with `twice`, every code text held
+// by two goods whose names differ in case only and whose suppliers order them the other way round, so
+// that every pair is mended, many across the borders of the parts.
+SharedCells partsTexts(int count, int names, bool twice)
 {
     static const char* pool[] = {"Сыр", "сыр", "Молоко", "Ёрш", "Ерш", "", "Сыр@", "Хлеб 1", "Хлеб"};
     SharedCells texts;
     for (int c = 1; c <= count; ++c) {
         const unsigned h = unsigned(c) * 2654435761u;
-        texts.push_back({QString::number(c), QString::fromUtf8(pool[h % unsigned(names)]),
-                         QString::number((h >> 8) % 4), QStringLiteral("Полка %1").arg((h >> 12) % 3),
-                         QStringLiteral("П%1").arg((h >> 16) % 2), QString::number((h >> 20) % 3)});
+        GoodsCells cells = {QString::number(c),
+                            QString::fromUtf8(pool[h % unsigned(names)]),
+                            QString::number((h >> 8) % 4),
+                            QStringLiteral("Полка %1").arg((h >> 12) % 3),
+                            QStringLiteral("П%1").arg((h >> 16) % 2),
+                            QString::number((h >> 20) % 3)};
+        if (twice) {
+            cells[0] = QString::number(c / 2);
+            cells[1] = c % 2 ? QStringLiteral("СЫР") : QStringLiteral("сыр");
+            cells[2] = QStringLiteral("1");
+            cells[3] = QString();
+            cells[4] = c % 2 ? QStringLiteral("А") : QStringLiteral("Я");
+            cells[5] = c % 2 ? QStringLiteral("1") : QStringLiteral("2");
+        }
+        texts.push_back(cells);
     }
     return texts;
+}
+
+std::vector<QStringList> listRows(const SharedCells& texts, const std::vector<qint32>& codes)
+{
+    std::vector<QStringList> rows;
+    for (qint32 c : codes) {
+        const GoodsCells& cells = texts[size_t(c - 1)];
+        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    return rows;
 }
 
 } // namespace
@@ -498,26 +522,21 @@ TEST(GoodsOrderPartsTest, TheOrderIsTheSameOnAnyNumberOfThreads)
     {
         const char* name;
         int names;
+        bool twice;
         int every; // every how many codes are ordered
     };
-    for (const Case& k : {Case{"few names", 9, 1}, Case{"one name", 1, 1}, Case{"some codes", 9, 3}}) {
-        const SharedCells texts = partsTexts(3001, k.names);
+    for (const Case& k : {Case{"few names", 9, false, 1}, Case{"one name", 1, false, 1},
+                          Case{"codes twice", 9, true, 1}, Case{"some codes", 9, true, 3}}) {
+        const SharedCells texts = partsTexts(3001, k.names, k.twice);
         std::vector<qint32> codes;
         for (qint32 c = 1; c <= qint32(texts.size()); c += k.every)
             codes.push_back(c);
-        std::vector<QStringList> rows;
-        for (qint32 c : codes) {
-            const GoodsCells& cells = texts[size_t(c - 1)];
-            rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
-        }
-        SortStringGrid(rows, 1);
-        std::vector<qint32> sorted;
-        for (const QStringList& row : rows)
-            sorted.push_back(row[0].toInt());
+        std::vector<QStringList> sorted = listRows(texts, codes);
+        SortStringGrid(sorted, 1);
         for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
             const std::vector<qint32> one = orderedCodes(sort, texts, codes, 1);
             if (sort == GoodsOrder::GoodsList) {
-                EXPECT_EQ(one, sorted) << k.name;
+                EXPECT_EQ(listRows(texts, one), sorted) << k.name;
             }
             for (size_t parts : {2, 3, 5, 7, 8, 13}) {
                 SCOPED_TRACE(testing::Message()
