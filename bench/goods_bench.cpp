@@ -519,13 +519,13 @@ void ShopBeginOrders(benchmark::State& st)
     for (auto _ : st) {
         st.PauseTiming();
         malloc_trim(0);
-        AppState state(dir, fileStorage(dir));
-        goodsfile::Open(state);
+        auto state = std::make_unique<AppState>(dir, fileStorage(dir));
+        goodsfile::Open(*state);
         st.ResumeTiming();
-        state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+        state->goodsOrder.prepare(state->GoodsTable, state->GoodsCount);
+        // Making the orders and giving the memory back are not part of it.
         st.PauseTiming();
-        state.goodsOrder.wait();
-        state.clearGoods();
+        state.reset();
         st.ResumeTiming();
     }
 }

@@ -492,6 +492,7 @@ void putIn(Made& made, const std::vector<qint32>& codes)
 void takeOut(Made& made, const std::vector<qint32>& codes, const std::function<bool(qint32)>& out)
 {
     std::vector<qint32> groups;
+    groups.reserve(codes.size());
     for (qint32 c : codes)
         groups.push_back(made.groupOf[size_t(c - 1)]);
     std::sort(groups.begin(), groups.end());
@@ -573,7 +574,7 @@ GoodsListing sortedOf(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table
         listing.texts.push_back(cellsOf(table[size_t(c)]));
     std::vector<qint32> entries(codes.size());
     std::iota(entries.begin(), entries.end(), qint32(1));
-    listing.entries = orderedCodes(sort, listing.texts, std::move(entries), partsOf(codes.size()));
+    listing.entries = orderedCodes(sort, listing.texts, entries, partsOf(codes.size()));
     for (qint32& e : listing.entries)
         --e;
     return listing;
@@ -581,8 +582,8 @@ GoodsListing sortedOf(GoodsOrder::Sort sort, const std::vector<GoodsItem>& table
 
 } // namespace
 
-std::vector<qint32> orderedCodes(GoodsOrder::Sort sort, const SharedCells& texts, std::vector<qint32> codes,
-                                 size_t parts)
+std::vector<qint32> orderedCodes(GoodsOrder::Sort sort, const SharedCells& texts,
+                                 const std::vector<qint32>& codes, size_t parts)
 {
     const std::atomic<bool> never{false};
     Keys keys;

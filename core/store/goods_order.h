@@ -86,10 +86,10 @@ private:
     std::exception_ptr m_failed; // what ended the worker, set before m_done
 };
 
-// The codes in the order of `sort` by their texts, code c at entry c - 1 of `texts`, equal texts by
-// code; made on `parts` threads, and the same whatever their number.
-std::vector<qint32> orderedCodes(GoodsOrder::Sort sort, const SharedCells& texts, std::vector<qint32> codes,
-                                 size_t parts);
+// The codes, ascending, in the order of `sort` by their texts, code c at entry c - 1 of `texts`, equal
+// texts by code; made on `parts` threads, and the same whatever their number.
+std::vector<qint32> orderedCodes(GoodsOrder::Sort sort, const SharedCells& texts,
+                                 const std::vector<qint32>& codes, size_t parts);
 
 // The goods 1 .. goodsCount - 1 that `keep` accepts, sorted at once in the order of `sort`: what the
 // order gives when it is ready.
