@@ -302,6 +302,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The goods orders are begun once the window shows: their copy of the table is no part of the start.
+    QTimer::singleShot(0, this, [this] {
+        run([this] { m_ctx.state.goodsOrder.prepare(m_ctx.state.GoodsTable, m_ctx.state.GoodsCount); });
+    });
+}
+
 void TForm1::FormCreate()
 {
     AppState& s = m_ctx.state;

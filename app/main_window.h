@@ -119,6 +119,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Controls, named as in the rest of the program; tests find them by these object names.

@@ -329,7 +329,8 @@ void BM_StockReportInGoodsOrder(benchmark::State& state)
 {
     const std::vector<GoodsItem> table = goodsTable();
     GoodsOrder order;
-    order.codes(table, qint32(table.size()), [](const GoodsItem&) { return true; });
+    order.codes(
+        table, qint32(table.size()), nullptr, [](const GoodsItem&) { return true; }, GoodsOrder::StockReport);
     order.wait();
     size_t listed = 0;
     for (auto _ : state) {

@@ -64,7 +64,8 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         listed[size_t(c)] = true;
     }
     const auto keep = [&](const GoodsItem& item) { return listed[size_t(&item - goodsTable.data())]; };
-    report.listing = order ? listing(*order, GoodsOrder::StockReport, goodsTable, goodsCount, keep)
+    report.listing = order ? listing(*order, GoodsOrder::StockReport, goodsTable, goodsCount,
+                                     selectedGroupOnly ? &category : nullptr, keep)
                            : sortedListing(GoodsOrder::StockReport, goodsTable, goodsCount, keep);
     report.purchaseText = numbers::fixed2(purchaseTotal) + u' ' + currency;
     report.retailText = numbers::fixed2(retailTotal) + u' ' + currency;
