@@ -19,6 +19,7 @@
 #include "store/category_file.h"
 #include "store/clock.h"
 #include "store/numbers.h"
+#include "till/till_texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -205,9 +206,16 @@ void TForm1::buildMenus()
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
+    N21 = action(main, tilltexts::Menu, "N21");
     ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
     StockTakingAction = action(main, QStringLiteral("Инвентаризация"), "StockTakingAction");
+    barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
+    labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
+    shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
+    auto* gridSeparator = new QAction(StringGrid1);
+    gridSeparator->setSeparator(true);
+    StringGrid1->addActions({gridSeparator, barcodesAction, labelsAction});
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -249,8 +257,12 @@ void TForm1::connectHandlers()
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);
+    on(shopDetails, &QAction::triggered, &TForm1::shopDetailsClick);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(N21, &QAction::triggered, &TForm1::N21Click);
+    on(barcodesAction, &QAction::triggered, &TForm1::barcodesClick);
+    on(labelsAction, &QAction::triggered, &TForm1::labelsClick);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);
@@ -290,6 +302,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     for (QWidget* window : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         window->hide();
     QMainWindow::closeEvent(event);
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The goods orders are begun once the window shows: their copy of the table is no part of the start.
+    QTimer::singleShot(0, this, [this] {
+        run([this] { m_ctx.state.goodsOrder.prepare(m_ctx.state.GoodsTable, m_ctx.state.GoodsCount); });
+    });
 }
 
 void TForm1::FormCreate()
@@ -347,6 +368,9 @@ void TForm1::Open()
 {
     if (!m_ctx.state.storage().loadGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
+    // The barcodes name goods by code, so they are read with the goods, at start-up and after a restore.
+    if (const auto problem = m_ctx.state.storage().loadBarcodes())
+        m_ctx.ui.message(*problem);
 }
 
 void TForm1::Save()

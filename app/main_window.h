@@ -81,6 +81,8 @@ public:
     // Shows "Продать по чеку" while a receipt waits for more goods, hides it when there is none to go back
     // to.
     void offerSellByReceipt(bool offered);
+    // The till "Касса", beside the main window.
+    void N21Click();
 
     // Reports.
     void N5Click();
@@ -94,6 +96,7 @@ public:
 
     // Settings and about.
     void N17Click();
+    void shopDetailsClick();
     void N10Click();
 
     // Stock movements.
@@ -109,10 +112,15 @@ public:
     void Label1Click();
     void N4Click();
 
+    // Barcodes and price labels, for the goods chosen in the list.
+    void barcodesClick();
+    void labelsClick();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Controls, named as in the rest of the program; tests find them by these object names.
@@ -138,20 +146,25 @@ private:
     QPushButton* BitBtn9; // "Удалить"
     QTimer* Timer1;
     QMenu* PopupMenu1;
-    QAction* N18;               // "Переименовать"
-    QAction* N5;                // "Отчет по продаже"
-    QAction* N6;                // "Отчет по остаткам на складе"
-    QAction* N19;               // reorder list, after the specified report entries
-    QAction* N20;               // sales chart
-    QAction* MovementsAction;   // "Движение товара", after the reports' last separator
-    QAction* ReceivingAction;   // "Приход товара", after the main menu's last separator
+    QAction* N18;             // "Переименовать"
+    QAction* N5;              // "Отчет по продаже"
+    QAction* N6;              // "Отчет по остаткам на складе"
+    QAction* N19;             // reorder list, after the specified report entries
+    QAction* N20;             // sales chart
+    QAction* MovementsAction; // "Движение товара", after the reports' last separator
+    QAction* N12;             // "Создать резервную копию базы"
+    QAction* N13;             // "Восстановить из резервной копии"
+    QAction* N17;             // "Настройки"
+    QAction* N4;              // "Выход"
+    QAction* N10;             // "О программе"
+    // Entries after the specified ones of "Главное меню".
+    QAction* N21;               // the till
+    QAction* ReceivingAction;   // "Приход товара"
     QAction* ReturnAction;      // "Возврат"
     QAction* StockTakingAction; // "Инвентаризация"
-    QAction* N12;               // "Создать резервную копию базы"
-    QAction* N13;               // "Восстановить из резервной копии"
-    QAction* N17;               // "Настройки"
-    QAction* N4;                // "Выход"
-    QAction* N10;               // "О программе"
+    QAction* barcodesAction;    // "Штрихкоды…", also in the goods list's context menu
+    QAction* labelsAction;      // "Ценники…", the same
+    QAction* shopDetails;       // "Реквизиты магазина…"
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

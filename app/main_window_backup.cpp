@@ -6,15 +6,20 @@
 #include "backup/backup_copy.h"
 #include "backup/restore_command.h"
 #include "catalog/category_commands.h"
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/interaction.h"
+#include "reports/sales_report_window.h"
 #include "sales/receipt_window.h"
 #include "store/app_state.h"
+#include "store/goods_file.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <optional>
 
 void TForm1::N12Click()
 {
@@ -22,8 +27,9 @@ void TForm1::N12Click()
     setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
     const AppState& s = m_ctx.state;
+    BusyWork busy(m_ctx.ui, busytexts::Backup, backup::recordBytes(s.dataDir));
     backup::backUp(s.storage(), s.dataDir, s.Categories, m_ctx.clock,
-                   [this](const QString& text) { m_ctx.ui.message(text); });
+                   [&](const QString& text) { busy.aside([&] { m_ctx.ui.message(text); }); });
 }
 
 void TForm1::N13Click()
@@ -37,11 +43,18 @@ void TForm1::N13Click()
     if (!m_ctx.ui.warnYesNo(QStringLiteral(
             "При восстановлении базы с резервной копии, текущая база будет утеряна! Продолжить?")))
         return;
-    const auto say = [this](const QString& text) { m_ctx.ui.message(text); };
+    // The work: the former data kept, the backup's copies staged, the goods read again.
+    const QString backupDir = QFileInfo(chosen).absolutePath();
+    const qint64 units = backup::recordBytes(s.dataDir) + backup::recordBytes(backupDir) +
+                         QFileInfo(backup::inFolder(backupDir, goodsfile::FileName)).size();
+    std::optional<BusyWork> busy(std::in_place, m_ctx.ui, busytexts::Restore, units);
+    const auto say = [&](const QString& text) { busy->aside([&] { m_ctx.ui.message(text); }); };
     auto restore = backup::Restore::begin(s.storage(), chosen, m_ctx.clock, say);
     if (!restore)
         return;
 
+    // The sales report goes on showing its last build, whose copy of the journal is still to be read.
+    m_windows->form8().readBackCopy();
     backup::Restore::clearState(s);
     // A receipt left open beside the main window must not go on showing the lines just dropped.
     if (m_windows->form6().isVisible())
@@ -61,6 +74,10 @@ void TForm1::N13Click()
         if (tree.complete)
             BitBtn4->setEnabled(true);
     });
+    // Stopped before anything was replaced, the former data are in place; once replaced, the
+    // restore goes to its end.
+    if (replaced)
+        busy->mustFinish();
     Open();
     // The refilled tree chooses the node of the category whose goods the list goes on showing, if it
     // has one; without one, nothing is chosen and the list stays as it is.
@@ -77,5 +94,6 @@ void TForm1::N13Click()
     SaveList();
     restore->finish();
     showTree();
+    busy.reset();
     m_ctx.ui.message(restore->doneMessage());
 }

@@ -4,6 +4,7 @@
 #include "app/windows.h"
 #include "sales/receipt_window.h"
 #include "sales/sale_preparation_dialog.h"
+#include "till/till_window.h"
 
 #include <QPushButton>
 
@@ -21,4 +22,9 @@ void TForm1::BitBtn7Click()
 void TForm1::offerSellByReceipt(bool offered)
 {
     BitBtn7->setVisible(offered);
+}
+
+void TForm1::N21Click()
+{
+    m_windows->till().openBeside();
 }

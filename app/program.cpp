@@ -24,6 +24,11 @@ QString refusal(FolderLock::Taken taken, const QString& dataDir, const QString& 
         .arg(QDir::toNativeSeparators(lockPath));
 }
 
+QString notMade(const QString& path)
+{
+    return QStringLiteral("Программа не запущена: не удалось создать %1").arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 Program::Program(const QString& dataDir, Interaction& ui, const Clock& clock, const QString& supportMail,
@@ -40,14 +45,35 @@ Program::~Program()
 }
 
 std::unique_ptr<Program> Program::start(const QString& dataDir, Interaction& ui, const Clock& clock,
-                                        const QString& supportMail, const QUrl& webPage)
+                                        const QString& supportMail, const QUrl& webPage,
+                                        datafolder::FillWhen fill)
 {
+    // The lock lives in the folder, so a missing folder is made before it is taken; no copy can be
+    // running over a folder that was not there. An existing one is filled only under the lock.
+    const bool missing = datafolder::look(dataDir) == datafolder::Found::Missing;
+    std::optional<datafolder::Prepared> prepared;
+    if (missing)
+        prepared = datafolder::prepare(dataDir, fill);
+    if (prepared && prepared->outcome == datafolder::Prepared::Outcome::Failed) {
+        ui.message(notMade(prepared->failedPath));
+        return nullptr;
+    }
     std::unique_ptr<Program> program(new Program(dataDir, ui, clock, supportMail, webPage));
     const FolderLock::Taken taken = program->m_lock.take();
     if (taken != FolderLock::Taken::Yes) {
         ui.message(refusal(taken, dataDir, program->m_lock.blockingPath()));
         return nullptr;
     }
+    if (!missing) {
+        prepared = datafolder::prepare(dataDir, fill);
+        if (prepared->outcome == datafolder::Prepared::Outcome::Failed) {
+            ui.message(notMade(prepared->failedPath));
+            return nullptr;
+        }
+    }
+    if (prepared->outcome == datafolder::Prepared::Outcome::Filled)
+        ui.message(QStringLiteral("Создана новая база. Данные хранятся в папке\n%1")
+                       .arg(QDir::toNativeSeparators(dataDir)));
     program->m_windows = std::make_unique<Windows>(program->m_context);
     return program;
 }

@@ -2,6 +2,7 @@
 
 #include "app/windows.h"
 #include "common/context.h"
+#include "startup/data_folder.h"
 #include "store/app_state.h"
 #include "store/folder_lock.h"
 
@@ -14,9 +15,12 @@ class Program
 {
 public:
     // Nothing when the folder's lock cannot be taken (another copy runs over it): the user was told, and
-    // nothing in the folder but the lock file was read or written.
+    // nothing in the folder but the lock file was read or written. A folder that is missing (or, when
+    // asked, holds no data file) is first given a new shop's empty files, and the user is told where;
+    // nothing too when that fails.
     static std::unique_ptr<Program> start(const QString& dataDir, Interaction& ui, const Clock& clock,
-                                          const QString& supportMail, const QUrl& webPage);
+                                          const QString& supportMail, const QUrl& webPage,
+                                          datafolder::FillWhen fill = datafolder::FillWhen::Missing);
     ~Program();
 
     AppState& state() { return m_state; }

@@ -4,9 +4,33 @@
 #include "app/windows.h"
 #include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
+#include "sales/receipt_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 #include "stock/stock_taking_window.h"
+#include "till/till_window.h"
+
+namespace {
+
+// The till sells from the main window's price type, on the receipt "Чек" shows.
+void linkTill(Windows& windows)
+{
+    TForm1& main = windows.mainWindow();
+    TillWindow& till = windows.till();
+    TForm6& receipt = windows.receipt();
+    till.setPriceType([&main] { return main.PriceType(); });
+    QObject::connect(&till, &TillWindow::goodsSold, &main, [&main] { main.Load(); });
+    QObject::connect(&till, &TillWindow::receiptChanged, &receipt, [&receipt] {
+        if (receipt.isVisible())
+            receipt.Reload();
+    });
+    QObject::connect(&till, &TillWindow::receiptLeft, &main, [&main](bool waiting) {
+        if (waiting)
+            main.offerSellByReceipt(true);
+    });
+}
+
+} // namespace
 
 void linkWindows(Windows& windows)
 {
@@ -14,6 +38,7 @@ void linkWindows(Windows& windows)
     // The stock report's tree sets the current category; the main tree and list follow it at once.
     QObject::connect(&windows.stockReport(), &TForm12::categoryChosen, &main,
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
+    linkTill(windows);
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
     QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/sale_flow.h"
+#include "app/slip_links.h"
 #include "app/window_links.h"
 #include "catalog/category_add_dialog.h"
 #include "catalog/category_rename_dialog.h"
@@ -22,6 +23,7 @@
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 #include "stock/stock_taking_window.h"
+#include "till/till_window.h"
 
 Windows::Windows(Context& context)
 {
@@ -44,12 +46,14 @@ Windows::Windows(Context& context)
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
+    m_till = new TillWindow(context, owner);
     m_movements = new MovementReportWindow(context, owner);
     m_returns = new ReturnDialog(context, owner);
     m_receiving = new ReceivingWindow(context, owner);
     m_stockTaking = new StockTakingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
+    linkSlip(context, *m_form6, *m_till);
 }
 
 Windows::~Windows() = default;

@@ -20,6 +20,7 @@ class TForm13;
 class TForm14;
 class ReorderWindow;
 class SalesChartWindow;
+class TillWindow;
 class SaleFlow;
 class MovementReportWindow;
 class ReturnDialog;
@@ -49,6 +50,7 @@ class StockTakingWindow;
 // | TForm14          | currency setting      | "Настойки"               | currency()        |
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
+// | TillWindow       | till                  | "Касса"                  | till()            |
 // | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
 // | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
@@ -77,6 +79,7 @@ public:
     TForm14& currency() const { return *m_form14; }
     ReorderWindow& reorder() const { return *m_reorder; }
     SalesChartWindow& salesChart() const { return *m_salesChart; }
+    TillWindow& till() const { return *m_till; }
     MovementReportWindow& movements() const { return *m_movements; }
     ReturnDialog& returns() const { return *m_returns; }
     ReceivingWindow& receiving() const { return *m_receiving; }
@@ -115,6 +118,7 @@ private:
     ReorderWindow* m_reorder;
     SalesChartWindow* m_salesChart;
     SaleFlow* m_saleFlow;
+    TillWindow* m_till;
     MovementReportWindow* m_movements;
     ReturnDialog* m_returns;
     ReceivingWindow* m_receiving;

@@ -41,11 +41,12 @@ GoodsGrid& grid()
     return g;
 }
 
-// The texts copied, as one loop over the listing would build them.
-QString plainText()
+// The texts copied, as one loop over the listing would build them into a buffer of their length.
+QString plainText(qsizetype length = 0)
 {
     const GoodsGrid& g = grid();
     QString out;
+    out.reserve(length);
     for (int r = 0; r <= Rows; ++r) {
         for (int c = 0; c < 5; ++c) {
             out += g.model.cell(r, c);
@@ -60,8 +61,9 @@ QString plainText()
 void CopyFloor(benchmark::State& st)
 {
     grid();
+    const qsizetype length = plainText().size();
     for (auto _ : st)
-        benchmark::DoNotOptimize(plainText().size());
+        benchmark::DoNotOptimize(plainText(length).size());
 }
 BENCHMARK(CopyFloor)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +72,7 @@ void CopyAll(benchmark::State& st)
 {
     const GoodsGrid& g = grid();
     for (auto _ : st)
-        benchmark::DoNotOptimize(tabletext::tabSeparated(gridcommands::selectedRows(g.view)).size());
+        benchmark::DoNotOptimize(tabletext::tabSeparatedRows(gridcommands::selectedRowSource(g.view)).size());
 }
 BENCHMARK(CopyAll)->Unit(benchmark::kMillisecond);
 
@@ -92,10 +94,8 @@ void CsvExport(benchmark::State& st)
     const GoodsGrid& g = grid();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("товары.csv"));
-    for (auto _ : st) {
-        tabletext::Table t = gridcommands::table(g.view);
-        benchmark::DoNotOptimize(tabletext::writeCsv(path, t));
-    }
+    for (auto _ : st)
+        benchmark::DoNotOptimize(tabletext::writeCsvRows(path, gridcommands::rowSource(g.view)));
 }
 BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond);
 

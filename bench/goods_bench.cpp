@@ -37,6 +37,13 @@ namespace {
 const QString Category = QStringLiteral("Молочные");
 const QString SmallCategory = QStringLiteral("Чай");
 
+// The goods orders begun, as the program begins them once its window is painted, and made.
+void ordersMade(AppState& state)
+{
+    state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+    waitForGoodsOrder(state);
+}
+
 // A data folder of `count` goods spread over the categories of benchCategory.
 struct GoodsFolder
 {
@@ -164,7 +171,7 @@ void Load(benchmark::State& st)
     WindowFixture f(folder(int(st.range(0))).dir.path());
     f.state.CurrentCategory = Category;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -178,7 +185,7 @@ void LoadAfterEdits(benchmark::State& st, qint64 every)
     TForm1& form = f.windows.form1();
     f.state.CurrentCategory = Category;
     form.Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     int round = 0;
     for (auto _ : st) {
         st.PauseTiming();
@@ -189,7 +196,7 @@ void LoadAfterEdits(benchmark::State& st, qint64 every)
         form.Load();
         // An order still being made after the list is shown is not part of the next round.
         st.PauseTiming();
-        waitForGoodsOrder(f.state);
+        ordersMade(f.state);
         st.ResumeTiming();
     }
 }
@@ -211,8 +218,9 @@ void makeOrdersOf(benchmark::State& st, const QString& dataDir)
     goodsfile::Open(state);
     for (auto _ : st) {
         GoodsOrder order;
-        benchmark::DoNotOptimize(
-            order.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+        benchmark::DoNotOptimize(order.codes(
+            state.GoodsTable, state.GoodsCount, nullptr, [](const GoodsItem&) { return true; },
+            GoodsOrder::StockReport));
         order.wait();
     }
 }
@@ -232,7 +240,7 @@ void ListRows(benchmark::State& st)
     goodsfile::Open(state);
     state.CurrentCategory = Category;
     benchmark::DoNotOptimize(goodsListing(state).size());
-    waitForGoodsOrder(state);
+    ordersMade(state);
     for (auto _ : st)
         benchmark::DoNotOptimize(goodsListing(state).size());
 }
@@ -242,7 +250,7 @@ void ClickCategory(benchmark::State& st, const QString& category)
 {
     WindowFixture f(folder(int(st.range(0))).dir.path());
     TForm1& form = f.windows.form1();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st) {
         st.PauseTiming();
         f.state.CurrentCategory = category == Category ? SmallCategory : Category;
@@ -385,8 +393,10 @@ void ShopClickLarge(benchmark::State& st, bool atStart)
         auto f = std::make_unique<WindowFixture>(dir);
         TForm1& form = f->windows.form1();
         benchmark::DoNotOptimize(form.grab().width());
+        // The orders begin once the window is painted, as in the program's event loop.
+        QCoreApplication::processEvents();
         if (!atStart)
-            waitForGoodsOrder(f->state);
+            ordersMade(f->state);
         st.ResumeTiming();
         f->state.CurrentCategory = Category;
         form.Load();
@@ -419,7 +429,7 @@ void ShopLoadSmall(benchmark::State& st)
     WindowFixture f(shopFolder(int(st.range(0))));
     f.state.CurrentCategory = ShopSmallCategory;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -430,7 +440,7 @@ void ShopLoadLarge(benchmark::State& st)
     WindowFixture f(shopFolder(int(st.range(0))));
     f.state.CurrentCategory = Category;
     f.windows.form1().Load();
-    waitForGoodsOrder(f.state);
+    ordersMade(f.state);
     for (auto _ : st)
         f.windows.form1().Load();
 }
@@ -501,9 +511,29 @@ void ShopFirstList(benchmark::State& st)
     }
 }
 
+// The event thread's part of beginning the background orders once the window is painted: the copy
+// of the listed texts and the goods grouped by category.
+void ShopBeginOrders(benchmark::State& st)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        malloc_trim(0);
+        auto state = std::make_unique<AppState>(dir, fileStorage(dir));
+        goodsfile::Open(*state);
+        st.ResumeTiming();
+        state->goodsOrder.prepare(state->GoodsTable, state->GoodsCount);
+        // Making the orders and giving the memory back are not part of it.
+        st.PauseTiming();
+        state.reset();
+        st.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(ShopFirstList)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ShopBeginOrders)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace {
 
@@ -522,7 +552,7 @@ std::unique_ptr<WindowFixture> startedOn(const QString& dir, const QString& cate
     auto f = std::make_unique<WindowFixture>(dir);
     f->state.chooseCategory(category);
     f->windows.form1().Load();
-    waitForGoodsOrder(f->state);
+    ordersMade(f->state);
     f->windows.form1().Load();
     return f;
 }

@@ -251,6 +251,24 @@ void BM_SalesReportKeptAfterClose(benchmark::State& state)
     state.counters["data_MB"] = double(j.bytes) / 1e6;
 }
 
+// A reopening after the window was closed: the copy read back until the last build is painted again.
+void BM_SalesReportReopenShown(benchmark::State& state)
+{
+    const Journal& j = journal();
+    WindowFixture f(j.dir.path());
+    TForm8 window(f.context, nullptr);
+    control<QDateEdit>(window, "DateTimePicker1").setDate(FirstDay);
+    control<QDateEdit>(window, "DateTimePicker2").setDate(LastDay);
+    window.show();
+    window.build();
+    for (auto _ : state) {
+        window.close();
+        window.prepareOpening();
+        window.show();
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+}
+
 // The sales chart's per-day series over the same journal and range as the report above.
 void BM_SalesSeries(benchmark::State& state)
 {
@@ -311,7 +329,8 @@ void BM_StockReportInGoodsOrder(benchmark::State& state)
 {
     const std::vector<GoodsItem> table = goodsTable();
     GoodsOrder order;
-    order.codes(table, qint32(table.size()), [](const GoodsItem&) { return true; });
+    order.codes(
+        table, qint32(table.size()), nullptr, [](const GoodsItem&) { return true; }, GoodsOrder::StockReport);
     order.wait();
     size_t listed = 0;
     for (auto _ : state) {
@@ -361,6 +380,7 @@ BENCHMARK(BM_SalesReportOneInHundred)->Unit(benchmark::kMillisecond)->MinTime(2)
 BENCHMARK(BM_SalesReportShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportStrikeOutShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesReportKeptAfterClose)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SalesReportReopenShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesSeries)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SalesChartShown)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StockPlainPass)->Unit(benchmark::kMillisecond);

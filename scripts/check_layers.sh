@@ -11,8 +11,11 @@ qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_6
 # store holds the intents of the sale and the restore).
 declare -A core_uses=(
   [store]=""
-  [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports stock" [settings]="store"
-  [startup]="store sales backup stock" [files]="store sales backup stock"
+  [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports barcodes stock" [settings]="store"
+  [startup]="store sales backup stock" [files]="store sales backup barcodes stock"
+  [slip]="store sales settings"
+  [barcodes]="store settings"
+  [till]="store sales barcodes"
   [stock]="store reports"
 )
 failed=0

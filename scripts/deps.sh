@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building, running and testing Skladix need, where missing.
+# Installs the Debian/Ubuntu packages that building, running, testing and packaging Skladix need, where
+# missing.
 # With --fuzz also clang and its libFuzzer runtime, which only the fuzz programs need.
 set -euo pipefail
 
@@ -8,6 +9,8 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils clang-format-14 clang-tidy-14 git
+  dpkg-dev file lintian
+  libzint-dev zbar-tools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)

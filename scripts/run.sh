@@ -16,4 +16,5 @@ install -Dm644 "$prefix/share/applications/skladix.desktop" "$data_home/applicat
 install -Dm644 "$prefix/share/icons/hicolor/scalable/apps/skladix.svg" \
   "$data_home/icons/hicolor/scalable/apps/skladix.svg"
 cd "$prefix"
-exec "$prefix/skladix"
+# A program folder that holds no data file yet is a new shop: the program gives it empty data files.
+exec "$prefix/skladix" --init

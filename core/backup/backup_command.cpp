@@ -6,6 +6,7 @@
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "store/storage.h"
+#include "store/work_progress.h"
 
 #include <QDir>
 #include <QStringList>
@@ -73,14 +74,18 @@ std::optional<QString> backUp(const Storage& storage, const QString& dataDir,
         return std::nullopt;
     }
 
-    // Each failure is said before the next copy starts.
+    // Each failure is said before the next copy starts. A copy the user stopped is no failure: the
+    // half-made folder goes at once, as the next start would take it.
     const auto sayFailure = [&](const std::optional<QString>& failure) {
-        if (failure)
+        if (failure && !work::stopped())
             say(*failure);
+        return !work::stopped();
     };
-    sayFailure(storage.backUpGoods(backupDir));
-    sayFailure(Save_list_back(tree, backupDir));
-    sayFailure(storage.backUpJournal(backupDir));
+    if (!sayFailure(storage.backUpGoods(backupDir)) || !sayFailure(Save_list_back(tree, backupDir)) ||
+        !sayFailure(storage.backUpJournal(backupDir)) || !sayFailure(storage.backUpBarcodes(backupDir))) {
+        removeHalfMade(dataDir);
+        return std::nullopt;
+    }
 
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),

@@ -27,6 +27,8 @@ std::optional<QString> Save_extra_back(const QString& dataDir, const QString& ba
 // folder named from the clock; a failed copy is said and the backup goes on. The marker takes the clock as it
 // stands after the copies, since the step messages may have taken some seconds. The last message says where
 // the backup went, or that it failed; the backup folder, or nothing when the marker could not be written.
+// The copies count their bytes to the work in hand; stopped there, the backup says nothing more and
+// leaves no folder of its own.
 std::optional<QString> backUp(const Storage& storage, const QString& dataDir,
                               const categoryfile::Forest& tree, const Clock& clock, const Say& say);
 

@@ -1,5 +1,6 @@
 #include "backup/backup_copy.h"
 
+#include "barcodes/barcode_file.h"
 #include "stock/movement_log.h"
 #include "stock/receiving_file.h"
 #include "store/category_file.h"
@@ -8,6 +9,7 @@
 #include "store/goods_file.h"
 #include "store/line_reader.h"
 #include "store/sales_journal.h"
+#include "store/work_progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +62,7 @@ bool copyRecords(const QString& source, const QString& target, int recordSize, c
         for (qint64 left = wholeBytes; left > 0;) {
             const qint64 batch = qMin(left, RecordsPerBatch * recordSize);
             const auto bytes = fileio::read(in, batch);
-            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch)
+            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch || !work::advance(batch))
                 return false;
             left -= batch;
         }
@@ -137,14 +139,28 @@ void removeHalfMade(const QString& dataDir)
             continue;
         // Only what a backup writes, and the marker last, so that a kill here leaves the folder known.
         bool removed = true;
-        for (const QString& name :
-             {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName, MarkerFile})
+        for (const QString& name : {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
+                                    barcodefile::FileName, MarkerFile})
             removed = fileio::remove(inFolder(folder, name)) && removed;
         for (const RecordFile& extra : extraFiles())
             removed = fileio::remove(inFolder(folder, extra.name)) && removed;
         if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
             fileio::syncFolder(root);
     }
+}
+
+qint64 recordBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    std::vector<QString> names{goodsfile::FileName, salesjournal::FileName};
+    for (const RecordFile& extra : extraFiles())
+        names.push_back(extra.name);
+    for (const QString& name : names) {
+        const QString path = inFolder(folder, name);
+        if (filekind::isRegular(path))
+            bytes += QFileInfo(path).size();
+    }
+    return bytes;
 }
 
 const std::vector<RecordFile>& extraFiles()

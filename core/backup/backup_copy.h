@@ -46,6 +46,8 @@ inline QString inFolder(const QString& folder, const QString& fileName)
 using WriterWrap = std::function<fileio::ContentWriter(const fileio::ContentWriter&)>;
 
 // Copies every whole record of the source in order; bytes after the last whole record are left out.
+// Each batch counts its bytes to the work in hand (store/work_progress), and a stop asked for fails the
+// copy like any other failure.
 // The copy is written beside the target and renamed over it only when complete and on disk, so a
 // failure at any point leaves the target as it was. False when the source cannot be read or the
 // target cannot be written, or either is not a regular file.
@@ -71,6 +73,10 @@ bool unmarkInProgress(const QString& backupDir);
 // At start-up: the backup folders in Back_UP that carry the in-progress file lose the files a backup
 // writes, and go when nothing else is left in them. Symbolic links are never followed.
 void removeHalfMade(const QString& dataDir);
+
+// The bytes of the record files in a folder: the units of work of a backup or a restore, which count
+// what they copy.
+qint64 recordBytes(const QString& folder);
 
 // True when both paths name the same folder, however they are spelt.
 bool sameFolder(const QString& a, const QString& b);

@@ -9,6 +9,7 @@
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "store/storage.h"
+#include "store/work_progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,8 @@ std::optional<Restore> Restore::begin(Storage& storage, const QString& markerPat
     const QDateTime now = clock.now();
     const auto keptIn = storage.keepForRestore(dateText(now), timeText(now));
     if (!keptIn) {
+        if (work::stopped())
+            return std::nullopt;
         say(QStringLiteral("Восстановление отменено: не удалось сохранить текущую базу "
                            "в резервную копию"));
         return std::nullopt;
@@ -88,7 +91,14 @@ std::optional<Restore> Restore::begin(Storage& storage, const QString& markerPat
 
 void Restore::clearState(AppState& s)
 {
+    // A million goods take a while to let go: beside the work in hand's event loop.
+    std::vector<GoodsItem> former;
+    former.swap(s.GoodsTable);
     s.clearGoods();
+    work::await([&] {
+        std::vector<GoodsItem>().swap(former);
+        return true;
+    });
     s.Receipt.clear();
     s.SaleRows.reset();
 }
@@ -99,13 +109,25 @@ bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
     if (storage.isStoredData(m_backupDir))
         return true;
     storage.dropStaged();
-    if (const auto failure = storage.stageGoods(m_backupDir))
-        say(*failure);
+    // A copy the user stopped is no failure to tell of.
+    const auto sayFailure = [&](const std::optional<QString>& failure) {
+        if (failure && !work::stopped())
+            say(*failure);
+    };
+    sayFailure(storage.stageGoods(m_backupDir));
     const auto tree = Open_list_back(m_backupDir);
     if (tree)
         storage.stageTree(tree->nodes);
-    if (const auto failure = storage.stageJournal(m_backupDir))
-        say(*failure);
+    sayFailure(storage.stageJournal(m_backupDir));
+    sayFailure(storage.stageBarcodes(m_backupDir));
+    if (work::stopped()) {
+        // Stopped before anything was replaced: the stored data stay, and so does nothing of the restore.
+        storage.dropStaged();
+        // Marked half-made first, so that a removal cut off is finished by the next start.
+        if (filekind::isOwnFolder(m_keptIn) && markInProgress(m_keptIn))
+            QDir(m_keptIn).removeRecursively();
+        return false;
+    }
     if (const auto failure = storage.replaceByStaged({m_backupDir, m_keptIn, m_stamp})) {
         say(*failure);
         return false;

@@ -20,7 +20,7 @@ public:
     // Reads the chosen marker, checks the backup in its folder and keeps the stored data in a backup of
     // their own. Nothing when the restore stops here: silently for a marker that cannot be read, with the
     // message said otherwise (a sale or a restore left unsettled is among the reasons: only the next
-    // start settles it). Nothing has been changed then.
+    // start settles it), and silently when the user stopped the keeping. Nothing has been changed then.
     static std::optional<Restore> begin(Storage& storage, const QString& markerPath, const Clock& clock,
                                         const Say& say);
 
@@ -33,7 +33,9 @@ public:
     // every staged part in place at once (the files behind Restore.intent), and treeRead is handed the
     // tree read, unless its file could not be opened. False when the store holds its former data (the
     // reason said): the tree was not handed over then. A marker beside the stored data themselves
-    // names them as their own copies: then nothing is copied or read.
+    // names them as their own copies: then nothing is copied or read. The copies count their bytes to
+    // the work in hand; stopped there, nothing is replaced, the staged copies and the kept backup go,
+    // and false is returned without a word. Once the store replaces, the restore runs to its end.
     using TreeRead = std::function<void(const categoryfile::ReadResult&)>;
     bool copyBack(const Say& say, const TreeRead& treeRead);
 

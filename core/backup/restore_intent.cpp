@@ -1,6 +1,7 @@
 #include "backup/restore_intent.h"
 
 #include "backup/backup_copy.h"
+#include "barcodes/barcode_file.h"
 #include "store/category_file.h"
 #include "store/file_copy.h"
 #include "store/file_io.h"
@@ -58,7 +59,7 @@ int recordSizeOf(const QString& fileName)
     for (const backup::RecordFile& extra : backup::extraFiles())
         if (fileName == extra.name)
             return extra.recordSize;
-    return 0; // the tree file is copied whole
+    return 0; // the tree file and the barcodes are copied whole
 }
 
 bool putBack(const QString& dataDir, const QString& keptDir, const QString& fileName)
@@ -77,7 +78,8 @@ bool putBack(const QString& dataDir, const QString& keptDir, const QString& file
 const std::vector<QString>& dataFiles()
 {
     static const std::vector<QString> names = [] {
-        std::vector<QString> all{goodsfile::FileName, categoryfile::FileName, salesjournal::FileName};
+        std::vector<QString> all{goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
+                                 barcodefile::FileName};
         for (const backup::RecordFile& extra : backup::extraFiles())
             all.push_back(extra.name);
         return all;

@@ -4,10 +4,10 @@
 
 GoodsListing goodsListing(const AppState& state)
 {
-    const QString& category = state.CurrentCategory;
-    const bool none = state.noCurrentCategory;
+    if (state.noCurrentCategory)
+        return {};
     return listing(state.goodsOrder, GoodsOrder::GoodsList, state.GoodsTable, state.GoodsCount,
-                   [&](const GoodsItem& item) { return !none && item.Category == category; });
+                   &state.CurrentCategory, [](const GoodsItem&) { return true; });
 }
 
 void waitForGoodsOrder(const AppState& state)

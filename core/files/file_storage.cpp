@@ -5,6 +5,8 @@
 #include "backup/restore_command.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
+#include "barcodes/barcode_file.h"
+#include "sales/receipt_number.h"
 #include "sales/sale_intent.h"
 #include "stock/movement_log.h"
 #include "stock/receiving_file.h"
@@ -109,10 +111,10 @@ std::unique_ptr<Storage::GoodsRewrite> FileStorage::rewriteGoodsBatch(AppState& 
     return std::make_unique<FileGoodsRewrite>(m_dataDir, state);
 }
 
-// One line: the intent on disk, the stock lowered and rewritten, the journal record appended, the
-// intent removed. When a write fails, both files go back as they were before the line, and so does
-// the stock in memory.
-void FileStorage::sellLine(AppState& state, const SaleLine& line)
+// One line: the intent on disk, the receipt's number (with its first line), the stock lowered and
+// rewritten, the journal record appended, the intent removed. When a write fails, the files go back
+// as they were before the line, and so does the stock in memory.
+void FileStorage::sellLine(AppState& state, const SaleLine& line, qint64 receipt)
 {
     GoodsItem& item = state.item(line.code);
     const auto stored = recordAt(m_dataDir + u'/' + goodsfile::FileName,
@@ -130,7 +132,8 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
                                     line.stockAfter,
                                     journalBefore,
                                     stored ? goodsfile::storedCount(stored->constData()) : 0,
-                                    recordfile::length(movementlog::path(m_dataDir))};
+                                    recordfile::length(movementlog::path(m_dataDir)),
+                                    receipt};
     Movement movement = line.movement;
     if (movement.document.isEmpty())
         movement.document = QString::number(qMax<qint64>(journalBefore, 0) / salesjournal::RecordSize + 1);
@@ -142,6 +145,9 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
     item.Qty = line.stockAfter;
     state.EditCode = line.code;
     try {
+        if (receipt > 0 && !receiptnumber::setLast(m_dataDir, receipt))
+            throw SkladixError(QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1")
+                                   .arg(receiptnumber::FileName));
         goodsfile::Reg(m_dataDir, state);
         // The journal's record last: a whole one is what says the line was sold.
         recordfile::append(movementlog::path(m_dataDir), movementlog::RecordSize,
@@ -170,10 +176,18 @@ Storage::Sold FileStorage::sell(AppState& state, const std::vector<SaleLine>& li
                 .arg(saleintent::FileName));
     if (const auto blocked = stockBlocked())
         throw SkladixError(*blocked);
+    const auto lastReceipt = receiptnumber::last(m_dataDir);
+    if (!lastReceipt)
+        throw SkladixError(QStringLiteral("Продажа невозможна: файл %1 не содержит номера последнего чека. "
+                                          "Исправьте или удалите его")
+                               .arg(receiptnumber::FileName));
     Sold sold;
     try {
-        for (; sold.lines < lines.size(); ++sold.lines)
-            sellLine(state, lines[sold.lines]);
+        // The receipt takes its number with its first line.
+        for (; sold.lines < lines.size(); ++sold.lines) {
+            sellLine(state, lines[sold.lines], sold.lines == 0 ? *lastReceipt + 1 : 0);
+            sold.receipt = *lastReceipt + 1;
+        }
     } catch (const LineFailure& failure) {
         sold.failure = failure.text;
     }
@@ -328,6 +342,78 @@ void FileStorage::finishRestore()
 {
     if (m_restoreIntentWritten && restoreintent::remove(m_dataDir))
         m_restoreIntentWritten = false;
+}
+
+std::optional<QString> FileStorage::loadBarcodes()
+{
+    auto read = barcodefile::read(m_dataDir + u'/' + barcodefile::FileName);
+    m_barcodes = std::move(read.index);
+    m_barcodesUnread = read.status == barcodefile::Read::Status::Damaged;
+    if (!m_barcodesUnread)
+        return std::nullopt;
+    return QStringLiteral("Ошибка при загрузке штрихкодов: файл %1 повреждён или не прочитан полностью")
+        .arg(barcodefile::FileName);
+}
+
+std::optional<qint32> FileStorage::barcodeOwner(const QString& barcode) const
+{
+    return m_barcodes.owner(barcode);
+}
+
+std::vector<QString> FileStorage::barcodesOf(qint32 code) const
+{
+    return m_barcodes.of(code);
+}
+
+void FileStorage::storeBarcodes(const BarcodeIndex& changed)
+{
+    if (m_barcodesUnread)
+        throw SkladixError(QStringLiteral("Штрихкоды не изменены: файл %1 повреждён и не был прочитан")
+                               .arg(barcodefile::FileName));
+    if (!barcodefile::write(m_dataDir + u'/' + barcodefile::FileName, changed))
+        throw SkladixError(
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(barcodefile::FileName));
+    m_barcodes = changed;
+}
+
+void FileStorage::attachBarcode(qint32 code, const QString& barcode)
+{
+    BarcodeIndex changed = m_barcodes;
+    if (changed.attach(code, barcode))
+        storeBarcodes(changed);
+}
+
+void FileStorage::detachBarcode(const QString& barcode)
+{
+    BarcodeIndex changed = m_barcodes;
+    if (changed.detach(barcode))
+        storeBarcodes(changed);
+}
+
+std::optional<QString> FileStorage::backUpBarcodes(const QString& backupDir) const
+{
+    const QString source = m_dataDir + u'/' + barcodefile::FileName;
+    const QString copy = backup::inFolder(backupDir, barcodefile::FileName);
+    // A folder of the same second used again keeps no copy of barcodes that are gone since.
+    if (filekind::of(source) == filekind::Kind::Missing &&
+        (!filekind::isRegular(copy) || fileio::remove(copy)))
+        return std::nullopt;
+    if (!m_barcodesUnread && filekind::isRegular(source) && barcodefile::write(copy, m_barcodes))
+        return std::nullopt;
+    return QStringLiteral("Ошибка при создании резервной копии штрихкодов");
+}
+
+std::optional<QString> FileStorage::stageBarcodes(const QString& backupDir)
+{
+    const QString source = backup::inFolder(backupDir, barcodefile::FileName);
+    if (filekind::of(source) == filekind::Kind::Missing)
+        return std::nullopt;
+    const auto read = barcodefile::read(source);
+    if (read.status == barcodefile::Read::Status::Read &&
+        filekind::isRegularOrMissing(m_dataDir + u'/' + barcodefile::FileName) &&
+        barcodefile::write(restoreintent::stagedPath(m_dataDir, barcodefile::FileName), read.index))
+        return std::nullopt;
+    return QStringLiteral("Ошибка при восстановлении с резервной копии штрихкодов");
 }
 
 std::optional<QString> FileStorage::stockBlocked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcodes/barcode_index.h"
 #include "store/storage.h"
 
 #include <QString>
@@ -42,18 +43,29 @@ public:
     std::optional<QString> replaceByStaged(const RestoreFrom& from) override;
     void finishRestore() override;
 
+    std::optional<QString> loadBarcodes() override;
+    std::optional<qint32> barcodeOwner(const QString& barcode) const override;
+    std::vector<QString> barcodesOf(qint32 code) const override;
+    void attachBarcode(qint32 code, const QString& barcode) override;
+    void detachBarcode(const QString& barcode) override;
+    std::optional<QString> backUpBarcodes(const QString& backupDir) const override;
+    std::optional<QString> stageBarcodes(const QString& backupDir) override;
     void changeStock(AppState& state, const StockChange& change) override;
     std::optional<std::vector<Movement>> readMovements() const override;
     std::optional<std::vector<ReceivingLine>> readReceivings() const override;
 
 private:
-    void sellLine(AppState& state, const SaleLine& line);
+    void sellLine(AppState& state, const SaleLine& line, qint64 receipt);
 
     QString m_dataDir;
     // A sale line that failed could not be taken back in the files: no sale runs until the next
     // start settles it.
     bool m_saleUnsettled = false;
     bool m_restoreIntentWritten = false;
+
+    void storeBarcodes(const BarcodeIndex& changed);
+    BarcodeIndex m_barcodes; // as Barcodes.db holds them
+    bool m_barcodesUnread = false;
     // The same for a change of the stock.
     bool m_stockUnsettled = false;
     // Why no change of the stock may start now, or nothing.

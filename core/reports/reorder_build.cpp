@@ -2,6 +2,7 @@
 
 #include "reports/reorder_texts.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -34,7 +35,10 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
 {
     Report report;
     std::map<QString, Group> bySupplier; // exact supplier text; ordered by collation below
+    work::expect(goodsCount - 1);
     for (qint32 c = 1; c < goodsCount && size_t(c) < goodsTable.size(); ++c) {
+        if (!work::record(c - 1))
+            return {};
         const GoodsItem& item = goodsTable[size_t(c)];
         if (item.Category == GoodsItem::DeletedMark)
             continue;

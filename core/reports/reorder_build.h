@@ -47,7 +47,8 @@ struct Report
 };
 
 // Goods 1 .. goodsCount - 1 of the table, deleted goods left out; with selectedGroupOnly only those
-// of `category`. An item without any minimum stock is not watched and is left out.
+// of `category`. An item without any minimum stock is not watched and is left out. The goods count to
+// the work in hand: stopped there, an empty report is returned (work::stopped() says so).
 Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool selectedGroupOnly,
              const QString& category, const QString& currency);
 

@@ -3,6 +3,7 @@
 #include "reports/record_text.h"
 #include "store/cp1251.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 
 #include <algorithm>
 #include <array>
@@ -197,15 +198,31 @@ std::optional<Figures> figures(const char* record, double sum)
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale)
 {
+    // A step at a time, so that a long read shows its progress and can be stopped. Stopped by the
+    // user: the caller sees it in work::stopped() and drops what was read.
+    const qsizetype count = records.size() / RecordSize;
+    work::expect(count);
+    for (qsizetype from = 0; from < count; from += work::RecordsPerStep) {
+        if (!work::advance(from == 0 ? 0 : work::RecordsPerStep))
+            return std::nullopt;
+        if (const auto stoppedAfter =
+                read(records, from, std::min(count, from + work::RecordsPerStep), filter, onSale))
+            return stoppedAfter;
+    }
+    return std::nullopt;
+}
+
+std::optional<qsizetype> read(const QByteArray& records, qsizetype from, qsizetype to, const Filter& filter,
+                              const std::function<void(const Sale&)>& onSale)
+{
     const Date start = dateOf(filter.start);
     const Date end = dateOf(filter.end);
     ShownValues shown;
     // A group text the journal cannot hold matches no record.
     const bool groupStorable = cp1251::representable(filter.group) == filter.group;
     const QByteArray group = cp1251::encode(filter.group);
-    const qsizetype count = records.size() / RecordSize;
     const char* const base = records.constData();
-    for (qsizetype p = 0; p < count; ++p) {
+    for (qsizetype p = from; p < to; ++p) {
         const char* record = base + p * RecordSize;
         const recordtext::Field date = recordtext::field(record, journalrecord::SaleDate);
         if (date.size > 0 && date.data[0] == '_')

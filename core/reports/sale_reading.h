@@ -58,8 +58,12 @@ double shownValue(double v);
 std::optional<double> shownProduct(recordtext::Field a, recordtext::Field b);
 
 // Calls onSale for each counted sale in journal order. Returns the number of records read when reading
-// stopped at a record whose date is not a date, or nothing when every record was read.
+// stopped at a record whose date is not a date, or nothing when every record was read. The records
+// count to the work in hand (store/work_progress): stopped there, reading ends and nothing is returned.
 std::optional<qsizetype> read(const QByteArray& records, const Filter& filter,
+                              const std::function<void(const Sale&)>& onSale);
+// The same over the records at positions from..to - 1 only; a stop is counted from the first record.
+std::optional<qsizetype> read(const QByteArray& records, qsizetype from, qsizetype to, const Filter& filter,
                               const std::function<void(const Sale&)>& onSale);
 
 } // namespace salereading

@@ -58,8 +58,15 @@ inline const QString NoJournalMessage = QStringLiteral(
 // Builds the report over the journal's records (nothing when the journal could not be read).
 Report build(std::optional<QByteArray> journal, const Query& query);
 
-// Reads the stored journal, makes it the new SaleRows copy and builds the report over it. The former
-// copy is let go before reading, so that two journals are never held at once.
+// Reads the stored journal, makes it the new SaleRows copy and builds the report over it. The records
+// count to the work in hand; stopped there, SaleRows keeps its former copy and an empty report is
+// returned (work::stopped() says so).
 Report build(const Storage& storage, SaleRowTable& saleRows, const Query& query);
+
+// The report again after the sale at this position was struck out in the journal: built over the
+// SaleRows copy, that record marked in it as the journal now holds it. The journal is not read again:
+// while the report is open nothing else writes it, and the strike-out found the record unchanged. The
+// copy should be held by nothing else (the former report let go), or it is copied first.
+Report rebuildStruckOut(SaleRowTable& saleRows, qint32 position, const Query& query);
 
 } // namespace salesreport

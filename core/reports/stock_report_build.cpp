@@ -2,6 +2,7 @@
 
 #include "store/numbers.h"
 #include "store/stock_amount.h"
+#include "store/work_progress.h"
 
 namespace stockreport {
 
@@ -40,7 +41,10 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
     double purchaseTotal = 0;
     double retailTotal = 0;
     // The totals are summed in code order.
+    work::expect(goodsCount - 1);
     for (qint32 c = 1; c < goodsCount && size_t(c) < goodsTable.size(); ++c) {
+        if (!work::record(c - 1))
+            return {};
         const GoodsItem& item = goodsTable[size_t(c)];
         if (selectedGroupOnly && item.Category != category)
             continue;
@@ -60,7 +64,8 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
         listed[size_t(c)] = true;
     }
     const auto keep = [&](const GoodsItem& item) { return listed[size_t(&item - goodsTable.data())]; };
-    report.listing = order ? listing(*order, GoodsOrder::StockReport, goodsTable, goodsCount, keep)
+    report.listing = order ? listing(*order, GoodsOrder::StockReport, goodsTable, goodsCount,
+                                     selectedGroupOnly ? &category : nullptr, keep)
                            : sortedListing(GoodsOrder::StockReport, goodsTable, goodsCount, keep);
     report.purchaseText = numbers::fixed2(purchaseTotal) + u' ' + currency;
     report.retailText = numbers::fixed2(retailTotal) + u' ' + currency;

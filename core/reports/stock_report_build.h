@@ -28,7 +28,8 @@ struct Report
 QString amountText(const GoodsCells& cells);
 
 // Goods 1 .. goodsCount - 1 of the table; with selectedGroupOnly only those of `category`. With the
-// goods order of the table, the rows are taken in its order where it is ready.
+// goods order of the table, the rows are taken in its order where it is ready. The goods count to the
+// work in hand: stopped there, an empty report is returned (work::stopped() says so).
 Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool selectedGroupOnly,
              const QString& category, const QString& currency, GoodsOrder* order = nullptr);
 

@@ -6,7 +6,6 @@
 #include "store/journal_record.h"
 #include "store/numbers.h"
 
-#include <limits>
 #include <map>
 #include <vector>
 
@@ -31,7 +30,7 @@ bool keepsWholePart(const QString& text, qsizetype chars)
     return comma >= 0 && comma <= chars;
 }
 
-QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<qint64>& stock)
+QString lineProblem(const AppState& state, const ReceiptLine& line, std::map<qint32, qint64>& stock)
 {
     const auto code = numbers::parseWhole(line.Code);
     if (!code || *code < 1 || *code >= state.GoodsCount || size_t(*code) >= state.GoodsTable.size())
@@ -40,14 +39,15 @@ QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<
     const auto qty = numbers::parseWhole(line.Qty);
     if (!qty)
         return QStringLiteral("количество «%1» не является целым числом").arg(line.Qty);
-    qint64& onHand = stock[size_t(*code)];
-    if (onHand == std::numeric_limits<qint64>::min()) {
+    auto known = stock.find(qint32(*code));
+    if (known == stock.end()) {
         const auto stored = numbers::parseWhole(item.Qty);
         if (!stored)
             return QStringLiteral("остаток «%1» товара «%2» не является целым числом")
                 .arg(item.Qty, item.Name);
-        onHand = *stored;
+        known = stock.emplace(qint32(*code), *stored).first;
     }
+    qint64& onHand = known->second;
     onHand -= *qty;
     const QString newStock = QString::number(onHand);
     if (newStock.size() > StockChars)
@@ -73,8 +73,8 @@ QString lineProblem(const AppState& state, const ReceiptLine& line, std::vector<
 
 std::optional<QString> check(const AppState& state)
 {
-    // Stock as the lines before have left it, per code; unset until a line names the code.
-    std::vector<qint64> stock(state.GoodsTable.size(), std::numeric_limits<qint64>::min());
+    // Stock as the lines before have left it, of the codes they named: a receipt names few of the goods.
+    std::map<qint32, qint64> stock;
     for (size_t i = 0; i < state.Receipt.size(); ++i) {
         const QString problem = lineProblem(state, state.Receipt[i], stock);
         if (!problem.isEmpty())
@@ -119,11 +119,16 @@ std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& s
 
 } // namespace
 
-void commit(AppState& state, const QString& saleDate, const QString& saleTime)
+void commit(AppState& state, const QString& saleDate, const QString& saleTime, const QString& received)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
     const Storage::Sold sold = state.storage().sell(state, saleLines(state, saleDate, saleTime));
+    if (sold.lines > 0)
+        state.lastSold = {sold.receipt,
+                          saleDate,
+                          {state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines)},
+                          received};
     state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines));
     if (!sold.failure)
         return;

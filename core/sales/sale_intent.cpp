@@ -1,5 +1,6 @@
 #include "sales/sale_intent.h"
 
+#include "sales/receipt_number.h"
 #include "stock/movement_log.h"
 #include "stock/record_file.h"
 #include "store/cp1251.h"
@@ -20,6 +21,7 @@ const QByteArray Magic("SKLXSALE 1");
 // A sound intent is a few short lines; no more than this is ever read of one.
 constexpr qint64 MaxIntentBytes = 4096;
 const QByteArray End("end");
+const QByteArray Receipt("receipt ");
 
 QString path(const QString& dataDir)
 {
@@ -65,6 +67,28 @@ bool restoreJournal(const QString& dataDir, const Intent& intent)
     return fileio::truncate(journal, intent.journalLength);
 }
 
+// Receipt.number as before the receipt's first line.
+bool restoreNumber(const QString& dataDir, const Intent& intent)
+{
+    if (intent.receipt == 0)
+        return true;
+    const auto last = receiptnumber::last(dataDir);
+    if (!last)
+        return false;
+    return *last != intent.receipt || receiptnumber::setLast(dataDir, intent.receipt - 1);
+}
+
+// Receipt.number as after the receipt's first line.
+bool keepNumber(const QString& dataDir, const Intent& intent)
+{
+    if (intent.receipt == 0)
+        return true;
+    const auto last = receiptnumber::last(dataDir);
+    if (!last)
+        return false;
+    return *last >= intent.receipt || receiptnumber::setLast(dataDir, intent.receipt);
+}
+
 } // namespace
 
 QByteArray encode(const Intent& intent)
@@ -72,20 +96,35 @@ QByteArray encode(const Intent& intent)
     return Magic + '\n' + QByteArray::number(intent.code) + '\n' + cp1251::encode(intent.stockBefore) + '\n' +
            cp1251::encode(intent.stockAfter) + '\n' + QByteArray::number(intent.journalLength) + '\n' +
            QByteArray::number(intent.storedCountBefore) + '\n' + QByteArray::number(intent.logLength) + '\n' +
-           End + '\n';
+           (intent.receipt > 0 ? Receipt + QByteArray::number(intent.receipt) + '\n' : QByteArray()) + End +
+           '\n';
 }
 
 std::optional<Intent> decode(const QByteArray& bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
+    // The receipt's number is a line of its own, only on a receipt's first line, just before the end.
+    qint64 receipt = 0;
+    if (lines.size() >= 3 && lines[lines.size() - 3].startsWith(Receipt)) {
+        bool receiptOk = false;
+        receipt = lines[lines.size() - 3].mid(Receipt.size()).toLongLong(&receiptOk);
+        if (!receiptOk || receipt < 1)
+            return std::nullopt;
+        lines.removeAt(lines.size() - 3);
+    }
     // An intent left by a program that kept no movement log has no line for it.
     if (lines.size() == 8)
         lines.insert(6, "-2");
     if (lines.size() != 9 || lines[0] != Magic || lines[7] != End || !lines[8].isEmpty())
         return std::nullopt;
     bool codeOk = false, lengthOk = false, countOk = false, logOk = false;
-    Intent intent{lines[1].toInt(&codeOk),        cp1251::decode(lines[2]), cp1251::decode(lines[3]),
-                  lines[4].toLongLong(&lengthOk), lines[5].toInt(&countOk), lines[6].toLongLong(&logOk)};
+    Intent intent{lines[1].toInt(&codeOk),
+                  cp1251::decode(lines[2]),
+                  cp1251::decode(lines[3]),
+                  lines[4].toLongLong(&lengthOk),
+                  lines[5].toInt(&countOk),
+                  lines[6].toLongLong(&logOk),
+                  receipt};
     if (!codeOk || !lengthOk || !countOk || !logOk || intent.code < 1 || intent.journalLength < -1 ||
         intent.logLength < -2)
         return std::nullopt;
@@ -113,7 +152,7 @@ bool takeBack(const QString& dataDir, const Intent& intent)
     // takes the line as sold, which the still lowered stock in Base.db agrees with.
     return restoreJournal(dataDir, intent) &&
            (intent.logLength == -2 || recordfile::cutBack(movementlog::path(dataDir), intent.logLength)) &&
-           restoreRecord(dataDir, intent) && remove(dataDir);
+           restoreRecord(dataDir, intent) && restoreNumber(dataDir, intent) && remove(dataDir);
 }
 
 namespace {
@@ -150,7 +189,7 @@ std::optional<QString> settle(const QString& dataDir)
     if (!found)
         return cannot.arg(QStringLiteral("повреждён"));
     const auto& [intent, sold] = *found;
-    if (sold ? remove(dataDir) : takeBack(dataDir, intent))
+    if (sold ? keepNumber(dataDir, intent) && remove(dataDir) : takeBack(dataDir, intent))
         return std::nullopt;
     // The files agree and the intent is gone, but the folder's sync failed: the removal may be lost
     // in a power cut, and then the next start settles the same line again, to the same end.
@@ -164,7 +203,7 @@ std::optional<QString> settle(const QString& dataDir)
 bool clearSold(const QString& dataDir)
 {
     const auto found = readPending(dataDir);
-    return found && found->second && remove(dataDir);
+    return found && found->second && keepNumber(dataDir, found->first) && remove(dataDir);
 }
 
 } // namespace saleintent

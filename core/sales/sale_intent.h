@@ -18,6 +18,9 @@ struct Intent
     qint64 journalLength;     // -1 when there was no journal yet
     qint32 storedCountBefore; // of the item's record in Base.db, which the stock's rewrite changes too
     qint64 logLength = -2;    // of Move.db: -1 when there was none, -2 for an intent of a program without it
+    // Of a receipt's first line: the receipt's number, which Receipt.number takes with the line
+    // (from one less). 0 on the other lines.
+    qint64 receipt = 0;
     bool operator==(const Intent&) const = default;
 };
 
@@ -29,13 +32,14 @@ bool write(const QString& dataDir, const Intent& intent);
 bool remove(const QString& dataDir);
 
 // The files back as they were before the line: the journal to its former length, then the movement
-// log, the item's record in Base.db to the stock and the stored count before; then the intent goes. False
-// when a file could not be put back, and the intent stays for the next start.
+// log, the item's record in Base.db to the stock and the stored count before, Receipt.number to the
+// number before the receipt's; then the intent goes. False when a file could not be put back, and the
+// intent stays for the next start.
 bool takeBack(const QString& dataDir, const Intent& intent);
 
-// At start-up: a line whose journal record is whole in Sale.db was sold (its stock was written before
-// the record), so only the intent goes; any other line is taken back. The text of what could not be
-// done, or nothing.
+// At start-up: a line whose journal record is whole in Sale.db was sold (its stock and the receipt's
+// number were written before the record), so only the intent goes; any other line is taken back. The text of
+// what could not be done, or nothing.
 std::optional<QString> settle(const QString& dataDir);
 
 // Removes an intent whose line was sold; false when there is another one, which only a start-up settles.

@@ -167,6 +167,18 @@ QString readCurrency(const QString& dataDir)
 
 bool writeCurrency(const QString& dataDir, const QString& currency)
 {
+    return writeValues(dataDir, Section, {{CurrencyKey, currency}});
+}
+
+QByteArray readText(const QString& dataDir)
+{
+    const auto lines = linereader::read(dataDir + u'/' + FileName, Limits);
+    return lines ? linereader::joined(*lines) : QByteArray();
+}
+
+bool writeValues(const QString& dataDir, const QString& section,
+                 const std::vector<std::pair<QString, QString>>& values)
+{
     const QString path = dataDir + u'/' + FileName;
     QByteArray ini;
     switch (filekind::of(path)) {
@@ -186,7 +198,9 @@ bool writeCurrency(const QString& dataDir, const QString& currency)
         break;
     }
     }
-    return fileio::replace(path, withValue(ini, Section, CurrencyKey, currency));
+    for (const auto& [key, value] : values)
+        ini = withValue(ini, section, key, value);
+    return fileio::replace(path, ini);
 }
 
 } // namespace settingsfile

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// settings.ini: a Windows-1251 INI file in the data folder. Only "currency" of section "Main" is used.
+// settings.ini: a Windows-1251 INI file in the data folder: "currency" of section "Main", and the
+// sections of other settings that read and write it through here.
 namespace settingsfile {
 
 inline const QString FileName = QStringLiteral("settings.ini");
@@ -26,5 +29,13 @@ QString readCurrency(const QString& dataDir);
 
 // Sets the currency in settings.ini, replacing the file atomically. False when it cannot be written.
 bool writeCurrency(const QString& dataDir, const QString& currency);
+
+// The whole text of the data folder's settings.ini; empty when there is none or it cannot be read.
+QByteArray readText(const QString& dataDir);
+
+// Sets the keys of a section in settings.ini, replacing the file atomically; false when it cannot
+// be written, and the file stays as it was.
+bool writeValues(const QString& dataDir, const QString& section,
+                 const std::vector<std::pair<QString, QString>>& values);
 
 } // namespace settingsfile

@@ -5,6 +5,7 @@
 #include "store/goods_order.h"
 #include "store/receipt_line.h"
 #include "store/sale_rows.h"
+#include "store/sold_receipt.h"
 #include "store/storage.h"
 
 #include <QString>
@@ -74,6 +75,9 @@ struct AppState
 
     // The folder of the last CSV export in this run; the next export offers it.
     QString exportFolder;
+
+    // The receipt sold last, for its slip.
+    SoldReceipt lastSold;
 
     qint32 ReceiptLines() const { return qint32(Receipt.size()); }
 

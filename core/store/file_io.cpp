@@ -1,5 +1,7 @@
 #include "store/file_io.h"
 
+#include "store/work_progress.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,11 +86,26 @@ bool writeFd(int fd, qint64 position, const char* data, qint64 size)
     return writeFd(fd, position, data, size, reached);
 }
 
+// A system call that may wait long for the disk: the work in hand may let the event loop turn
+// meanwhile, the call then running on another thread, whose errno is brought back.
+template <typename Call> bool awaitCall(const Call& call)
+{
+    int error = 0;
+    const bool ok = work::await([&] {
+        const bool done = call();
+        error = errno;
+        return done;
+    });
+    if (!ok)
+        errno = error;
+    return ok;
+}
+
 bool fsyncFd(int fd)
 {
     if (const auto fault = injected(Call::Sync))
         return failWith(fault->error);
-    return ::fsync(fd) == 0;
+    return awaitCall([fd] { return ::fsync(fd) == 0; });
 }
 
 bool truncateFd(int fd, qint64 length)
@@ -102,7 +119,10 @@ bool renameFile(const QString& from, const QString& to)
 {
     if (const auto fault = injected(Call::Rename))
         return failWith(fault->error);
-    return ::rename(native(from).constData(), native(to).constData()) == 0;
+    // Renaming over a large file frees its blocks, which may take a while: as for a sync.
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    return awaitCall([&] { return ::rename(source.constData(), target.constData()) == 0; });
 }
 
 bool linkFile(const QString& from, const QString& to)

@@ -5,6 +5,7 @@
 #include "store/goods_file.h"
 #include "store/goods_record.h"
 #include "store/text_field.h"
+#include "store/work_progress.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -122,6 +123,8 @@ public:
             m_read.store(p + 1, std::memory_order_release);
             m_read.notify_all();
             filler.fill(piece(p), n, m_items + p * PieceRecords);
+            // Counted for the work in hand; reading the goods is never stopped part-way.
+            work::advance(size);
         }
         return true;
     }

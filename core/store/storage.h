@@ -67,11 +67,13 @@ public:
     {
         size_t lines = 0;               // the lines sold, from the first
         std::optional<QString> failure; // why the next line was not sold; nothing when all were
+        qint64 receipt = 0;             // the receipt's number, once a line of it is sold
     };
     // Sells the lines in order: for each, the item's stock (in the table and stored) becomes
     // stockAfter and its record joins the journal, both or neither; a line whose stored stock is
     // not its stockRead is a conflict. The files sell line by line, so the lines
     // before a failure stay sold; a store that sells the receipt in one transaction sells none.
+    // The receipt takes the next receipt number with its first line sold, none when no line is.
     // Throws SkladixError, selling nothing, when no sale may run now (one cut off is unsettled).
     virtual Sold sell(AppState& state, const std::vector<SaleLine>& lines) = 0;
 
@@ -128,6 +130,20 @@ public:
     // Once the replaced data are read and the tree saved again: the restore is done.
     virtual void finishRestore() = 0;
 
+    // The goods' barcodes, each of one goods item. Read at start-up and after a restore: the message
+    // when they could not be read, or nothing. Barcodes that were not read are never written over:
+    // attaching and detaching throw SkladixError then.
+    virtual std::optional<QString> loadBarcodes() = 0;
+    virtual std::optional<qint32> barcodeOwner(const QString& barcode) const = 0;
+    virtual std::vector<QString> barcodesOf(qint32 code) const = 0;
+    // Each stores its change or throws SkladixError, changing nothing. A barcode that belongs to an
+    // item already is not attached again; one that belongs to none is not detached.
+    virtual void attachBarcode(qint32 code, const QString& barcode) = 0;
+    virtual void detachBarcode(const QString& barcode) = 0;
+    // A copy in a backup folder, and the backup's copy staged for replaceByStaged. Each gives the
+    // message of its own failure, or nothing; where there are no barcodes, nothing is copied.
+    virtual std::optional<QString> backUpBarcodes(const QString& backupDir) const = 0;
+    virtual std::optional<QString> stageBarcodes(const QString& backupDir) = 0;
     // One document's change of the stock (a receiving, a return, an edit of the stock): the items of
     // these codes stored as the table holds them now, the journal records and the receiving lines
     // appended and the movements logged, all or none. At least one movement. Throws SkladixError,

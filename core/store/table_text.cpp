@@ -2,6 +2,7 @@
 
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 
 #include <algorithm>
 
@@ -42,35 +43,12 @@ class Utf8Out
 public:
     explicit Utf8Out(qsizetype expected) { m_bytes.resize(expected); }
 
-    void add(QStringView text)
-    {
-        room(text.size() * 3);
-        char* p = m_bytes.data() + m_used;
-        const auto byte = [&p](unsigned value) { *p++ = char(value); };
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = text[i].unicode();
-            if (u < 0x800) {
-                // One byte or two, without a branch: text mixes Latin and Cyrillic letters freely.
-                const bool two = u >= 0x80;
-                p[0] = char(two ? 0xC0 | (u >> 6) : u);
-                p[1] = char(0x80 | (u & 0x3F));
-                p += 1 + int(two);
-            } else if (!QChar::isSurrogate(u)) {
-                byte(0xE0 | (u >> 12));
-                byte(0x80 | ((u >> 6) & 0x3F));
-                byte(0x80 | (u & 0x3F));
-            } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                const char32_t code = QChar::surrogateToUcs4(u, text[++i].unicode());
-                byte(0xF0 | (code >> 18));
-                byte(0x80 | ((code >> 12) & 0x3F));
-                byte(0x80 | ((code >> 6) & 0x3F));
-                byte(0x80 | (code & 0x3F));
-            } else {
-                byte('?');
-            }
-        }
-        m_used = p - m_bytes.constData();
-    }
+    void add(QStringView text) { encode<false>(text, 0); }
+    // Adds the text as it is and says so, or adds part of it and says it must be quoted: it holds the
+    // separator, a quote or a line break. One pass for both, as fields hardly ever need quotes.
+    bool addUnquoted(QStringView text, QChar separator) { return encode<true>(text, separator.unicode()); }
+    qsizetype used() const { return m_used; }
+    void rewind(qsizetype used) { m_used = used; }
     void add(char16_t c)
     {
         if (c >= 0x80)
@@ -85,6 +63,60 @@ public:
     }
 
 private:
+    template <bool Check> bool encode(QStringView text, char16_t separator)
+    {
+        room(text.size() * 3);
+        char* p = m_bytes.data() + m_used;
+        const auto byte = [&p](unsigned value) { *p++ = char(value); };
+        const auto quoted = [separator](char16_t u) {
+            return (u == u'"') | (u == u'\n') | (u == u'\r') | (u == separator);
+        };
+        bool found = false;
+        const char16_t* const chars = text.utf16();
+        const qsizetype size = text.size();
+        char16_t all = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            all |= chars[i];
+        if (all < 0x80) {
+            // Digits, codes, prices: a byte a character, in a loop the compiler makes wide.
+            for (qsizetype i = 0; i < size; ++i) {
+                if constexpr (Check)
+                    found |= quoted(chars[i]);
+                p[i] = char(chars[i]);
+            }
+            m_used += size;
+            return !found;
+        }
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t u = chars[i];
+            if (u < 0x800) {
+                if constexpr (Check)
+                    found |= quoted(u);
+                // One byte or two, without a branch: text mixes Latin and Cyrillic letters freely.
+                const bool two = u >= 0x80;
+                p[0] = char(two ? 0xC0 | (u >> 6) : u);
+                p[1] = char(0x80 | (u & 0x3F));
+                p += 1 + int(two);
+            } else if (!QChar::isSurrogate(u)) {
+                if constexpr (Check)
+                    found |= quoted(u);
+                byte(0xE0 | (u >> 12));
+                byte(0x80 | ((u >> 6) & 0x3F));
+                byte(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
+                const char32_t code = QChar::surrogateToUcs4(u, chars[++i]);
+                byte(0xF0 | (code >> 18));
+                byte(0x80 | ((code >> 12) & 0x3F));
+                byte(0x80 | ((code >> 6) & 0x3F));
+                byte(0x80 | (code & 0x3F));
+            } else {
+                byte('?');
+            }
+        }
+        m_used = p - m_bytes.constData();
+        return !found;
+    }
+
     void room(qsizetype bytes)
     {
         if (m_used + bytes > m_bytes.size())
@@ -116,9 +148,25 @@ void put(QString& out, char16_t c)
     out += QChar(c);
 }
 
+bool addedUnquoted(QString&, const QString&, QChar)
+{
+    return false;
+}
+
+bool addedUnquoted(Utf8Out& out, const QString& text, QChar separator)
+{
+    const qsizetype before = out.used();
+    if (out.addUnquoted(text, separator))
+        return true;
+    out.rewind(before);
+    return false;
+}
+
 template <typename Out> void appendField(Out& out, const QString& text, QChar separator, bool forSpreadsheet)
 {
     const bool guarded = forSpreadsheet && looksLikeFormula(text);
+    if (!guarded && addedUnquoted(out, text, separator))
+        return;
     if (!needsQuotes(text, separator)) {
         if (guarded)
             put(out, u'\'');
@@ -144,60 +192,129 @@ void appendRow(Out& out, const QStringList& cells, QChar separator, bool forSpre
     put(out, u"\r\n");
 }
 
-// The characters of the rows unquoted, so that the text grows once.
-qsizetype plainLength(const Table& table)
+qsizetype plainLength(const QStringList& cells)
 {
-    const auto ofRow = [](const QStringList& cells) {
-        qsizetype length = cells.size() + 1;
-        for (const QString& cell : cells)
-            length += cell.size();
-        return length;
-    };
-    qsizetype length = ofRow(table.headers);
-    for (const QStringList& row : table.rows)
-        length += ofRow(row);
-    for (const QString& total : table.totals)
-        length += total.size() + 2;
+    qsizetype length = cells.size() + 1;
+    for (const QString& cell : cells)
+        length += cell.size();
     return length;
 }
 
-template <typename Out> void join(Out& out, const Table& table, QChar separator, bool forSpreadsheet)
+// The characters of the rows unquoted, as far as a sample of rows tells, so that the text grows once.
+qsizetype expectedLength(const RowSource& rows)
 {
-    if (!table.headers.isEmpty())
-        appendRow(out, table.headers, separator, forSpreadsheet);
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        if (!forSpreadsheet || r >= table.subtotal.size() || !table.subtotal[r])
-            appendRow(out, table.rows[r], separator, forSpreadsheet);
+    constexpr qsizetype Sample = 64;
+    qsizetype length = plainLength(rows.headers);
+    for (const QString& total : rows.totals)
+        length += total.size() + 2;
+    if (rows.count == 0)
+        return length;
+    const qsizetype step = std::max<qsizetype>(1, rows.count / Sample);
+    qsizetype sampled = 0;
+    qsizetype sampledLength = 0;
+    QStringList cells;
+    for (qsizetype r = 0; r < rows.count; r += step) {
+        if (rows.row(r, cells)) {
+            sampledLength += plainLength(cells);
+            ++sampled;
+        }
     }
-    if (forSpreadsheet && !table.rows.empty() && !table.totals.isEmpty()) {
+    // A little over, so that a sample a bit short of the whole does not make the text grow at its end.
+    return sampled == 0 ? length : length + sampledLength * rows.count / sampled * 9 / 8;
+}
+
+template <typename Out> void join(Out& out, const RowSource& rows, QChar separator, bool forSpreadsheet)
+{
+    if (!rows.headers.isEmpty())
+        appendRow(out, rows.headers, separator, forSpreadsheet);
+    bool anyRow = false;
+    QStringList cells;
+    work::expect(rows.count);
+    for (qsizetype r = 0; r < rows.count; ++r) {
+        if (!work::record(r))
+            return;
+        if (!rows.row(r, cells))
+            continue;
+        anyRow = true;
+        if (!forSpreadsheet || !rows.subtotal || !rows.subtotal(r))
+            appendRow(out, cells, separator, forSpreadsheet);
+    }
+    if (forSpreadsheet && anyRow && !rows.totals.isEmpty()) {
         put(out, u"\r\n");
-        for (const QString& total : table.totals)
+        for (const QString& total : rows.totals)
             appendRow(out, {total}, separator, forSpreadsheet);
     }
 }
 
 } // namespace
 
+RowSource rowsOf(const Table& table)
+{
+    RowSource rows{table.headers,
+                   qsizetype(table.rows.size()),
+                   [&table](qsizetype r, QStringList& cells) {
+                       cells = table.rows[size_t(r)];
+                       return true;
+                   },
+                   {},
+                   table.totals};
+    rows.subtotal = [&table](qsizetype r) {
+        return size_t(r) < table.subtotal.size() && table.subtotal[size_t(r)];
+    };
+    return rows;
+}
+
+Table tableOf(const RowSource& rows)
+{
+    Table table{rows.headers, {}, {}, rows.totals};
+    table.rows.reserve(size_t(rows.count));
+    QStringList cells;
+    for (qsizetype r = 0; r < rows.count; ++r) {
+        if (!rows.row(r, cells))
+            continue;
+        table.rows.push_back(cells);
+        if (rows.subtotal)
+            table.subtotal.push_back(rows.subtotal(r));
+    }
+    return table;
+}
+
 QString tabSeparated(const Table& table)
 {
-    QString out;
-    out.reserve(plainLength(table) + 64);
-    join(out, table, u'\t', false);
-    return out;
+    return tabSeparatedRows(rowsOf(table));
 }
 
 QByteArray csv(const Table& table)
 {
-    // Cyrillic takes two bytes a character; a longer text grows the buffer as it goes.
-    Utf8Out out(3 + 2 * plainLength(table) + 64);
-    out.add(u'\uFEFF');
-    join(out, table, u';', true);
-    return out.taken();
+    return csvRows(rowsOf(table));
 }
 
 bool writeCsv(const QString& path, const Table& table)
 {
-    return fileio::replace(path, csv(table));
+    return writeCsvRows(path, rowsOf(table));
+}
+
+QString tabSeparatedRows(const RowSource& rows)
+{
+    QString out;
+    out.reserve(expectedLength(rows) + 64);
+    join(out, rows, u'\t', false);
+    return out;
+}
+
+QByteArray csvRows(const RowSource& rows)
+{
+    // Cyrillic takes two bytes a character; a longer text grows the buffer as it goes.
+    Utf8Out out(3 + 2 * expectedLength(rows) + 64);
+    out.add(u'\uFEFF');
+    join(out, rows, u';', true);
+    return out.taken();
+}
+
+bool writeCsvRows(const QString& path, const RowSource& rows)
+{
+    const QByteArray bytes = csvRows(rows);
+    return !work::stopped() && fileio::replace(path, bytes);
 }
 
 } // namespace tabletext

@@ -1,11 +1,14 @@
 #include "common/grid_commands.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/context.h"
 #include "common/grid_command_texts.h"
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "store/app_state.h"
 #include "store/clock.h"
+#include "store/work_progress.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,50 +28,26 @@ namespace gridcommands {
 
 namespace {
 
-// A grid this long takes a noticeable moment to gather: the cursor says so meanwhile.
-constexpr int LongGrid = 10000;
-
-class BusyCursor
-{
-public:
-    explicit BusyCursor(const QTableView& view) : m_on(view.model()->rowCount() >= LongGrid)
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_on;
-};
-
 // The texts of a row: through the grid's own texts where the model is one of ours, which costs no
 // index and no variant per cell.
-QStringList rowTexts(const QAbstractItemModel& model, const GridTextModel* grid, int row)
+void fillRow(QStringList& cells, const QAbstractItemModel& model, const GridTextModel* grid, int row)
 {
     const int columns = model.columnCount();
-    QStringList cells;
-    cells.reserve(columns);
+    if (cells.size() != columns)
+        cells.resize(columns);
     for (int c = 0; c < columns; ++c)
-        cells << (grid ? grid->cell(row + 1, c) : model.index(row, c).data(Qt::DisplayRole).toString());
-    return cells;
+        cells[c] = grid ? grid->cell(row + 1, c) : model.index(row, c).data(Qt::DisplayRole).toString();
 }
 
-tabletext::Table withHeaders(const QTableView& view)
+QStringList headersOf(const QTableView& view)
 {
-    tabletext::Table t;
+    QStringList headers;
     const QAbstractItemModel* model = view.model();
     if (!view.horizontalHeader()->isHidden()) {
         for (int c = 0; c < model->columnCount(); ++c)
-            t.headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            headers << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     }
-    return t;
+    return headers;
 }
 
 // A file name the user's system takes: the caption without the characters file names cannot hold.
@@ -104,26 +83,23 @@ private:
 
 } // namespace
 
-tabletext::Table table(const QTableView& view)
+tabletext::RowSource rowSource(const QTableView& view)
 {
-    tabletext::Table t = withHeaders(view);
-    const QAbstractItemModel& model = *view.model();
-    const auto* grid = qobject_cast<const GridTextModel*>(&model);
-    const int rows = model.rowCount();
-    t.rows.reserve(size_t(rows));
-    t.subtotal.reserve(size_t(rows));
-    for (int r = 0; r < rows; ++r) {
-        QStringList cells = rowTexts(model, grid, r);
-        // The empty row an empty grid keeps is not a row of the list.
-        if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); }))
-            continue;
-        t.rows.push_back(std::move(cells));
-        t.subtotal.push_back(model.index(r, 0).data(GridTextModel::SubtotalRole).toBool());
-    }
-    return t;
+    const QAbstractItemModel* model = view.model();
+    const auto* grid = qobject_cast<const GridTextModel*>(model);
+    tabletext::RowSource rows{
+        headersOf(view), model->rowCount(), [model, grid](qsizetype r, QStringList& cells) {
+            fillRow(cells, *model, grid, int(r));
+            // The empty row an empty grid keeps is not a row of the list.
+            return !std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
+        }};
+    rows.subtotal = [model](qsizetype r) {
+        return model->index(int(r), 0).data(GridTextModel::SubtotalRole).toBool();
+    };
+    return rows;
 }
 
-tabletext::Table selectedRows(const QTableView& view)
+tabletext::RowSource selectedRowSource(const QTableView& view)
 {
     // The selection as spans of rows, in order and each row once, however its ranges lie.
     std::vector<std::pair<int, int>> spans;
@@ -136,18 +112,33 @@ tabletext::Table selectedRows(const QTableView& view)
             spans.emplace_back(selection->currentIndex().row(), selection->currentIndex().row());
     }
     if (spans.empty())
-        return table(view);
+        return rowSource(view);
     std::sort(spans.begin(), spans.end());
-    tabletext::Table t = withHeaders(view);
-    const QAbstractItemModel& model = *view.model();
-    const auto* grid = qobject_cast<const GridTextModel*>(&model);
+    std::vector<int> selected;
     int next = 0; // the first row not yet taken
     for (const auto& [top, bottom] : spans) {
         for (int r = std::max(top, next); r <= bottom; ++r)
-            t.rows.push_back(rowTexts(model, grid, r));
+            selected.push_back(r);
         next = std::max(next, bottom + 1);
     }
-    return t;
+    const QAbstractItemModel* model = view.model();
+    const auto* grid = qobject_cast<const GridTextModel*>(model);
+    const qsizetype count = qsizetype(selected.size());
+    return {headersOf(view), count,
+            [model, grid, selected = std::move(selected)](qsizetype r, QStringList& cells) {
+                fillRow(cells, *model, grid, selected[size_t(r)]);
+                return true;
+            }};
+}
+
+tabletext::Table table(const QTableView& view)
+{
+    return tabletext::tableOf(rowSource(view));
+}
+
+tabletext::Table selectedRows(const QTableView& view)
+{
+    return tabletext::tableOf(selectedRowSource(view));
 }
 
 void install(QTableView& view, Context& context, const std::function<Heading()>& heading)
@@ -167,9 +158,12 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
     view.setContextMenuPolicy(Qt::ActionsContextMenu);
     view.installEventFilter(new CopyKey(copy, &view));
 
-    QObject::connect(copy, &QAction::triggered, &view, [&view] {
-        const BusyCursor busy(view);
-        QGuiApplication::clipboard()->setText(tabletext::tabSeparated(selectedRows(view)));
+    QObject::connect(copy, &QAction::triggered, &view, [&view, &ui] {
+        const BusyWork busy(ui, busytexts::Copy);
+        const QString text = tabletext::tabSeparatedRows(selectedRowSource(view));
+        // Stopped, the clipboard keeps what it held.
+        if (!busy.stopped())
+            QGuiApplication::clipboard()->setText(text);
     });
     QObject::connect(exportCsv, &QAction::triggered, &view, [&view, &ui, &state, heading] {
         const Heading h = heading();
@@ -184,10 +178,13 @@ void install(QTableView& view, Context& context, const std::function<Heading()>&
             path += QStringLiteral(".csv");
         bool written = false;
         {
-            const BusyCursor busy(view);
-            tabletext::Table t = table(view);
-            t.totals = h.totals;
-            written = tabletext::writeCsv(path, t);
+            const BusyWork busy(ui, busytexts::Csv);
+            tabletext::RowSource rows = rowSource(view);
+            rows.totals = h.totals;
+            written = tabletext::writeCsvRows(path, rows);
+            // Stopped, no file is written, and that is no failure.
+            if (busy.stopped())
+                return;
         }
         if (!written)
             ui.message(gridtexts::CsvWriteFailed);

@@ -17,6 +17,9 @@ namespace gridcommands {
 // the selected rows.
 tabletext::Table table(const QTableView& view);
 tabletext::Table selectedRows(const QTableView& view);
+// The same rows, read one by one as they are written out.
+tabletext::RowSource rowSource(const QTableView& view);
+tabletext::RowSource selectedRowSource(const QTableView& view);
 
 // Gives the grid its context menu and Ctrl+C. `heading` is asked at each print and export. The export
 // offers the user's documents folder at first, then the folder of the last export of this run.

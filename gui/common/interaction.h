@@ -19,6 +19,8 @@ public:
     virtual void setValue(int done) = 0;
     // Whether the user asked to stop the work; never for an indication without a way to stop.
     virtual bool cancelled() const { return false; }
+    // From here on the work cannot be stopped: the way to stop it goes.
+    virtual void forbidCancel() {}
 };
 
 // Everything modal or outside the program goes through here, so that tests can answer it headless.

@@ -89,7 +89,7 @@ void QtInteraction::showModal(QDialog& dialog)
 
 namespace {
 
-// Qt's progress dialog, which appears only once the work has run for half a second.
+// Qt's progress dialog, which appears only once the work looks to take more than about a second.
 class DialogProgress : public Progress
 {
 public:
@@ -98,13 +98,18 @@ public:
                    QApplication::activeWindow())
     {
         m_dialog.setWindowModality(Qt::ApplicationModal);
-        m_dialog.setMinimumDuration(500);
+        m_dialog.setMinimumDuration(1000);
         if (!cancellable)
             m_dialog.setCancelButton(nullptr);
         m_dialog.setValue(0);
     }
     void setValue(int done) override { m_dialog.setValue(done); }
     bool cancelled() const override { return m_dialog.wasCanceled(); }
+    void forbidCancel() override
+    {
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.resize(m_dialog.sizeHint());
+    }
 
 private:
     QProgressDialog m_dialog;

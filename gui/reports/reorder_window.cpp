@@ -1,5 +1,7 @@
 #include "reports/reorder_window.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/grid_command_texts.h"
 #include "common/grid_commands.h"
@@ -90,8 +92,12 @@ void ReorderWindow::prepareOpening()
 void ReorderWindow::load()
 {
     const AppState& s = m_ctx.state;
+    const BusyWork busy(m_ctx.ui, busytexts::Reorder);
     const reorder::Report report =
         reorder::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(), m_group, s.Currency);
+    // Stopped, the former list stays.
+    if (busy.stopped())
+        return;
     reorderModel->setRows(report.rows(), report.subtotalRows());
     Label1->setText(report.totalText);
 }

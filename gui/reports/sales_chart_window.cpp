@@ -1,5 +1,7 @@
 #include "reports/sales_chart_window.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/guard.h"
 #include "common/interaction.h"
 #include "common/window_parts.h"
@@ -64,7 +66,15 @@ void SalesChartWindow::prepareOpening()
 
 void SalesChartWindow::build()
 {
-    m_series = salesseries::build(m_ctx.state.storage(), DateTimePicker1->date(), DateTimePicker2->date());
+    {
+        const BusyWork busy(m_ctx.ui, busytexts::Chart);
+        salesseries::Series series =
+            salesseries::build(m_ctx.state.storage(), DateTimePicker1->date(), DateTimePicker2->date());
+        // Stopped, the former chart stays.
+        if (busy.stopped())
+            return;
+        m_series = std::move(series);
+    }
     for (const QString& m : m_series.messages)
         m_ctx.ui.message(m);
     Label1->setText(salesseries::skippedText(m_series.skipped));

@@ -50,6 +50,22 @@ void SalesReportModel::setReport(salesreport::Report report)
     endResetModel();
 }
 
+QByteArray SalesReportModel::takeRecords()
+{
+    beginResetModel();
+    QByteArray records = std::move(m_report.records);
+    m_report.records = QByteArray();
+    endResetModel();
+    return records;
+}
+
+void SalesReportModel::setRecords(QByteArray records)
+{
+    beginResetModel();
+    m_report.records = std::move(records);
+    endResetModel();
+}
+
 void SalesReportModel::clear()
 {
     setReport({});

@@ -26,6 +26,9 @@ public:
     int listedRows() const { return int(m_report.rowCount()); }
 
     void setReport(salesreport::Report report);
+    // The journal copy the texts are taken from, let go and given back while the rows stay.
+    QByteArray takeRecords();
+    void setRecords(QByteArray records);
     // Back to one empty row that carries no position.
     void clear();
 

@@ -3,6 +3,8 @@
 #include "common/grid_command_texts.h"
 #include "common/window_parts.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
@@ -16,6 +18,7 @@
 #include "store/clock.h"
 
 #include <QDateEdit>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -131,8 +134,39 @@ void TForm8::prepareOpening()
     const QDate today = m_ctx.clock.now().date();
     DateTimePicker1->setDate(today);
     DateTimePicker2->setDate(today);
+    readBackCopy();
     OpenList_o();
     StringGrid1->setFocus();
+}
+
+void TForm8::readBackCopy()
+{
+    if (!m_letGo)
+        return;
+    AppState& s = m_ctx.state;
+    auto copy = journalcopy::readBack(s.storage(), *m_letGo);
+    m_letGo.reset();
+    if (!copy) {
+        // Changed by another program meanwhile: the rows' texts are gone.
+        reportModel->clear();
+        return;
+    }
+    reportModel->setRecords(*copy);
+    if (reportModel->generation() == s.SaleRows.generation)
+        s.SaleRows.records = *copy;
+}
+
+void TForm8::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    AppState& s = m_ctx.state;
+    // Closed, the window lets its copy of the journal go. Only a copy the journal still begins with can be
+    // read back: not one a restore has cut back, whose rows the grid still shows.
+    if (event->spontaneous() || m_letGo || reportModel->generation() != s.SaleRows.generation)
+        return;
+    QByteArray records = reportModel->takeRecords();
+    s.SaleRows.records = QByteArray();
+    m_letGo = journalcopy::letGo(records);
 }
 
 void TForm8::OpenList_o()
@@ -140,16 +174,31 @@ void TForm8::OpenList_o()
     categorytree::read(*TreeView1, m_ctx.state.storage());
 }
 
-void TForm8::build()
+void TForm8::build(bool stoppable)
 {
     AppState& s = m_ctx.state;
+    showBuild(
+        [&s](const salesreport::Query& query) { return salesreport::build(s.storage(), s.SaleRows, query); },
+        stoppable);
+}
+
+void TForm8::showBuild(const std::function<salesreport::Report(const salesreport::Query&)>& made,
+                       bool stoppable)
+{
+    AppState& s = m_ctx.state;
+    m_letGo.reset();
     QStringList messages;
     {
-        // The former rows go first, so that the old and the new journal copies are never held together.
-        reportModel->clear();
         const salesreport::Query query{DateTimePicker1->date(), DateTimePicker2->date(),
                                        RadioButton2->isChecked(), s.ReportGroup, s.Currency};
-        salesreport::Report report = salesreport::build(s.storage(), s.SaleRows, query);
+        salesreport::Report report;
+        {
+            // The former rows stay until the new ones are built: a build the user stops leaves them.
+            const BusyWork busy(m_ctx.ui, busytexts::Report, 0, stoppable);
+            report = made(query);
+            if (busy.stopped())
+                return;
+        }
         messages = report.messages;
         Label3->setText(report.profitText);
         Label6->setText(report.revenueText);
@@ -183,7 +232,12 @@ void TForm8::BitBtn2Click()
     if (!m_ctx.ui.confirm(QStringLiteral("Вы действительно хотите удалить данную запись?")))
         return;
     salesreport::strikeOut(s, *position);
-    build();
+    // The rows on screen no longer show the journal: this build is not to be stopped.
+    showBuild(
+        [&s, position](const salesreport::Query& query) {
+            return salesreport::rebuildStruckOut(s.SaleRows, *position, query);
+        },
+        false);
 }
 
 void TForm8::StringGrid1Click()

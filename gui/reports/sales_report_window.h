@@ -1,8 +1,12 @@
 #pragma once
 
 #include "common/context.h"
+#include "reports/journal_copy.h"
+#include "reports/sales_report_build.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -23,7 +27,10 @@ public:
     void prepareOpening();
     void OpenList_o();
     // Builds the report from the journal with the pickers and the filter as they stand.
-    void build();
+    void build(bool stoppable = true);
+    // The journal copy let go when the window closed, read back: at an opening, and before anything
+    // replaces the journal (a restore), so that the grid goes on showing the last build.
+    void readBackCopy();
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -31,6 +38,9 @@ public:
     void RadioButton1Click();
     void RadioButton2Click();
     void TreeView1Change();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QTreeWidget* TreeView1;
@@ -52,6 +62,8 @@ private:
     void buildControls();
     void connectHandlers();
     void FormCreate();
+    void showBuild(const std::function<salesreport::Report(const salesreport::Query&)>& made, bool stoppable);
 
     Context& m_ctx;
+    std::optional<journalcopy::LetGo> m_letGo; // while the window is closed
 };

@@ -3,6 +3,8 @@
 #include "common/grid_command_texts.h"
 #include "common/window_parts.h"
 
+#include "common/busy_texts.h"
+#include "common/busy_work.h"
 #include "common/category_tree.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
@@ -35,7 +37,7 @@ TForm12::TForm12(Context& context, QWidget* parent) : QDialog(parent), m_ctx(con
     buildControls();
     connectHandlers();
     // This runs while the program starts, so an exception it throws (out of memory) is shown here.
-    guarded(m_ctx.ui, [this] { load_s(); });
+    guarded(m_ctx.ui, [this] { fill(); });
 }
 
 void TForm12::buildControls()
@@ -115,9 +117,18 @@ void TForm12::OpenList_s()
 
 void TForm12::load_s()
 {
+    const BusyWork busy(m_ctx.ui, busytexts::Report);
+    fill();
+}
+
+void TForm12::fill()
+{
     const AppState& s = m_ctx.state;
     stockreport::Report report = stockreport::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(),
                                                     s.CurrentCategory, s.Currency, &s.goodsOrder);
+    // Stopped, the former report stays.
+    if (work::stopped())
+        return;
     stockModel->setListing(std::move(report.listing));
     Label1->setText(report.purchaseText);
     Label2->setText(report.retailText);

@@ -34,6 +34,9 @@ signals:
     void categoryChosen(qsizetype node);
 
 private:
+    // load_s without a word to the user: at start-up, before any window shows.
+    void fill();
+
     QTreeWidget* TreeView1;
     QRadioButton* RadioButton2; // "По выбранной группе"
     QRadioButton* RadioButton1; // "По всем группам"

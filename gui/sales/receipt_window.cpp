@@ -14,6 +14,7 @@
 #include "common/window_parts.h"
 #include <QLabel>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -95,6 +96,14 @@ TForm6::TForm6(Context& context, QWidget* parent) : QDialog(parent), m_ctx(conte
                                       change->text() + u' ' + Label5->text()}};
     });
 
+    // After the grid's own commands: the slip of the sale made last, since the open receipt is not sold.
+    auto* slipSeparator = new QAction(StringGrid1);
+    slipSeparator->setSeparator(true);
+    auto* slip = new QAction(QStringLiteral("Товарный чек…"), StringGrid1);
+    slip->setObjectName(QStringLiteral("slipAction"));
+    StringGrid1->addActions({slipSeparator, slip});
+    connect(slip, &QAction::triggered, this, &TForm6::slipAsked);
+
     setTabOrder(StringGrid1, Edit1);
     setTabOrder(Edit1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -169,7 +178,7 @@ void TForm6::BitBtn1Click()
     const qint32 linesBefore = s.ReceiptLines();
     try {
         const QDateTime now = m_ctx.clock.now();
-        receipt::commit(s, dateText(now), timeText(now));
+        receipt::commit(s, dateText(now), timeText(now), Edit1->text());
     } catch (const SkladixError&) {
         // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
         if (s.ReceiptLines() != linesBefore) {

@@ -29,6 +29,8 @@ signals:
     // "Еще" offers the way back to the open receipt (the user goes to the main window to add lines);
     // "Отмена" withdraws it, the receipt having been emptied.
     void sellByReceiptOffered(bool offered);
+    // "Товарный чек…" of the grid's context menu: the slip of the receipt sold last is asked for.
+    void slipAsked();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -126,6 +126,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"Form13.StringGrid1", "Чеки"},
                                                  {"ReorderWindow.TreeView1", "Категории"},
                                                  {"ReorderWindow.StringGrid1", "Товары к заказу"},
+                                                 {"TillWindow.StringGrid1", "Чек"},
+                                                 {"TillWindow.StringGrid2", "Найденные товары"},
                                                  {"MovementReportWindow.Grid", "Движение товара"},
                                                  {"ReturnDialog.SalesGrid", "Продажи"},
                                                  {"ReceivingWindow.LinesGrid", "Приход товара"},

@@ -1,5 +1,7 @@
 #include "backup/backup_copy.h"
 #include "common/grid_view.h"
+#include "reports/sales_report_model.h"
+#include "reports/sales_report_window.h"
 #include "sales/receipt_window.h"
 #include "store/cp1251.h"
 #include "store/goods_file.h"
@@ -8,6 +10,7 @@
 #include <QTableView>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QPushButton>
@@ -437,4 +440,39 @@ TEST_F(RestoreTest, NoRestoreWhenTheCurrentDataCannotBeKept)
     EXPECT_EQ(readFile("Back_UP"), "not a folder");
     EXPECT_EQ(state->GoodsCount, 5);
     EXPECT_EQ(state->ReceiptLines(), 2);
+}
+
+// The sales report, closed and so without its copy of the journal, still shows the rows of its last
+// build after a restore, and none of them can be struck out until the next build.
+TEST_F(RestoreTest, TheSalesReportKeepsShowingItsLastBuild)
+{
+    const QString marker = makeBackup(elsewhere.filePath("Back_UP/21.12.2024_09.05.07"));
+    writeCurrentData();
+    start();
+    const auto listed = [this] {
+        QStringList names;
+        const auto& model = gridModel<SalesReportModel>(windows->form8(), "StringGrid1");
+        for (int r = 1; r <= model.rowCount(); ++r)
+            names << model.cell(r, 3);
+        return names;
+    };
+    ui.whileModal([&](QDialog& d) {
+        child<QDateEdit>(d, "DateTimePicker1").setDate(QDate(2024, 12, 20));
+        child<QDateEdit>(d, "DateTimePicker2").setDate(QDate(2024, 12, 20));
+        click(d, "BitBtn1");
+        EXPECT_EQ(listed(), (QStringList{"now 1", "now 2"}));
+    });
+    child<QAction>(main(), "N5").trigger();
+
+    restoreFrom(marker);
+    ASSERT_EQ(readFile("Sale.db"), salesjournal::encodeRecord(sale("from backup")));
+    ui.whileModal([&](QDialog& d) {
+        EXPECT_EQ(listed(), (QStringList{"now 1", "now 2"}));
+        EXPECT_EQ(gridModel<SalesReportModel>(d, "StringGrid1").cell(2, 6), QStringLiteral("10"));
+        ui.clearShown();
+        click(d, "BitBtn2");
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Данное поле пустое!")});
+    });
+    child<QAction>(main(), "N5").trigger();
+    EXPECT_EQ(readFile("Sale.db"), salesjournal::encodeRecord(sale("from backup")));
 }

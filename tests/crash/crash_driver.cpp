@@ -16,6 +16,7 @@
 #include "catalog/goods_commands.h"
 #include "files/file_storage.h"
 #include "sales/receipt_commit.h"
+#include "sales/receipt_number.h"
 #include "sales/sale_intent.h"
 #include "settings/settings_file.h"
 #include "startup/start_recovery.h"
@@ -382,6 +383,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         }
         acks.line(description);
         receipt::commit(state, Date, QStringLiteral("09:00:00"));
+        acks.line("# " + QByteArray::number(state.lastSold.number));
         break;
     }
     }
@@ -445,6 +447,7 @@ struct Ack
     bool done;
     QString kept;        // of a restore: the backup of the former data, once made
     QByteArray resolved; // of a restore cut off: what the next start made of it
+    qint64 receipt = 0;  // of a sale: the receipt's number
 };
 
 std::vector<Ack> readAcks(const QString& path)
@@ -462,6 +465,8 @@ std::vector<Ack> readAcks(const QString& path)
             acks.back().kept = QString::fromUtf8(line.mid(2));
         else if (line.startsWith("= ") && !acks.empty())
             acks.back().resolved = line.mid(2);
+        else if (line.startsWith("# ") && !acks.empty())
+            acks.back().receipt = line.mid(2).toLongLong();
     }
     return acks;
 }
@@ -654,6 +659,7 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
 
     // Nothing acknowledged is missing; what was in flight may be there or not.
     std::set<size_t> journalAt{InitialJournalLines};
+    std::set<bool> lastSaleSold;
     QHash<qint32, QStringList> names;
     QStringList trees{QStringLiteral("1")}, currencies;
     if (!baseline.isEmpty()) {
@@ -683,6 +689,10 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
                 receipt.push_back({pair[0].toInt(), pair[1].toInt()});
             }
             std::set<size_t> next;
+            // A receipt cut off last sold a line when the journal goes on past where it began.
+            if (!ack.done && &ack == &acks.back())
+                for (size_t at : journalAt)
+                    lastSaleSold.insert(lines.size() > at);
             for (size_t at : journalAt) {
                 size_t matched = 0;
                 while (matched < receipt.size() && at + matched < lines.size() &&
@@ -777,6 +787,34 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
         problems << QStringLiteral("List.db not whole");
     else if (!trees.contains(QString::number(tree->nodes.size())))
         problems << QStringLiteral("List.db of %1 nodes").arg(tree->nodes.size());
+    // Receipt numbers go up by one a receipt; one cut off may have taken a number or not. A restore
+    // leaves them alone: a number once given is never given again.
+    qint64 lowest = 0, highest = 0;
+    for (const Ack& ack : acks) {
+        if (ack.words.value(0) != "S")
+            continue;
+        if (!ack.done && &ack == &acks.back() && lastSaleSold.size() == 1) {
+            lowest += *lastSaleSold.begin();
+            highest += *lastSaleSold.begin();
+            continue;
+        }
+        if (!ack.done) {
+            ++highest;
+            continue;
+        }
+        if (ack.receipt <= lowest || ack.receipt > highest + 1)
+            problems << QStringLiteral("receipt number %1 after %2 to %3")
+                            .arg(ack.receipt)
+                            .arg(lowest)
+                            .arg(highest);
+        lowest = highest = ack.receipt;
+    }
+    const auto receipt = receiptnumber::last(dataDir);
+    if (!receipt || *receipt < lowest || *receipt > highest)
+        problems << QStringLiteral("last receipt number %1, not %2 to %3")
+                        .arg(receipt ? QString::number(*receipt) : QStringLiteral("unreadable"))
+                        .arg(lowest)
+                        .arg(highest);
     const QString currency = settingsfile::readCurrency(dataDir);
     if (!currencies.isEmpty() && !currencies.contains(currency))
         problems << QStringLiteral("currency %1").arg(currency);

@@ -154,12 +154,16 @@ namespace {
 class RecordedProgress : public Progress
 {
 public:
-    RecordedProgress(int& last, int cancelAt) : m_last(last), m_cancelAt(cancelAt) {}
-    void setValue(int done) override { m_last = done; }
-    bool cancelled() const override { return m_cancelAt >= 0 && m_last >= m_cancelAt; }
+    RecordedProgress(FakeInteraction::ProgressShown& shown, int cancelAt)
+        : m_shown(shown), m_cancelAt(cancelAt)
+    {
+    }
+    void setValue(int done) override { m_shown.last = done; }
+    bool cancelled() const override { return m_cancelAt >= 0 && m_shown.last >= m_cancelAt; }
+    void forbidCancel() override { m_shown.cancelForbidden = true; }
 
 private:
-    int& m_last;
+    FakeInteraction::ProgressShown& m_shown;
     int m_cancelAt;
 };
 
@@ -168,7 +172,7 @@ private:
 std::unique_ptr<Progress> FakeInteraction::progress(const QString& label, int maximum)
 {
     progressShown.push_back({label, maximum, 0});
-    return std::make_unique<RecordedProgress>(progressShown.back().last, -1);
+    return std::make_unique<RecordedProgress>(progressShown.back(), -1);
 }
 
 std::unique_ptr<Progress> FakeInteraction::cancellableProgress(const QString& label, int maximum)
@@ -176,5 +180,5 @@ std::unique_ptr<Progress> FakeInteraction::cancellableProgress(const QString& la
     progressShown.push_back({label, maximum, 0});
     const int cancelAt = m_cancelAt;
     m_cancelAt = -1;
-    return std::make_unique<RecordedProgress>(progressShown.back().last, cancelAt);
+    return std::make_unique<RecordedProgress>(progressShown.back(), cancelAt);
 }

@@ -76,6 +76,7 @@ public:
         QString label;
         int maximum = 0;
         int last = 0;
+        bool cancelForbidden = false; // the work said it can no longer be stopped
     };
     std::deque<ProgressShown> progressShown; // a deque: each progress keeps a reference to its own
 

@@ -1,8 +1,11 @@
 #include "files/file_storage.h"
 #include "reports/sales_report_build.h"
+#include "store/numbers.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
 #include "support/qt_print.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -281,4 +284,78 @@ TEST_F(SalesReportBuildTest, EveryBuildReplacesTheCopyAndAdvancesItsGeneration)
     EXPECT_EQ(second.generation, before + 2);
     EXPECT_EQ(saleRows.count(), 4);
     EXPECT_EQ(second.rowCount(), 2);
+}
+
+// A journal long enough to be read in parts side by side: the rows, the stop at an unreadable date and
+// both totals must come out as one pass in journal order gives them, however the parts fall.
+struct LongJournalCase
+{
+    const char* name;
+    qsizetype unreadableAt; // -1: none
+};
+
+class SalesReportLongJournalTest : public ::testing::TestWithParam<LongJournalCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Parts, SalesReportLongJournalTest,
+                         ::testing::Values(LongJournalCase{"WholeJournal", -1},
+                                           LongJournalCase{"StopInTheFirstPart", 1000},
+                                           LongJournalCase{"StopNearTheEnd", 95000}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_P(SalesReportLongJournalTest, PartsAddUpInJournalOrder)
+{
+    // Sums of very different sizes, so that another order of adding changes the last digits.
+    const std::vector<SaleRecord> kinds = {
+        sale("01.02.2024", "0,1", "1"),      sale("01.02.2024", "999999", "3"),
+        sale("02.02.2024", "3,3", "2", "2"), sale(salesjournal::strikeOutMark("01.02.2024"), "7", "1"),
+        sale("01.02.2024", "-2", "1"),       sale("01.02.2024", "0,7", "0"),
+        sale("05.02.2024", "11", "1"),
+    };
+    constexpr qsizetype Count = 3 * 32768 + 5;
+    std::vector<QByteArray> encoded;
+    encoded.reserve(kinds.size());
+    for (const SaleRecord& kind : kinds)
+        encoded.push_back(salesjournal::encodeRecord(kind));
+    const QByteArray unreadable = salesjournal::encodeRecord(sale("1.2.2024"));
+    QByteArray records;
+    records.reserve(Count * salesjournal::RecordSize);
+    std::vector<size_t> kindAt;
+    kindAt.reserve(size_t(Count));
+    std::uint64_t h = 1;
+    for (qsizetype p = 0; p < Count; ++p) {
+        h = h * 6364136223846793005ull + 1442695040888963407ull;
+        kindAt.push_back(size_t((h >> 33) % kinds.size()));
+        records += p == GetParam().unreadableAt ? unreadable : encoded[kindAt.back()];
+    }
+
+    // Kinds 3 (struck out) and 6 (out of range) do not count; kind 5 (nothing paid) is not listed.
+    const double sums[] = {0.1, 999999, 3.3, 0, -2, 0.7, 0};
+    const double purchases[] = {1, 3, 4, 0, 1, 0, 0};
+    double revenue = 0;
+    double profit = 0;
+    std::vector<qint32> listed;
+    const qsizetype read = GetParam().unreadableAt < 0 ? Count : GetParam().unreadableAt;
+    for (qsizetype p = 0; p < read; ++p) {
+        const size_t kind = kindAt[size_t(p)];
+        if (kind == 3 || kind == 6)
+            continue;
+        revenue += sums[kind];
+        if (purchases[kind] == 0)
+            continue;
+        profit += sums[kind] - purchases[kind];
+        listed.push_back(qint32(p));
+    }
+
+    const auto report = salesreport::build(
+        records, {day("01.02.2024"), day("04.02.2024"), false, {}, QStringLiteral("грн.")});
+    ASSERT_EQ(report.rowCount(), qsizetype(listed.size()));
+    for (size_t i = 0; i < listed.size(); ++i)
+        ASSERT_EQ(report.rows[i].position, listed[i]) << i;
+    EXPECT_EQ(report.revenueText, numbers::general(revenue) + QStringLiteral(" грн."));
+    EXPECT_EQ(report.profitText, numbers::general(profit) + QStringLiteral(" грн."));
+    EXPECT_EQ(report.messages, GetParam().unreadableAt < 0 ? QStringList() : QStringList{NoJournalMessage});
+    EXPECT_EQ(report.records.size(),
+              (GetParam().unreadableAt < 0 ? Count : read + 1) * salesjournal::RecordSize);
 }

@@ -141,7 +141,7 @@ TEST(StockReportOrderTest, RowsOrderedByTheirAmountWhereTheGoodsListsOrderDiffer
     goodsTable[2].Supplier = QStringLiteral("Б");
     goodsTable[2].Code = goodsTable[1].Code; // a damaged file may hold a code twice
     GoodsOrder order;
-    const auto listOrder = order.codes(goodsTable, 4, [](const GoodsItem&) { return true; });
+    const auto listOrder = order.codes(goodsTable, 4, &Milk, [](const GoodsItem&) { return true; });
     ASSERT_TRUE(listOrder);
     EXPECT_EQ(*listOrder, (std::vector<qint32>{3, 1, 2}));
 

@@ -192,9 +192,10 @@ TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNex
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     int syncs = 0;
     fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
-        // From the journal's sync on (the sixth, after the movement log's record and its folder),
-        // every sync and cut fails.
-        if ((call == fileio::Call::Sync && ++syncs >= 6) || (call == fileio::Call::Truncate && syncs >= 6))
+        // From the journal's sync on (the eighth, after the intent's and the receipt number's file and
+        // folder, the goods record's, and the movement log's record and its folder), every sync and cut
+        // fails.
+        if ((call == fileio::Call::Sync && ++syncs >= 8) || (call == fileio::Call::Truncate && syncs >= 8))
             return fileio::Fault{EIO};
         return std::nullopt;
     });

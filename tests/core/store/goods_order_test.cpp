@@ -9,7 +9,11 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,9 +110,8 @@ protected:
     {
         const QString& category = state.CurrentCategory;
         const auto listed = state.goodsOrder.listed(
-            GoodsOrder::StockReport, state.GoodsTable, state.GoodsCount, [&](const GoodsItem& item) {
-                return item.Category == category && stockAmount(item.PurchasePrice, item.Qty);
-            });
+            GoodsOrder::StockReport, state.GoodsTable, state.GoodsCount, &category,
+            [&](const GoodsItem& item) { return stockAmount(item.PurchasePrice, item.Qty).has_value(); });
         std::vector<QStringList> rows;
         for (size_t r = 0; listed && r < listed->size(); ++r) {
             const GoodsCells& cells = listed->row(r);
@@ -122,8 +125,9 @@ protected:
     {
         for (const QString& category : {Shop, Other}) {
             state.CurrentCategory = category;
-            ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
-                                               [](const GoodsItem&) { return true; }));
+            ASSERT_TRUE(state.goodsOrder.codes(
+                state.GoodsTable, state.GoodsCount, nullptr, [](const GoodsItem&) { return true; },
+                GoodsOrder::StockReport));
             EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
             EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
         }
@@ -253,8 +257,8 @@ TEST_F(GoodsOrderTest, ListIsTheSameBeforeTheOrderIsMadeAndAfter)
     state.CurrentCategory = Shop;
     const std::vector<QStringList> before = goodsListRows(state);
     waitForGoodsOrder(state);
-    ASSERT_TRUE(
-        state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, [](const GoodsItem&) { return true; }));
+    ASSERT_TRUE(state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, nullptr,
+                                       [](const GoodsItem&) { return true; }));
     EXPECT_EQ(goodsListRows(state), before);
     EXPECT_EQ(before, sortedRows());
 
@@ -302,7 +306,7 @@ TEST_F(GoodsOrderTest, ACodeTwiceUnderEqualNamesIsOrderedByTheRestOfTheTexts)
     expectBothCategoriesSorted();
     EXPECT_EQ(codesNamed(QStringLiteral("Сыр")), (QStringList{"8", "8"}));
     state.CurrentCategory = Shop;
-    const auto codes = state.goodsOrder.codes(state.GoodsTable, state.GoodsCount,
+    const auto codes = state.goodsOrder.codes(state.GoodsTable, state.GoodsCount, &Shop,
                                               [](const GoodsItem& item) { return item.Name == "Сыр"; });
     ASSERT_TRUE(codes);
     EXPECT_EQ(*codes, (std::vector<qint32>{15, 8}));
@@ -359,15 +363,15 @@ TEST_F(GoodsOrderTest, RunningOutOfMemoryInTheWorkerIsThrownOnTheCallersThread)
             const KeyFailure failure(k);
             // The first call starts the worker; what ended it comes with the call after it.
             std::optional<std::vector<qint32>> codes;
-            EXPECT_NO_THROW(codes = order.codes(state.GoodsTable, state.GoodsCount, all));
+            EXPECT_NO_THROW(codes = order.codes(state.GoodsTable, state.GoodsCount, nullptr, all));
             EXPECT_FALSE(codes);
             order.wait();
-            EXPECT_THROW(order.codes(state.GoodsTable, state.GoodsCount, all), std::bad_alloc);
+            EXPECT_THROW(order.codes(state.GoodsTable, state.GoodsCount, nullptr, all), std::bad_alloc);
         }
         // Once memory is there again, the order is made anew.
-        EXPECT_FALSE(order.codes(state.GoodsTable, state.GoodsCount, all));
+        EXPECT_FALSE(order.codes(state.GoodsTable, state.GoodsCount, nullptr, all));
         order.wait();
-        const auto codes = order.codes(state.GoodsTable, state.GoodsCount, all);
+        const auto codes = order.codes(state.GoodsTable, state.GoodsCount, nullptr, all);
         ASSERT_TRUE(codes);
         EXPECT_EQ(codes->size(), size_t(count));
     }
@@ -404,7 +408,7 @@ TEST_F(GoodsOrderTest, ALongListAskedForWhileTheOrderIsMadeWaitsForIt)
     const auto keysOfOneOrder = [&] {
         GoodsOrder fresh;
         const KeyCount count;
-        EXPECT_FALSE(fresh.codes(state.GoodsTable, state.GoodsCount, all));
+        EXPECT_FALSE(fresh.codes(state.GoodsTable, state.GoodsCount, nullptr, all));
         fresh.wait();
         return count.keys();
     };
@@ -465,4 +469,215 @@ TEST_F(GoodsOrderTest, ALongListAskedForWhileTheOrderIsMadeWaitsForIt)
         EXPECT_EQ(keys, keysOfOneOrder());
         EXPECT_EQ(listed, step.sorted());
     }
+}
+
+namespace {
+
+// Texts of codes 1 .. count over few names, or one, so that the lead texts leave the order to be
+// mended, or so far off that it is sorted by the whole texts; or, with `twice`, every code text held
+// by two goods whose names differ in case only and whose suppliers order them the other way round, so
+// that every pair is mended, many across the borders of the parts.
+SharedCells partsTexts(int count, int names, bool twice)
+{
+    static const char* pool[] = {"Сыр", "сыр", "Молоко", "Ёрш", "Ерш", "", "Сыр@", "Хлеб 1", "Хлеб"};
+    SharedCells texts;
+    for (int c = 1; c <= count; ++c) {
+        const unsigned h = unsigned(c) * 2654435761u;
+        GoodsCells cells = {QString::number(c),
+                            QString::fromUtf8(pool[h % unsigned(names)]),
+                            QString::number((h >> 8) % 4),
+                            QStringLiteral("Полка %1").arg((h >> 12) % 3),
+                            QStringLiteral("П%1").arg((h >> 16) % 2),
+                            QString::number((h >> 20) % 3)};
+        if (twice) {
+            cells[0] = QString::number(c / 2);
+            cells[1] = c % 2 ? QStringLiteral("СЫР") : QStringLiteral("сыр");
+            cells[2] = QStringLiteral("1");
+            cells[3] = QString();
+            cells[4] = c % 2 ? QStringLiteral("А") : QStringLiteral("Я");
+            cells[5] = c % 2 ? QStringLiteral("1") : QStringLiteral("2");
+        }
+        texts.push_back(cells);
+    }
+    return texts;
+}
+
+std::vector<QStringList> listRows(const SharedCells& texts, const std::vector<qint32>& codes)
+{
+    std::vector<QStringList> rows;
+    for (qint32 c : codes) {
+        const GoodsCells& cells = texts[size_t(c - 1)];
+        rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    return rows;
+}
+
+} // namespace
+
+// However many threads sort the parts and merge them at their borders, one, two or an odd number,
+// the order is the one thread's, and SortStringGrid's.
+TEST(GoodsOrderPartsTest, TheOrderIsTheSameOnAnyNumberOfThreads)
+{
+    struct Case
+    {
+        const char* name;
+        int names;
+        bool twice;
+        int every; // every how many codes are ordered
+    };
+    for (const Case& k : {Case{"few names", 9, false, 1}, Case{"one name", 1, false, 1},
+                          Case{"codes twice", 9, true, 1}, Case{"some codes", 9, true, 3}}) {
+        const SharedCells texts = partsTexts(3001, k.names, k.twice);
+        std::vector<qint32> codes;
+        for (qint32 c = 1; c <= qint32(texts.size()); c += k.every)
+            codes.push_back(c);
+        std::vector<QStringList> sorted = listRows(texts, codes);
+        SortStringGrid(sorted, 1);
+        for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
+            const std::vector<qint32> one = orderedCodes(sort, texts, codes, 1);
+            if (sort == GoodsOrder::GoodsList) {
+                EXPECT_EQ(listRows(texts, one), sorted) << k.name;
+            }
+            for (size_t parts : {2, 3, 5, 7, 8, 13}) {
+                SCOPED_TRACE(testing::Message()
+                             << k.name << ", sort " << sort << ", " << parts << " threads");
+                EXPECT_EQ(orderedCodes(sort, texts, codes, parts), one);
+            }
+        }
+    }
+}
+
+// Goods moved to another category, to a new one, and new goods in a new category are listed in their
+// new categories, in order, and leave the old ones.
+TEST_F(GoodsOrderTest, GoodsFollowTheirCategories)
+{
+    const QString Fresh = QStringLiteral("Новое");
+    setTable(60, HandMade);
+    expectBothCategoriesSorted();
+    for (int c : {2, 5, 6, 30})
+        state.GoodsTable[size_t(c)].Category = Fresh;
+    state.GoodsTable[9].Category = Other;
+    for (const char* name : {"Груша", "Айва"}) {
+        GoodsItem item = state.GoodsTable[1];
+        item.Category = QStringLiteral("Свежее");
+        item.Name = QString::fromUtf8(name);
+        item.Code = QString::number(state.GoodsCount);
+        state.GoodsTable.push_back(item);
+        ++state.GoodsCount;
+    }
+    for (const QString& category : {Fresh, QStringLiteral("Свежее"), Shop, Other}) {
+        state.CurrentCategory = category;
+        EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+        EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
+    }
+    state.CurrentCategory = Fresh;
+    EXPECT_EQ(goodsListRows(state).size(), size_t(4));
+    // Back where they were, and the whole table in the stock report's order.
+    for (int c : {2, 5, 30})
+        state.GoodsTable[size_t(c)].Category = Shop;
+    state.GoodsTable[6].Category = Other;
+    expectBothCategoriesSorted();
+    state.CurrentCategory = Fresh;
+    EXPECT_TRUE(goodsListRows(state).empty());
+    const auto all = stockreport::build(state.GoodsTable, state.GoodsCount, false, QString(),
+                                        QStringLiteral("грн."), &state.goodsOrder);
+    std::vector<QStringList> every;
+    for (qint32 c = 1; c < state.GoodsCount; ++c) {
+        const GoodsItem& item = state.GoodsTable[size_t(c)];
+        const auto price = numbers::parseNumber(item.PurchasePrice);
+        const auto qty = numbers::parseNumber(item.Qty);
+        if (price && qty && numbers::parseNumber(item.RetailPrice))
+            every.push_back({item.Code, item.Name, item.Qty, item.Showcase, numbers::general(*price * *qty)});
+    }
+    SortStringGrid(every, 1);
+    EXPECT_EQ(all.rows(), every);
+}
+
+namespace {
+
+// While it lives, the first thread other than the test's to make a collation key waits there until
+// released: the worker is held in the middle of a category.
+class WorkerHeld
+{
+public:
+    WorkerHeld() : m_test(std::this_thread::get_id())
+    {
+        setSortKeyHook([this] {
+            std::unique_lock lock(m_mutex);
+            if (std::this_thread::get_id() == m_test || m_held != std::thread::id())
+                return;
+            m_held = std::this_thread::get_id();
+            m_changed.notify_all();
+            // A bound, so that an order that waits for the held worker fails the test instead of
+            // hanging it.
+            if (!m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; }))
+                m_timedOut = true;
+        });
+    }
+    ~WorkerHeld()
+    {
+        release();
+        setSortKeyHook({});
+    }
+    WorkerHeld(const WorkerHeld&) = delete;
+    WorkerHeld& operator=(const WorkerHeld&) = delete;
+
+    void awaitWorker()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held != std::thread::id(); });
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool timedOut()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_timedOut;
+    }
+
+private:
+    const std::thread::id m_test;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread::id m_held;
+    bool m_released = false;
+    bool m_timedOut = false;
+};
+
+} // namespace
+
+// Categories asked for while the worker is held in the largest are made at once by the caller, a long
+// one on several threads; a short one whose goods changed meanwhile is sorted at once. The largest and
+// the whole table's order come once the worker goes on.
+TEST_F(GoodsOrderTest, ACategoryIsListedWithoutWaitingForTheOthers)
+{
+    const QString Small = QStringLiteral("Мелочь");
+    setTable(16000, HandMade);
+    for (size_t c = 50; c < state.GoodsTable.size(); c += 50)
+        state.GoodsTable[c].Category = Small;
+    WorkerHeld held;
+    state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+    held.awaitWorker();
+
+    for (const QString& category : {Other, Small}) {
+        state.CurrentCategory = category;
+        EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+        EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
+    }
+    state.GoodsTable[100].Name = QStringLiteral("Абрикос");
+    EXPECT_EQ(goodsListRows(state), sortedRows());
+    EXPECT_FALSE(held.timedOut());
+
+    held.release();
+    state.CurrentCategory = Shop;
+    EXPECT_EQ(goodsListRows(state), sortedRows());
+    waitForGoodsOrder(state);
+    expectBothCategoriesSorted();
+    state.CurrentCategory = Small;
+    EXPECT_EQ(goodsListRows(state), sortedRows());
+    EXPECT_FALSE(held.timedOut());
 }

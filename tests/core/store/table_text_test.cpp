@@ -170,3 +170,24 @@ TEST(TableTextTest, CsvIsTheUtf8OfTheTexts)
             << cell.toStdString();
     }
 }
+
+// The buffer is sized from a sample of the rows: rows far longer than the sampled ones make it grow,
+// and nothing is lost or written past its end.
+TEST(TableTextTest, RowsLongerThanTheSampledOnesAreWrittenWhole)
+{
+    tabletext::Table table{{"Код", "Наименование"}, {}};
+    QString plain = QStringLiteral("Код\tНаименование\r\n");
+    for (int r = 0; r < 1000; ++r) {
+        // The sample takes every 15th row of a thousand: those stay short.
+        const QString name =
+            r % 15 == 0 ? QStringLiteral("к") : QString::fromUcs4(U"Сыр \U0001F600 ").repeated(40 + r % 7);
+        table.rows.push_back({QString::number(r), name});
+        plain += QString::number(r) + u'\t' + name + QStringLiteral("\r\n");
+    }
+    EXPECT_EQ(tabletext::tabSeparated(table), plain);
+    const QByteArray bytes = tabletext::csv(table);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    std::vector<QStringList> expected{table.headers};
+    expected.insert(expected.end(), table.rows.begin(), table.rows.end());
+    EXPECT_EQ(readCsv(QString::fromUtf8(bytes.mid(3))), expected);
+}

@@ -105,7 +105,17 @@ TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
         QStringList texts;
         for (QAction* a : grid->actions())
             texts << a->text();
-        EXPECT_EQ(texts, (QStringList{"Копировать", "Экспорт в CSV…", "Печать…"}));
+        QStringList expected{"Копировать", "Экспорт в CSV…", "Печать…"};
+        // The receipt's grid also prints the slip of the sale made last, after a separator.
+        if (grid->window() == &windows->form6())
+            expected << ""
+                     << "Товарный чек…";
+        // The goods list also opens the barcodes and the price labels of its goods.
+        if (grid == grids.front())
+            expected << ""
+                     << "Штрихкоды…"
+                     << "Ценники…";
+        EXPECT_EQ(texts, expected) << grid->window()->objectName().toStdString();
     }
 }
 

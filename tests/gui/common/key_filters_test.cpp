@@ -138,6 +138,7 @@ TEST_F(FieldFiltersTest, EveryEditFieldHasItsFilterAndNoOther)
                                                  {"Form7.Edit3", price},
                                                  {"Form7.Edit4", price},
                                                  {"Form7.Edit5", price},
+                                                 {"TillWindow.Edit2", price},
                                                  {"ReturnDialog.QtyEdit", count},
                                                  {"ReturnDialog.MoneyEdit", price},
                                                  {"ReceivingWindow.QtyEdit", count},

@@ -307,3 +307,76 @@ TEST_F(SalesReportWindowTest, FailedRewriteShowsTheErrorAndDoesNotRebuild)
     EXPECT_EQ(names().size(), 4);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
+
+// Closed, the window lets its copy of the journal go; reopened, it reads it back and shows the last
+// build unchanged, its rows usable for a strike-out, even after sales have lengthened the journal.
+TEST_F(SalesReportWindowTest, ClosingLetsTheCopyGoAndReopeningShowsTheLastBuild)
+{
+    buildToday();
+    report().show();
+    const QByteArray built = state->SaleRows.records;
+    report().close();
+    EXPECT_TRUE(state->SaleRows.records.isEmpty());
+    EXPECT_EQ(names(), (QStringList{QString(), QString(), QString(), QString()}));
+
+    salesjournal::AppendSale(dir.path(), sale("21.12.2024", "Новый"));
+    report().prepareOpening();
+    EXPECT_EQ(names(), (QStringList{"Айран", "Бри", "Кефир", "Батон"}));
+    EXPECT_EQ(gridModel<SalesReportModel>(report(), "StringGrid1").cell(1, 9), QStringLiteral("150%"));
+    EXPECT_EQ(state->SaleRows.records, built);
+    ui.answer(true);
+    click(report(), "BitBtn2");
+    EXPECT_EQ(storedDate(0), QStringLiteral("_21.12.202"));
+    EXPECT_EQ(names(), (QStringList{"Бри", "Кефир", "Батон"}));
+}
+
+// A journal another program changed while the window was closed no longer holds the texts of the rows:
+// none are shown, and none can be struck out.
+TEST_F(SalesReportWindowTest, AJournalChangedWhileClosedShowsNoRows)
+{
+    const QByteArray journal = readFile(salesjournal::FileName);
+    const struct
+    {
+        const char* name;
+        QByteArray changed;
+    } cases[] = {
+        {"a record changed",
+         salesjournal::encodeRecord(sale("21.12.2024", "Другое")) + journal.mid(salesjournal::RecordSize)},
+        {"records cut off", journal.left(2 * salesjournal::RecordSize)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(salesjournal::FileName, journal);
+        buildToday();
+        ASSERT_EQ(names().size(), 4);
+        report().show();
+        report().close();
+        writeFile(salesjournal::FileName, c.changed);
+        report().prepareOpening();
+        EXPECT_EQ(names(), QStringList{QString()});
+        ui.clearShown();
+        click(report(), "BitBtn2");
+        EXPECT_EQ(ui.messages(), QStringList{Empty});
+        EXPECT_EQ(readFile(salesjournal::FileName), c.changed);
+    }
+}
+
+// The rebuild after a strike-out comes from the copy, the mark put in as the journal holds it: what it
+// shows is what reading the journal again shows, and the copy is the journal byte for byte.
+TEST_F(SalesReportWindowTest, RebuildAfterAStrikeOutAgreesWithTheJournal)
+{
+    buildToday();
+    selectRows(2, 2);
+    ui.answer(true);
+    click(report(), "BitBtn2");
+    EXPECT_EQ(state->SaleRows.records, readFile(salesjournal::FileName));
+    const QStringList afterStrikeOut = names();
+    const QString profit = child<QLabel>(report(), "Label3").text();
+    const QString revenue = child<QLabel>(report(), "Label6").text();
+    click(report(), "BitBtn1");
+    EXPECT_EQ(names(), afterStrikeOut);
+    EXPECT_EQ(names(), (QStringList{"Айран", "Кефир", "Батон"}));
+    EXPECT_EQ(child<QLabel>(report(), "Label3").text(), profit);
+    EXPECT_EQ(child<QLabel>(report(), "Label6").text(), revenue);
+    EXPECT_EQ(revenue, QStringLiteral("450 грн."));
+}

@@ -63,14 +63,20 @@ protected:
 
 } // namespace
 
-TEST_F(ReceivingWindowTest, TheMainMenuEndsWithReceivingReturnAndStockTakingAfterASeparator)
+TEST_F(ReceivingWindowTest, TheMainMenuHasReceivingAndReturnPastExitAndASeparator)
 {
     const QList<QAction*> entries = main().menuBar()->actions().value(1)->menu()->actions();
-    ASSERT_GE(entries.size(), 4);
-    EXPECT_TRUE(entries[entries.size() - 4]->isSeparator());
-    EXPECT_EQ(entries[entries.size() - 3]->text(), QStringLiteral("Приход товара"));
-    EXPECT_EQ(entries[entries.size() - 2]->text(), QStringLiteral("Возврат"));
-    EXPECT_EQ(entries.last()->text(), QStringLiteral("Инвентаризация"));
+    // Past "Выход" and a separator, among the entries added beside the specified ones, side by side.
+    qsizetype exit = 0;
+    while (exit < entries.size() && entries[exit]->text() != QStringLiteral("Выход"))
+        ++exit;
+    ASSERT_LT(exit + 1, entries.size());
+    EXPECT_TRUE(entries[exit + 1]->isSeparator());
+    qsizetype receiving = exit + 2;
+    while (receiving < entries.size() && entries[receiving]->text() != QStringLiteral("Приход товара"))
+        ++receiving;
+    ASSERT_LT(receiving + 1, entries.size());
+    EXPECT_EQ(entries[receiving + 1]->text(), QStringLiteral("Возврат"));
 }
 
 TEST_F(ReceivingWindowTest, PostsThreeGoodsAndReopensThePostedDocument)

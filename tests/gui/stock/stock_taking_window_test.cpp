@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -84,6 +86,16 @@ protected:
 };
 
 } // namespace
+
+TEST_F(StockTakingWindowTest, TheMainMenuHasStockTakingBesideReceivingAndReturn)
+{
+    QStringList texts;
+    for (const QAction* entry : main().menuBar()->actions().value(1)->menu()->actions())
+        texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    const qsizetype receiving = texts.indexOf(QStringLiteral("Приход товара"));
+    ASSERT_GT(receiving, texts.indexOf(QStringLiteral("Выход")));
+    EXPECT_EQ(texts.mid(receiving, 3), (QStringList{"Приход товара", "Возврат", "Инвентаризация"}));
+}
 
 TEST_F(StockTakingWindowTest, PostsACountOfACategoryWithTwoDifferencesAndASaleDuringIt)
 {
