@@ -337,6 +337,9 @@ void TForm1::Open()
 {
     if (!m_ctx.state.storage().loadGoods(m_ctx.state))
         m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
+    // The barcodes name goods by code, so they are read with the goods, at start-up and after a restore.
+    if (const auto problem = m_ctx.state.storage().loadBarcodes())
+        m_ctx.ui.message(*problem);
 }
 
 void TForm1::Save()

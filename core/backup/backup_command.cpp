@@ -67,6 +67,7 @@ std::optional<QString> backUp(const Storage& storage, const QString& dataDir,
     sayFailure(storage.backUpGoods(backupDir));
     sayFailure(Save_list_back(tree, backupDir));
     sayFailure(storage.backUpJournal(backupDir));
+    sayFailure(storage.backUpBarcodes(backupDir));
 
     const QDateTime end = clock.now();
     if (!writeMarker(inFolder(backupDir, MarkerFile),

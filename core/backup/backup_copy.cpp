@@ -1,5 +1,6 @@
 #include "backup/backup_copy.h"
 
+#include "barcodes/barcode_file.h"
 #include "store/category_file.h"
 #include "store/cp1251.h"
 #include "store/file_kind.h"
@@ -135,8 +136,8 @@ void removeHalfMade(const QString& dataDir)
             continue;
         // Only what a backup writes, and the marker last, so that a kill here leaves the folder known.
         bool removed = true;
-        for (const QString& name :
-             {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName, MarkerFile})
+        for (const QString& name : {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
+                                    barcodefile::FileName, MarkerFile})
             removed = fileio::remove(inFolder(folder, name)) && removed;
         if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
             fileio::syncFolder(root);

@@ -99,6 +99,8 @@ bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
         storage.stageTree(tree->nodes);
     if (const auto failure = storage.stageJournal(m_backupDir))
         say(*failure);
+    if (const auto failure = storage.stageBarcodes(m_backupDir))
+        say(*failure);
     if (const auto failure = storage.replaceByStaged({m_backupDir, m_keptIn, m_stamp})) {
         say(*failure);
         return false;

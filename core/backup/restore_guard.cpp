@@ -1,6 +1,7 @@
 #include "backup/restore_guard.h"
 
 #include "backup/backup_copy.h"
+#include "barcodes/barcode_file.h"
 #include "store/category_file.h"
 #include "store/file_copy.h"
 #include "store/file_kind.h"
@@ -36,6 +37,10 @@ std::optional<QString> problemOf(const QString& backupDir)
         return p;
     if (auto p = recordsProblem(inFolder(backupDir, salesjournal::FileName), salesjournal::RecordSize))
         return p;
+    const QString barcodes = inFolder(backupDir, barcodefile::FileName);
+    if (filekind::isRegular(barcodes) &&
+        barcodefile::read(barcodes).status != barcodefile::Read::Status::Read)
+        return cancelled(barcodes, QStringLiteral("повреждён"));
     const QString list = inFolder(backupDir, categoryfile::FileName);
     if (!filekind::isRegular(list))
         return std::nullopt;
@@ -65,11 +70,13 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         return !present(fileName) ||
                copyRecords(inFolder(dataDir, fileName), inFolder(folder, fileName), recordSize);
     };
-    const bool copied =
-        copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
-        copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
-        (!present(categoryfile::FileName) || filecopy::copyWhole(inFolder(dataDir, categoryfile::FileName),
-                                                                 inFolder(folder, categoryfile::FileName)));
+    const auto copyWholeOf = [&](const QString& fileName) {
+        return !present(fileName) ||
+               filecopy::copyWhole(inFolder(dataDir, fileName), inFolder(folder, fileName));
+    };
+    const bool copied = copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
+                        copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
+                        copyWholeOf(categoryfile::FileName) && copyWholeOf(barcodefile::FileName);
     if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||
         !unmarkInProgress(folder)) {
         // A folder without its marker is no usable backup, so the folder made here is removed.

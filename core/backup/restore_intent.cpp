@@ -1,6 +1,7 @@
 #include "backup/restore_intent.h"
 
 #include "backup/backup_copy.h"
+#include "barcodes/barcode_file.h"
 #include "store/category_file.h"
 #include "store/file_copy.h"
 #include "store/file_io.h"
@@ -55,7 +56,7 @@ int recordSizeOf(const QString& fileName)
         return goodsfile::RecordSize;
     if (fileName == salesjournal::FileName)
         return salesjournal::RecordSize;
-    return 0; // the tree file is copied whole
+    return 0; // the tree file and the barcodes are copied whole
 }
 
 bool putBack(const QString& dataDir, const QString& keptDir, const QString& fileName)
@@ -74,7 +75,7 @@ bool putBack(const QString& dataDir, const QString& keptDir, const QString& file
 const std::vector<QString>& dataFiles()
 {
     static const std::vector<QString> names{goodsfile::FileName, categoryfile::FileName,
-                                            salesjournal::FileName};
+                                            salesjournal::FileName, barcodefile::FileName};
     return names;
 }
 

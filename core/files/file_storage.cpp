@@ -5,6 +5,7 @@
 #include "backup/restore_command.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
+#include "barcodes/barcode_file.h"
 #include "sales/sale_intent.h"
 #include "store/app_state.h"
 #include "store/error.h"
@@ -302,4 +303,76 @@ void FileStorage::finishRestore()
 {
     if (m_restoreIntentWritten && restoreintent::remove(m_dataDir))
         m_restoreIntentWritten = false;
+}
+
+std::optional<QString> FileStorage::loadBarcodes()
+{
+    auto read = barcodefile::read(m_dataDir + u'/' + barcodefile::FileName);
+    m_barcodes = std::move(read.index);
+    m_barcodesUnread = read.status == barcodefile::Read::Status::Damaged;
+    if (!m_barcodesUnread)
+        return std::nullopt;
+    return QStringLiteral("Ошибка при загрузке штрихкодов: файл %1 повреждён или не прочитан полностью")
+        .arg(barcodefile::FileName);
+}
+
+std::optional<qint32> FileStorage::barcodeOwner(const QString& barcode) const
+{
+    return m_barcodes.owner(barcode);
+}
+
+std::vector<QString> FileStorage::barcodesOf(qint32 code) const
+{
+    return m_barcodes.of(code);
+}
+
+void FileStorage::storeBarcodes(const BarcodeIndex& changed)
+{
+    if (m_barcodesUnread)
+        throw SkladixError(QStringLiteral("Штрихкоды не изменены: файл %1 повреждён и не был прочитан")
+                               .arg(barcodefile::FileName));
+    if (!barcodefile::write(m_dataDir + u'/' + barcodefile::FileName, changed))
+        throw SkladixError(
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(barcodefile::FileName));
+    m_barcodes = changed;
+}
+
+void FileStorage::attachBarcode(qint32 code, const QString& barcode)
+{
+    BarcodeIndex changed = m_barcodes;
+    if (changed.attach(code, barcode))
+        storeBarcodes(changed);
+}
+
+void FileStorage::detachBarcode(const QString& barcode)
+{
+    BarcodeIndex changed = m_barcodes;
+    if (changed.detach(barcode))
+        storeBarcodes(changed);
+}
+
+std::optional<QString> FileStorage::backUpBarcodes(const QString& backupDir) const
+{
+    const QString source = m_dataDir + u'/' + barcodefile::FileName;
+    const QString copy = backup::inFolder(backupDir, barcodefile::FileName);
+    // A folder of the same second used again keeps no copy of barcodes that are gone since.
+    if (filekind::of(source) == filekind::Kind::Missing &&
+        (!filekind::isRegular(copy) || fileio::remove(copy)))
+        return std::nullopt;
+    if (!m_barcodesUnread && filekind::isRegular(source) && barcodefile::write(copy, m_barcodes))
+        return std::nullopt;
+    return QStringLiteral("Ошибка при создании резервной копии штрихкодов");
+}
+
+std::optional<QString> FileStorage::stageBarcodes(const QString& backupDir)
+{
+    const QString source = backup::inFolder(backupDir, barcodefile::FileName);
+    if (filekind::of(source) == filekind::Kind::Missing)
+        return std::nullopt;
+    const auto read = barcodefile::read(source);
+    if (read.status == barcodefile::Read::Status::Read &&
+        filekind::isRegularOrMissing(m_dataDir + u'/' + barcodefile::FileName) &&
+        barcodefile::write(restoreintent::stagedPath(m_dataDir, barcodefile::FileName), read.index))
+        return std::nullopt;
+    return QStringLiteral("Ошибка при восстановлении с резервной копии штрихкодов");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcodes/barcode_index.h"
 #include "store/storage.h"
 
 #include <QString>
@@ -42,6 +43,14 @@ public:
     std::optional<QString> replaceByStaged(const RestoreFrom& from) override;
     void finishRestore() override;
 
+    std::optional<QString> loadBarcodes() override;
+    std::optional<qint32> barcodeOwner(const QString& barcode) const override;
+    std::vector<QString> barcodesOf(qint32 code) const override;
+    void attachBarcode(qint32 code, const QString& barcode) override;
+    void detachBarcode(const QString& barcode) override;
+    std::optional<QString> backUpBarcodes(const QString& backupDir) const override;
+    std::optional<QString> stageBarcodes(const QString& backupDir) override;
+
 private:
     void sellLine(AppState& state, const SaleLine& line);
 
@@ -50,6 +59,10 @@ private:
     // start settles it.
     bool m_saleUnsettled = false;
     bool m_restoreIntentWritten = false;
+
+    void storeBarcodes(const BarcodeIndex& changed);
+    BarcodeIndex m_barcodes; // as Barcodes.db holds them
+    bool m_barcodesUnread = false;
 };
 
 // The store of the data folder's files, for the program and the tests to build their state with.

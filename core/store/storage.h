@@ -124,4 +124,19 @@ public:
     virtual std::optional<QString> replaceByStaged(const RestoreFrom& from) = 0;
     // Once the replaced data are read and the tree saved again: the restore is done.
     virtual void finishRestore() = 0;
+
+    // The goods' barcodes, each of one goods item. Read at start-up and after a restore: the message
+    // when they could not be read, or nothing. Barcodes that were not read are never written over:
+    // attaching and detaching throw SkladixError then.
+    virtual std::optional<QString> loadBarcodes() = 0;
+    virtual std::optional<qint32> barcodeOwner(const QString& barcode) const = 0;
+    virtual std::vector<QString> barcodesOf(qint32 code) const = 0;
+    // Each stores its change or throws SkladixError, changing nothing. A barcode that belongs to an
+    // item already is not attached again; one that belongs to none is not detached.
+    virtual void attachBarcode(qint32 code, const QString& barcode) = 0;
+    virtual void detachBarcode(const QString& barcode) = 0;
+    // A copy in a backup folder, and the backup's copy staged for replaceByStaged. Each gives the
+    // message of its own failure, or nothing; where there are no barcodes, nothing is copied.
+    virtual std::optional<QString> backUpBarcodes(const QString& backupDir) const = 0;
+    virtual std::optional<QString> stageBarcodes(const QString& backupDir) = 0;
 };
