@@ -194,6 +194,8 @@ void TForm1::buildMenus()
     reports->addSeparator();
     N19 = action(reports, reordertexts::Menu, "N19");
     N20 = action(reports, charttexts::Menu, "N20");
+    reports->addSeparator();
+    MovementsAction = action(reports, QStringLiteral("Движение товара"), "MovementsAction");
 
     QMenu* main = menuBar()->addMenu(QStringLiteral("Главное меню"));
     QMenu* backup = main->addMenu(QStringLiteral("Резервная копия базы"));
@@ -202,6 +204,8 @@ void TForm1::buildMenus()
     N17 = action(main, QStringLiteral("Настройки"), "N17");
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
+    main->addSeparator();
+    ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -236,6 +240,8 @@ void TForm1::connectHandlers()
     on(N6, &QAction::triggered, &TForm1::N6Click);
     on(N19, &QAction::triggered, &TForm1::N19Click);
     on(N20, &QAction::triggered, &TForm1::N20Click);
+    on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
+    on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

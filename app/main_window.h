@@ -96,6 +96,10 @@ public:
     void N17Click();
     void N10Click();
 
+    // Stock movements.
+    void MovementsClick();
+    void ReturnClick();
+
     // Main window itself.
     void Timer1Timer();
     void Label1Click();
@@ -130,16 +134,18 @@ private:
     QPushButton* BitBtn9; // "Удалить"
     QTimer* Timer1;
     QMenu* PopupMenu1;
-    QAction* N18; // "Переименовать"
-    QAction* N5;  // "Отчет по продаже"
-    QAction* N6;  // "Отчет по остаткам на складе"
-    QAction* N19; // reorder list, after the specified report entries
-    QAction* N20; // sales chart
-    QAction* N12; // "Создать резервную копию базы"
-    QAction* N13; // "Восстановить из резервной копии"
-    QAction* N17; // "Настройки"
-    QAction* N4;  // "Выход"
-    QAction* N10; // "О программе"
+    QAction* N18;             // "Переименовать"
+    QAction* N5;              // "Отчет по продаже"
+    QAction* N6;              // "Отчет по остаткам на складе"
+    QAction* N19;             // reorder list, after the specified report entries
+    QAction* N20;             // sales chart
+    QAction* MovementsAction; // "Движение товара", after the reports' last separator
+    QAction* ReturnAction;    // "Возврат", after the main menu's last separator
+    QAction* N12;             // "Создать резервную копию базы"
+    QAction* N13;             // "Восстановить из резервной копии"
+    QAction* N17;             // "Настройки"
+    QAction* N4;              // "Выход"
+    QAction* N10;             // "О программе"
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

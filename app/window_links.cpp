@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/windows.h"
 #include "reports/stock_report_window.h"
+#include "stock/return_dialog.h"
 
 void linkWindows(Windows& windows)
 {
@@ -10,4 +11,6 @@ void linkWindows(Windows& windows)
     // The stock report's tree sets the current category; the main tree and list follow it at once.
     QObject::connect(&windows.stockReport(), &TForm12::categoryChosen, &main,
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
+    // A return raises a stock that the goods list shows.
+    QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
 }

@@ -18,6 +18,8 @@
 #include "sales/sale_preparation_dialog.h"
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
+#include "stock/movement_report_window.h"
+#include "stock/return_dialog.h"
 
 Windows::Windows(Context& context)
 {
@@ -40,6 +42,8 @@ Windows::Windows(Context& context)
     m_reorder = new ReorderWindow(context, owner);
     m_salesChart = new SalesChartWindow(context, owner);
     m_saleFlow = new SaleFlow(context, *m_form1, *m_form5, *m_form6, owner);
+    m_movements = new MovementReportWindow(context, owner);
+    m_returns = new ReturnDialog(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
 }

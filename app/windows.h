@@ -21,6 +21,8 @@ class TForm14;
 class ReorderWindow;
 class SalesChartWindow;
 class SaleFlow;
+class MovementReportWindow;
+class ReturnDialog;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -45,6 +47,8 @@ class SaleFlow;
 // | TForm14          | currency setting      | "Настойки"               | currency()        |
 // | ReorderWindow    | goods to reorder      | (its own title)          | reorder()         |
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
+// | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
+// | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -69,6 +73,8 @@ public:
     TForm14& currency() const { return *m_form14; }
     ReorderWindow& reorder() const { return *m_reorder; }
     SalesChartWindow& salesChart() const { return *m_salesChart; }
+    MovementReportWindow& movements() const { return *m_movements; }
+    ReturnDialog& returns() const { return *m_returns; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -103,4 +109,6 @@ private:
     ReorderWindow* m_reorder;
     SalesChartWindow* m_salesChart;
     SaleFlow* m_saleFlow;
+    MovementReportWindow* m_movements;
+    ReturnDialog* m_returns;
 };

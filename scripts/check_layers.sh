@@ -11,9 +11,10 @@ qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_6
 # store holds the intents of the sale and the restore).
 declare -A core_uses=(
   [store]=""
-  [catalog]="store" [sales]="store" [reports]="store" [backup]="store sales reports barcodes" [settings]="store"
-  [startup]="store sales backup" [files]="store sales backup barcodes"
+  [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports barcodes stock" [settings]="store"
+  [startup]="store sales backup stock" [files]="store sales backup barcodes stock"
   [barcodes]="store settings"
+  [stock]="store"
 )
 failed=0
 fail() {

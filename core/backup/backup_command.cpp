@@ -2,11 +2,13 @@
 
 #include "backup/backup_copy.h"
 #include "store/clock.h"
+#include "store/file_kind.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "store/storage.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace backup {
 
@@ -40,6 +42,18 @@ std::optional<QString> Save_sale_back(const QString& dataDir, const QString& bac
                     salesjournal::RecordSize))
         return std::nullopt;
     return SaleNotSaved;
+}
+
+std::optional<QString> Save_extra_back(const QString& dataDir, const QString& backupDir)
+{
+    QStringList failed;
+    for (const RecordFile& extra : extraFiles())
+        if (filekind::isRegular(inFolder(dataDir, extra.name)) &&
+            !copyRecords(inFolder(dataDir, extra.name), inFolder(backupDir, extra.name), extra.recordSize))
+            failed << extra.notSaved;
+    if (failed.isEmpty())
+        return std::nullopt;
+    return failed.join(u'\n');
 }
 
 std::optional<QString> backUp(const Storage& storage, const QString& dataDir,

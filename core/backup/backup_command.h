@@ -20,6 +20,8 @@ using Say = std::function<void(const QString&)>;
 std::optional<QString> Save_base_back(const QString& dataDir, const QString& backupDir);
 std::optional<QString> Save_list_back(const categoryfile::Forest& tree, const QString& backupDir);
 std::optional<QString> Save_sale_back(const QString& dataDir, const QString& backupDir);
+// The extra record files the data folder holds; the messages of the copies that failed.
+std::optional<QString> Save_extra_back(const QString& dataDir, const QString& backupDir);
 
 // Copies the stored goods, the tree and the stored journal into the folder in Back_UP of the data
 // folder named from the clock; a failed copy is said and the backup goes on. The marker takes the clock as it

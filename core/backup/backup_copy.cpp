@@ -1,6 +1,8 @@
 #include "backup/backup_copy.h"
 
 #include "barcodes/barcode_file.h"
+#include "stock/movement_log.h"
+#include "stock/receiving_file.h"
 #include "store/category_file.h"
 #include "store/cp1251.h"
 #include "store/file_kind.h"
@@ -139,9 +141,22 @@ void removeHalfMade(const QString& dataDir)
         for (const QString& name : {goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
                                     barcodefile::FileName, MarkerFile})
             removed = fileio::remove(inFolder(folder, name)) && removed;
+        for (const RecordFile& extra : extraFiles())
+            removed = fileio::remove(inFolder(folder, extra.name)) && removed;
         if (removed && fileio::remove(marker) && ::rmdir(QFile::encodeName(folder).constData()) == 0)
             fileio::syncFolder(root);
     }
+}
+
+const std::vector<RecordFile>& extraFiles()
+{
+    static const std::vector<RecordFile> files{
+        {movementlog::FileName, movementlog::RecordSize,
+         QStringLiteral("Ошибка при создании резервной копии журнала движения товара")},
+        {receivingfile::FileName, receivingfile::RecordSize,
+         QStringLiteral("Ошибка при создании резервной копии документов прихода")},
+    };
+    return files;
 }
 
 bool sameFolder(const QString& a, const QString& b)

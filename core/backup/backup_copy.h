@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The backup folders: Back_UP in the data folder, one folder per backup holding copies of the data
 // files and the marker restore.sys.
@@ -15,6 +16,17 @@ inline const QString MarkerFile = QStringLiteral("restore.sys");
 // Written first into a backup folder being made and removed once its marker is on disk, so that a
 // folder a kill left half-made is known for one of ours.
 inline const QString InProgressFile = QStringLiteral("backup.incomplete");
+
+// The record files beside the three data files that backups, restores and the copy a restore keeps
+// carry when present: the movement log and the receiving documents. A backup without one restores
+// none of it and keeps the current file.
+struct RecordFile
+{
+    QString name;
+    int recordSize;
+    QString notSaved; // the message of a failed backup copy
+};
+const std::vector<RecordFile>& extraFiles();
 
 // The name of a backup's folder from the clock texts: 21.12.2024 and 09:05:07 give 21.12.2024_09.05.07.
 QString folderName(const QString& dateText, const QString& timeText);

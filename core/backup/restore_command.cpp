@@ -47,6 +47,13 @@ std::optional<QString> Open_sale_back(const QString& backupDir, const QString& d
     return QStringLiteral("Ошибка при восстановлении с резервной копии базы продаж");
 }
 
+void Open_extra_back(const QString& backupDir, const QString& dataDir)
+{
+    for (const RecordFile& extra : extraFiles())
+        if (filekind::isRegular(inFolder(backupDir, extra.name)))
+            stageRecords(backupDir, dataDir, extra.name, extra.recordSize);
+}
+
 Restore::Restore(Storage& storage, QString backupDir, QString stamp, QString keptIn)
     : m_storage(&storage), m_backupDir(std::move(backupDir)), m_stamp(std::move(stamp)),
       m_keptIn(std::move(keptIn))

@@ -59,5 +59,7 @@ private:
 std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir);
 std::optional<categoryfile::ReadResult> Open_list_back(const QString& backupDir);
 std::optional<QString> Open_sale_back(const QString& backupDir, const QString& dataDir);
+// The extra record files the backup holds, staged silently: one it lacks keeps the current file.
+void Open_extra_back(const QString& backupDir, const QString& dataDir);
 
 } // namespace backup

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace backup {
 
@@ -74,9 +75,12 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         return !present(fileName) ||
                filecopy::copyWhole(inFolder(dataDir, fileName), inFolder(folder, fileName));
     };
-    const bool copied = copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
-                        copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
-                        copyWholeOf(categoryfile::FileName) && copyWholeOf(barcodefile::FileName);
+    const bool copied =
+        copyRecordsOf(goodsfile::FileName, goodsfile::RecordSize) &&
+        copyRecordsOf(salesjournal::FileName, salesjournal::RecordSize) &&
+        std::all_of(extraFiles().begin(), extraFiles().end(),
+                    [&](const RecordFile& extra) { return copyRecordsOf(extra.name, extra.recordSize); }) &&
+        copyWholeOf(categoryfile::FileName) && copyWholeOf(barcodefile::FileName);
     if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||
         !unmarkInProgress(folder)) {
         // A folder without its marker is no usable backup, so the folder made here is removed.

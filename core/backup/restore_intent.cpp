@@ -56,6 +56,9 @@ int recordSizeOf(const QString& fileName)
         return goodsfile::RecordSize;
     if (fileName == salesjournal::FileName)
         return salesjournal::RecordSize;
+    for (const backup::RecordFile& extra : backup::extraFiles())
+        if (fileName == extra.name)
+            return extra.recordSize;
     return 0; // the tree file and the barcodes are copied whole
 }
 
@@ -74,8 +77,13 @@ bool putBack(const QString& dataDir, const QString& keptDir, const QString& file
 
 const std::vector<QString>& dataFiles()
 {
-    static const std::vector<QString> names{goodsfile::FileName, categoryfile::FileName,
-                                            salesjournal::FileName, barcodefile::FileName};
+    static const std::vector<QString> names = [] {
+        std::vector<QString> all{goodsfile::FileName, categoryfile::FileName, salesjournal::FileName,
+                                 barcodefile::FileName};
+        for (const backup::RecordFile& extra : backup::extraFiles())
+            all.push_back(extra.name);
+        return all;
+    }();
     return names;
 }
 

@@ -1,9 +1,12 @@
 #include "catalog/goods_commands.h"
 
 #include "store/app_state.h"
+#include "store/clock.h"
 #include "store/cp1251.h"
 #include "store/error.h"
 #include "store/goods_file.h"
+#include "store/goods_record.h"
+#include "store/numbers.h"
 #include "store/storage.h"
 
 namespace goodscommands {
@@ -37,7 +40,41 @@ void rewrite(AppState& state, qint32 code, const GoodsItem& before)
 
 } // namespace
 
-void editGoods(AppState& state, qint32 code, const GoodsItem& typed)
+namespace {
+
+// An edit that changes the stock, stored with its movement.
+void rewriteWithMovement(AppState& state, qint32 code, const GoodsItem& before, const QDateTime& when)
+{
+    const GoodsItem& item = state.item(code);
+    const QString was = before.Qty.left(goodsrecord::Qty.chars());
+    const QString now = item.Qty.left(goodsrecord::Qty.chars());
+    const auto from = numbers::parseWhole(was);
+    const auto to = numbers::parseWhole(now);
+    const QString change = from && to ? QString::number(qint64(*to) - *from) : QString();
+    Storage::StockChange stock;
+    stock.codes = {code};
+    state.EditCode = code;
+    stock.movements = {{dateText(when),
+                        timeText(when),
+                        movementkind::Edit,
+                        item.Code,
+                        change,
+                        was,
+                        now,
+                        item.PurchasePrice,
+                        {},
+                        QStringLiteral("правка карточки товара")}};
+    try {
+        state.storage().changeStock(state, stock);
+    } catch (const SkladixError&) {
+        state.item(code) = before;
+        throw;
+    }
+}
+
+} // namespace
+
+void editGoods(AppState& state, qint32 code, const GoodsItem& typed, const QDateTime& when)
 {
     GoodsItem& item = state.item(code);
     const GoodsItem before = item;
@@ -49,7 +86,10 @@ void editGoods(AppState& state, qint32 code, const GoodsItem& typed)
     item.PurchasePrice = typed.PurchasePrice;
     item.Supplier = typed.Supplier;
     item.MinStock = typed.MinStock;
-    rewrite(state, code, before);
+    if (item.Qty.left(goodsrecord::Qty.chars()) != before.Qty.left(goodsrecord::Qty.chars()))
+        rewriteWithMovement(state, code, before, when);
+    else
+        rewrite(state, code, before);
 }
 
 void deleteGoods(AppState& state, qint32 code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
 struct AppState;
@@ -18,9 +19,10 @@ enum class GoodsAdded {
 // The typed item under the next code in the current category; its category and code are set here.
 GoodsAdded addGoods(AppState& state, GoodsItem typed);
 
-// The typed texts into the item of this code (category and code stay), rewritten in place.
+// The typed texts into the item of this code (category and code stay), rewritten in place; a new
+// stock is logged as a movement of its own, made at `when`, together with the rewrite.
 // A failed write throws SkladixError, with the item in memory put back to what the file holds.
-void editGoods(AppState& state, qint32 code, const GoodsItem& typed);
+void editGoods(AppState& state, qint32 code, const GoodsItem& typed, const QDateTime& when);
 
 // Marks the item of this code deleted and rewrites it. An unknown code or a failed write throws, with
 // the item in memory put back to what the file holds.

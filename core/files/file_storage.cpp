@@ -7,6 +7,10 @@
 #include "backup/restore_intent.h"
 #include "barcodes/barcode_file.h"
 #include "sales/sale_intent.h"
+#include "stock/movement_log.h"
+#include "stock/receiving_file.h"
+#include "stock/record_file.h"
+#include "stock/stock_intent.h"
 #include "store/app_state.h"
 #include "store/error.h"
 #include "store/file_copy.h"
@@ -121,8 +125,16 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
         throw LineFailure{QStringLiteral("товар «%1» в файле %2 изменён другой программой; перезапустите "
                                          "программу, чтобы увидеть его остаток")
                               .arg(item.Name, goodsfile::FileName)};
-    const saleintent::Intent intent{line.code, line.stockRead, line.stockAfter, journalLength(m_dataDir),
-                                    stored ? goodsfile::storedCount(stored->constData()) : 0};
+    const qint64 journalBefore = journalLength(m_dataDir);
+    const saleintent::Intent intent{line.code,
+                                    line.stockRead,
+                                    line.stockAfter,
+                                    journalBefore,
+                                    stored ? goodsfile::storedCount(stored->constData()) : 0,
+                                    recordfile::length(movementlog::path(m_dataDir))};
+    Movement movement = line.movement;
+    if (movement.document.isEmpty())
+        movement.document = QString::number(qMax<qint64>(journalBefore, 0) / salesjournal::RecordSize + 1);
     if (!saleintent::write(m_dataDir, intent))
         throw LineFailure{
             QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(saleintent::FileName)};
@@ -132,6 +144,9 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line)
     state.EditCode = line.code;
     try {
         goodsfile::Reg(m_dataDir, state);
+        // The journal's record last: a whole one is what says the line was sold.
+        recordfile::append(movementlog::path(m_dataDir), movementlog::RecordSize,
+                           movementlog::encodeRecord(movement));
         salesjournal::AppendSale(m_dataDir, line.record);
     } catch (const SkladixError& e) {
         item.Qty = before;
@@ -154,6 +169,8 @@ Storage::Sold FileStorage::sell(AppState& state, const std::vector<SaleLine>& li
         throw SkladixError(
             QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
                 .arg(saleintent::FileName));
+    if (const auto blocked = stockBlocked())
+        throw SkladixError(*blocked);
     Sold sold;
     try {
         for (; sold.lines < lines.size(); ++sold.lines)
@@ -222,7 +239,11 @@ std::optional<QString> FileStorage::backUpGoods(const QString& backupDir) const
 
 std::optional<QString> FileStorage::backUpJournal(const QString& backupDir) const
 {
-    return backup::Save_sale_back(m_dataDir, backupDir);
+    const auto journal = backup::Save_sale_back(m_dataDir, backupDir);
+    const auto extra = backup::Save_extra_back(m_dataDir, backupDir);
+    if (journal && extra)
+        return *journal + u'\n' + *extra;
+    return journal ? journal : extra;
 }
 
 std::optional<QString> FileStorage::restoreBlocked() const
@@ -235,6 +256,10 @@ std::optional<QString> FileStorage::restoreBlocked() const
     if (restoreintent::pending(m_dataDir))
         return QStringLiteral(
             "Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
+            "завершено при следующем запуске программы, после него повторите восстановление");
+    if (stockintent::pending(m_dataDir))
+        return QStringLiteral(
+            "Восстановление отменено: прерванное изменение остатков ещё не завершено. Оно будет "
             "завершено при следующем запуске программы, после него повторите восстановление");
     return std::nullopt;
 }
@@ -262,6 +287,7 @@ void FileStorage::stageTree(const categoryfile::Forest& tree)
 
 std::optional<QString> FileStorage::stageJournal(const QString& backupDir)
 {
+    backup::Open_extra_back(backupDir, m_dataDir);
     return backup::Open_sale_back(backupDir, m_dataDir);
 }
 
@@ -375,4 +401,89 @@ std::optional<QString> FileStorage::stageBarcodes(const QString& backupDir)
         barcodefile::write(restoreintent::stagedPath(m_dataDir, barcodefile::FileName), read.index))
         return std::nullopt;
     return QStringLiteral("Ошибка при восстановлении с резервной копии штрихкодов");
+std::optional<QString> FileStorage::stockBlocked()
+{
+    // A change that took effect and only lost its intent's removal is cleared now; any other waits
+    // for the start-up, which reads the goods again from the files it put right.
+    if (!m_stockUnsettled && stockintent::pending(m_dataDir)) {
+        const auto bytes = fileio::readStart(m_dataDir + u'/' + stockintent::FileName, 64 * 1024 * 1024);
+        const auto intent = bytes ? stockintent::decode(*bytes) : std::nullopt;
+        if (intent && stockintent::done(m_dataDir, *intent) && stockintent::remove(m_dataDir))
+            return std::nullopt;
+    }
+    if (m_stockUnsettled || stockintent::pending(m_dataDir))
+        return QStringLiteral("Прерванное изменение остатков не завершено (файл %1): перезапустите программу")
+            .arg(stockintent::FileName);
+    return std::nullopt;
+}
+
+void FileStorage::changeStock(AppState& state, const StockChange& change)
+{
+    if (m_saleUnsettled || saleintent::pending(m_dataDir))
+        throw SkladixError(
+            QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
+                .arg(saleintent::FileName));
+    if (const auto blocked = stockBlocked())
+        throw SkladixError(*blocked);
+    const QString journal = m_dataDir + u'/' + salesjournal::FileName;
+    const QString receiving = receivingfile::path(m_dataDir);
+    const QString log = movementlog::path(m_dataDir);
+    stockintent::Intent intent{recordfile::length(log),
+                               qint32(change.movements.size()),
+                               change.journal.empty() ? stockintent::Untouched : recordfile::length(journal),
+                               change.receiving.empty() ? stockintent::Untouched
+                                                        : recordfile::length(receiving),
+                               {}};
+    try {
+        for (const qint32 code : change.codes) {
+            const auto stored = recordAt(m_dataDir + u'/' + goodsfile::FileName,
+                                         qint64(code - 1) * goodsfile::RecordSize, goodsfile::RecordSize);
+            intent.goods.push_back({code, stored.value_or(QByteArray())});
+        }
+    } catch (const LineFailure& failure) {
+        throw SkladixError(failure.text);
+    }
+    if (!stockintent::write(m_dataDir, intent))
+        throw SkladixError(
+            QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1").arg(stockintent::FileName));
+    try {
+        goodsfile::RecordWriter writer(m_dataDir, state);
+        for (const qint32 code : change.codes)
+            writer.write(code);
+        writer.finish();
+        QByteArray records;
+        for (const SaleRecord& record : change.journal)
+            records += salesjournal::encodeRecord(record);
+        if (!records.isEmpty())
+            recordfile::append(journal, salesjournal::RecordSize, records);
+        if (!change.receiving.empty())
+            recordfile::append(receiving, receivingfile::RecordSize, receivingfile::encode(change.receiving));
+        // The log last: its movements whole are what says the document took effect.
+        recordfile::append(log, movementlog::RecordSize, movementlog::encode(change.movements));
+    } catch (const SkladixError& e) {
+        if (stockintent::takeBack(m_dataDir, intent))
+            throw;
+        m_stockUnsettled = true;
+        throw SkladixError(e.text() +
+                           QStringLiteral("; изменение не удалось отменить в файлах, оно будет завершено или "
+                                          "отменено при следующем запуске программы"));
+    }
+    // Done. An intent whose removal failed is cleared by the next change or the next start.
+    stockintent::remove(m_dataDir);
+}
+
+std::optional<std::vector<Movement>> FileStorage::readMovements() const
+{
+    const auto bytes = recordfile::read(movementlog::path(m_dataDir), movementlog::RecordSize);
+    if (!bytes)
+        return std::nullopt;
+    return movementlog::decodeAll(*bytes);
+}
+
+std::optional<std::vector<ReceivingLine>> FileStorage::readReceivings() const
+{
+    const auto bytes = recordfile::read(receivingfile::path(m_dataDir), receivingfile::RecordSize);
+    if (!bytes)
+        return std::nullopt;
+    return receivingfile::decodeAll(*bytes);
 }

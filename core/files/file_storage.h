@@ -50,6 +50,9 @@ public:
     void detachBarcode(const QString& barcode) override;
     std::optional<QString> backUpBarcodes(const QString& backupDir) const override;
     std::optional<QString> stageBarcodes(const QString& backupDir) override;
+    void changeStock(AppState& state, const StockChange& change) override;
+    std::optional<std::vector<Movement>> readMovements() const override;
+    std::optional<std::vector<ReceivingLine>> readReceivings() const override;
 
 private:
     void sellLine(AppState& state, const SaleLine& line);
@@ -63,6 +66,10 @@ private:
     void storeBarcodes(const BarcodeIndex& changed);
     BarcodeIndex m_barcodes; // as Barcodes.db holds them
     bool m_barcodesUnread = false;
+    // The same for a change of the stock.
+    bool m_stockUnsettled = false;
+    // Why no change of the stock may start now, or nothing.
+    std::optional<QString> stockBlocked();
 };
 
 // The store of the data folder's files, for the program and the tests to build their state with.

@@ -86,7 +86,8 @@ std::optional<QString> check(const AppState& state)
 namespace {
 
 // The lines as the store sells them: the same item on several lines is counted down once per line.
-std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& saleDate)
+std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& saleDate,
+                                         const QString& saleTime)
 {
     std::vector<Storage::SaleLine> lines;
     std::map<qint32, QString> stock;
@@ -101,18 +102,28 @@ std::vector<Storage::SaleLine> saleLines(const AppState& state, const QString& s
                          before,
                          after,
                          {saleDate, item.Category, line.Name, line.Qty, line.Price, line.Sum, line.Code,
-                          item.PurchasePrice}});
+                          item.PurchasePrice},
+                         {saleDate,
+                          saleTime,
+                          movementkind::Sale,
+                          line.Code,
+                          QString::number(-qint64(numbers::toWhole(line.Qty))),
+                          before,
+                          after,
+                          line.Price,
+                          {},
+                          QStringLiteral("по чеку")}});
     }
     return lines;
 }
 
 } // namespace
 
-void commit(AppState& state, const QString& saleDate)
+void commit(AppState& state, const QString& saleDate, const QString& saleTime)
 {
     if (const auto problem = check(state))
         throw SkladixError(*problem);
-    const Storage::Sold sold = state.storage().sell(state, saleLines(state, saleDate));
+    const Storage::Sold sold = state.storage().sell(state, saleLines(state, saleDate, saleTime));
     state.Receipt.erase(state.Receipt.begin(), state.Receipt.begin() + qsizetype(sold.lines));
     if (!sold.failure)
         return;

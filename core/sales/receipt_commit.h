@@ -16,7 +16,7 @@ std::optional<QString> check(const AppState& state);
 // Checks every line first and writes nothing when one fails. A write that fails part-way stops the
 // sale at that line: the lines sold before it leave the receipt, so no line is ever sold twice, and
 // the failing line leaves nothing of itself in the store, nor in the stock in memory. Both failures
-// end with the error box.
-void commit(AppState& state, const QString& saleDate);
+// end with the error box. Each line's movement is logged at the clock's date and time texts.
+void commit(AppState& state, const QString& saleDate, const QString& saleTime = {});
 
 } // namespace receipt

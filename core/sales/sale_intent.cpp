@@ -1,5 +1,7 @@
 #include "sales/sale_intent.h"
 
+#include "stock/movement_log.h"
+#include "stock/record_file.h"
 #include "store/cp1251.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
@@ -69,18 +71,23 @@ QByteArray encode(const Intent& intent)
 {
     return Magic + '\n' + QByteArray::number(intent.code) + '\n' + cp1251::encode(intent.stockBefore) + '\n' +
            cp1251::encode(intent.stockAfter) + '\n' + QByteArray::number(intent.journalLength) + '\n' +
-           QByteArray::number(intent.storedCountBefore) + '\n' + End + '\n';
+           QByteArray::number(intent.storedCountBefore) + '\n' + QByteArray::number(intent.logLength) + '\n' +
+           End + '\n';
 }
 
 std::optional<Intent> decode(const QByteArray& bytes)
 {
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() != 8 || lines[0] != Magic || lines[6] != End || !lines[7].isEmpty())
+    QList<QByteArray> lines = bytes.split('\n');
+    // An intent left by a program that kept no movement log has no line for it.
+    if (lines.size() == 8)
+        lines.insert(6, "-2");
+    if (lines.size() != 9 || lines[0] != Magic || lines[7] != End || !lines[8].isEmpty())
         return std::nullopt;
-    bool codeOk = false, lengthOk = false, countOk = false;
-    Intent intent{lines[1].toInt(&codeOk), cp1251::decode(lines[2]), cp1251::decode(lines[3]),
-                  lines[4].toLongLong(&lengthOk), lines[5].toInt(&countOk)};
-    if (!codeOk || !lengthOk || !countOk || intent.code < 1 || intent.journalLength < -1)
+    bool codeOk = false, lengthOk = false, countOk = false, logOk = false;
+    Intent intent{lines[1].toInt(&codeOk),        cp1251::decode(lines[2]), cp1251::decode(lines[3]),
+                  lines[4].toLongLong(&lengthOk), lines[5].toInt(&countOk), lines[6].toLongLong(&logOk)};
+    if (!codeOk || !lengthOk || !countOk || !logOk || intent.code < 1 || intent.journalLength < -1 ||
+        intent.logLength < -2)
         return std::nullopt;
     return intent;
 }
@@ -104,7 +111,9 @@ bool takeBack(const QString& dataDir, const Intent& intent)
 {
     // The journal goes back first. Until it does, a start-up after a kill finds its record whole and
     // takes the line as sold, which the still lowered stock in Base.db agrees with.
-    return restoreJournal(dataDir, intent) && restoreRecord(dataDir, intent) && remove(dataDir);
+    return restoreJournal(dataDir, intent) &&
+           (intent.logLength == -2 || recordfile::cutBack(movementlog::path(dataDir), intent.logLength)) &&
+           restoreRecord(dataDir, intent) && remove(dataDir);
 }
 
 namespace {

@@ -17,6 +17,7 @@ struct Intent
     QString stockAfter;
     qint64 journalLength;     // -1 when there was no journal yet
     qint32 storedCountBefore; // of the item's record in Base.db, which the stock's rewrite changes too
+    qint64 logLength = -2;    // of Move.db: -1 when there was none, -2 for an intent of a program without it
     bool operator==(const Intent&) const = default;
 };
 
@@ -27,9 +28,9 @@ bool pending(const QString& dataDir);
 bool write(const QString& dataDir, const Intent& intent);
 bool remove(const QString& dataDir);
 
-// Both files back as they were before the line: the journal to its former length, the item's record
-// in Base.db to the stock and the stored count before; then the intent goes. False when a file could not be
-// put back, and the intent stays for the next start.
+// The files back as they were before the line: the journal to its former length, then the movement
+// log, the item's record in Base.db to the stock and the stored count before; then the intent goes. False
+// when a file could not be put back, and the intent stays for the next start.
 bool takeBack(const QString& dataDir, const Intent& intent);
 
 // At start-up: a line whose journal record is whole in Sale.db was sold (its stock was written before

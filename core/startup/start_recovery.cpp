@@ -3,10 +3,12 @@
 #include "backup/backup_copy.h"
 #include "backup/restore_intent.h"
 #include "sales/sale_intent.h"
+#include "stock/stock_intent.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace startrecovery {
 
@@ -21,11 +23,16 @@ std::optional<QString> run(const QString& dataDir)
     }
     // The sale first: a restore that follows settles over whatever the sale left.
     const auto sale = saleintent::settle(dataDir);
+    const auto stock = stockintent::settle(dataDir);
     const auto restore = restoreintent::settle(dataDir);
     backup::removeHalfMade(dataDir);
-    if (sale && restore)
-        return *sale + u'\n' + *restore;
-    return sale ? sale : restore;
+    QStringList said;
+    for (const auto& text : {sale, stock, restore})
+        if (text)
+            said << *text;
+    if (said.isEmpty())
+        return std::nullopt;
+    return said.join(u'\n');
 }
 
 } // namespace startrecovery

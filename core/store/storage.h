@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/category_file.h"
+#include "store/movement.h"
 #include "store/sale_record.h"
 
 #include <QByteArray>
@@ -59,6 +60,8 @@ public:
         QString stockRead;
         QString stockAfter;
         SaleRecord record;
+        // Logged with the line; the store puts the line's journal record number in as its document.
+        Movement movement;
     };
     struct Sold
     {
@@ -139,4 +142,21 @@ public:
     // message of its own failure, or nothing; where there are no barcodes, nothing is copied.
     virtual std::optional<QString> backUpBarcodes(const QString& backupDir) const = 0;
     virtual std::optional<QString> stageBarcodes(const QString& backupDir) = 0;
+    // One document's change of the stock (a receiving, a return, an edit of the stock): the items of
+    // these codes stored as the table holds them now, the journal records and the receiving lines
+    // appended and the movements logged, all or none. At least one movement. Throws SkladixError,
+    // with nothing of it stored, when it cannot; the caller puts the table back.
+    struct StockChange
+    {
+        std::vector<qint32> codes;
+        std::vector<SaleRecord> journal;
+        std::vector<ReceivingLine> receiving;
+        std::vector<Movement> movements;
+    };
+    virtual void changeStock(AppState& state, const StockChange& change) = 0;
+
+    // The movement log and the posted receiving documents, in order. Nothing when there are none
+    // or they cannot be read.
+    virtual std::optional<std::vector<Movement>> readMovements() const = 0;
+    virtual std::optional<std::vector<ReceivingLine>> readReceivings() const = 0;
 };

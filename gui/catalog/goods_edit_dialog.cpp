@@ -6,6 +6,7 @@
 #include "common/key_filters.h"
 #include "common/window_parts.h"
 #include "store/app_state.h"
+#include "store/clock.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,7 +47,7 @@ void TForm7::BitBtn1Click()
     GoodsItem typed;
     m_fields->store(typed);
     // A failed write ends here: the dialog stays open with the texts, the list as it was.
-    goodscommands::editGoods(s, s.EditCode, typed);
+    goodscommands::editGoods(s, s.EditCode, typed, m_ctx.clock.now());
     emit edited();
     accept();
 }

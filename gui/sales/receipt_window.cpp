@@ -168,7 +168,8 @@ void TForm6::BitBtn1Click()
     AppState& s = m_ctx.state;
     const qint32 linesBefore = s.ReceiptLines();
     try {
-        receipt::commit(s, dateText(m_ctx.clock.now()));
+        const QDateTime now = m_ctx.clock.now();
+        receipt::commit(s, dateText(now), timeText(now));
     } catch (const SkladixError&) {
         // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
         if (s.ReceiptLines() != linesBefore) {

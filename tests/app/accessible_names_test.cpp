@@ -125,7 +125,9 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"Form12.StringGrid1", "Остаток товара"},
                                                  {"Form13.StringGrid1", "Чеки"},
                                                  {"ReorderWindow.TreeView1", "Категории"},
-                                                 {"ReorderWindow.StringGrid1", "Товары к заказу"}};
+                                                 {"ReorderWindow.StringGrid1", "Товары к заказу"},
+                                                 {"MovementReportWindow.Grid", "Движение товара"},
+                                                 {"ReturnDialog.SalesGrid", "Продажи"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())

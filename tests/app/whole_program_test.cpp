@@ -190,7 +190,8 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     child<QAction>(main(), "N6").trigger();
     EXPECT_TRUE(ui.errors().isEmpty());
 
-    // 6. A backup: the three files as they stand, and the marker to restore from.
+    // 6. A backup: the three files and the movement log of the sale as they stand, and the marker to
+    // restore from.
     const QList<QByteArray> afterSale = dataFiles();
     ui.clearShown();
     child<QAction>(main(), "N12").trigger();
@@ -198,8 +199,9 @@ TEST_F(WholeProgramTest, ATypicalDayFromAnEmptyFolderToARestore)
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("Резервная копия успешно создана в каталоге: ") + folder});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-              (QStringList{"Base.db", "List.db", "Sale.db", "restore.sys"}));
+              (QStringList{"Base.db", "List.db", "Move.db", "Sale.db", "restore.sys"}));
     EXPECT_EQ(backupFiles(), afterSale);
+    EXPECT_EQ(readFile(BackupFolder + "/Move.db"), readFile("Move.db"));
     EXPECT_EQ(readFile(BackupFolder + "/restore.sys"),
               cp1251::encode(folder) + "\r\n21.12.2024 09:05:07\r\n");
 

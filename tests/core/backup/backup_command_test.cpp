@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -233,4 +234,48 @@ TEST(RestoreState, IsClearedAsAtStartUp)
     EXPECT_NE(s.SaleRows.generation, generation);
     EXPECT_EQ(s.CurrentCategory, QStringLiteral("Молоко"));
     EXPECT_EQ(s.SelectedRow, 2);
+}
+
+// The movement log and the receiving documents go with a backup when the data folder has them, and
+// come back with its restore; a backup without them leaves the current files, and the copy a restore
+// keeps of the former data holds them.
+TEST_F(RestoreCommandTest, TheLogAndTheReceivingsComeBackOnlyFromABackupThatHasThem)
+{
+    const QByteArray log(128 * 2, 'm');
+    const QByteArray receivings(131, 'r');
+    writeFile("Move.db", log + "tail");
+    writeFile("Income.db", receivings);
+    ASSERT_TRUE(backup::backUp(storage, dir.path(), Tree, clock, say));
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/Move.db"), log);
+    EXPECT_EQ(readFile("Back_UP/" + Folder + "/Income.db"), receivings);
+
+    const struct
+    {
+        const char* name;
+        QByteArray backupLog; // empty: the backup has none
+        QByteArray logAfter;
+    } cases[] = {
+        {"with a log", QByteArray(128, 'b'), QByteArray(128, 'b')},
+        {"without a log", {}, QByteArray(128, 'c')},
+    };
+    for (const auto& c : cases) {
+        QDir(elsewhere.path()).removeRecursively();
+        QDir(dir.filePath("Back_UP")).removeRecursively();
+        writeFile("Move.db", QByteArray(128, 'c'));
+        const QString marker = makeBackup();
+        if (!c.backupLog.isEmpty()) {
+            QFile f(elsewhere.filePath("b/Move.db"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.backupLog);
+        }
+        auto restore = backup::Restore::begin(storage, marker, clock, say);
+        ASSERT_TRUE(restore) << c.name;
+        EXPECT_TRUE(restore->copyBack(say, [](const categoryfile::ReadResult&) {}));
+        restore->finish();
+        EXPECT_EQ(readFile("Move.db"), c.logAfter) << c.name;
+        EXPECT_EQ(readFile("Income.db"), receivings) << c.name;
+        EXPECT_EQ(readFile("Back_UP/" + QFileInfo(restore->keptDir()).fileName() + "/Move.db"),
+                  QByteArray(128, 'c'))
+            << c.name;
+    }
 }

@@ -339,7 +339,7 @@ TEST_F(GoodsCommandsTest, NewGoodsThatBaseDbCannotTakeAreReported)
 TEST_F(GoodsCommandsTest, EditStoresEveryTypedTextButCategoryAndCode)
 {
     load({goods("A", "1"), goods("A", "2")});
-    goodscommands::editGoods(state, 2, typed());
+    goodscommands::editGoods(state, 2, typed(), QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
     GoodsItem expected = typed();
     expected.Category = "A";
     expected.Code = "2";
@@ -387,7 +387,8 @@ TEST_P(GoodsChangeFailureTest, PassesTheErrorOn)
         if (GetParam().deleting)
             goodscommands::deleteGoods(state, GetParam().code);
         else
-            goodscommands::editGoods(state, GetParam().code, typed);
+            goodscommands::editGoods(state, GetParam().code, typed,
+                                     QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
         FAIL() << "no error";
     } catch (const SkladixError& e) {
         EXPECT_EQ(e.text(), QString::fromUtf8(GetParam().text));

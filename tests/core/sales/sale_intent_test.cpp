@@ -44,12 +44,15 @@ protected:
 
 TEST_F(SaleIntentTest, EncodesAndDecodesAndRefusesTornText)
 {
-    const saleintent::Intent intent{12, "-3", "-5", 970, 14};
+    const saleintent::Intent intent{12, "-3", "-5", 970, 14, 256};
     const QByteArray bytes = saleintent::encode(intent);
-    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\n14\nend\n");
+    EXPECT_EQ(bytes, "SKLXSALE 1\n12\n-3\n-5\n970\n14\n256\nend\n");
     EXPECT_EQ(saleintent::decode(bytes), intent);
     for (qsizetype cut = 0; cut < bytes.size(); ++cut)
         EXPECT_FALSE(saleintent::decode(bytes.left(cut))) << cut;
+    // An intent of a program that kept no movement log leaves the log alone.
+    const saleintent::Intent older{12, "-3", "-5", 970, 14, -2};
+    EXPECT_EQ(saleintent::decode("SKLXSALE 1\n12\n-3\n-5\n970\n14\nend\n"), older);
 }
 
 struct SettleCase
@@ -189,8 +192,9 @@ TEST_F(SaleIntentTest, ALineThatCannotBeTakenBackIsSaidAndBlocksSalesUntilTheNex
     state.Receipt = {{"1", "Сыр", "2", "12,5", "25"}};
     int syncs = 0;
     fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
-        // From the journal's sync on (the fourth), every sync and cut fails.
-        if ((call == fileio::Call::Sync && ++syncs >= 4) || (call == fileio::Call::Truncate && syncs >= 4))
+        // From the journal's sync on (the sixth, after the movement log's record and its folder),
+        // every sync and cut fails.
+        if ((call == fileio::Call::Sync && ++syncs >= 6) || (call == fileio::Call::Truncate && syncs >= 6))
             return fileio::Fault{EIO};
         return std::nullopt;
     });

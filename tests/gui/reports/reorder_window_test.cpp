@@ -62,9 +62,11 @@ TEST_F(ReorderWindowTest, ReportsMenuKeepsItsEntriesAndEndsWithTheNewOnes)
         enabled << (a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
     }
     EXPECT_EQ(texts, (QStringList{"Отчет по продаже", "Отчет по остаткам на складе", "Отчет по зарплате",
-                                  "Рейтинг товаров", "Чеки", "-", "Товары к заказу", "График продаж"}));
+                                  "Рейтинг товаров", "Чеки", "-", "Товары к заказу", "График продаж", "-",
+                                  "Движение товара"}));
     EXPECT_EQ(enabled.mid(0, 5), (QStringList{"on", "on", "off", "off", "off"}));
-    EXPECT_EQ(enabled.mid(6), (QStringList{"on", "on"}));
+    EXPECT_EQ(enabled.mid(6, 2), (QStringList{"on", "on"}));
+    EXPECT_EQ(enabled.mid(9), QStringList{"on"});
 }
 
 TEST_F(ReorderWindowTest, OpensOnTheChosenCategoryAndListsAllGroupsBySupplier)

@@ -1,0 +1,21 @@
+// The main window's stock commands: the movement report, receiving and returns.
+
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "common/interaction.h"
+#include "stock/movement_report_window.h"
+#include "stock/return_dialog.h"
+
+void TForm1::MovementsClick()
+{
+    MovementReportWindow& report = m_windows->movements();
+    report.prepareOpening();
+    m_ctx.ui.showModal(report);
+}
+
+void TForm1::ReturnClick()
+{
+    ReturnDialog& dialog = m_windows->returns();
+    dialog.prepareOpening();
+    m_ctx.ui.showModal(dialog);
+}
