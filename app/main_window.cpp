@@ -11,6 +11,7 @@
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "import/import_texts.h"
 #include "reports/reorder_window_texts.h"
 #include "reports/sales_chart_texts.h"
 #include "settings/settings_file.h"
@@ -206,6 +207,8 @@ void TForm1::buildMenus()
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
+    main->addSeparator();
+    ImportAction = action(main, importtexts::Menu, "ImportAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -242,6 +245,7 @@ void TForm1::connectHandlers()
     on(N20, &QAction::triggered, &TForm1::N20Click);
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
+    on(ImportAction, &QAction::triggered, &TForm1::ImportClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

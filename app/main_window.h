@@ -100,6 +100,9 @@ public:
     void MovementsClick();
     void ReturnClick();
 
+    // Goods from a spreadsheet.
+    void ImportClick();
+
     // Main window itself.
     void Timer1Timer();
     void Label1Click();
@@ -141,6 +144,7 @@ private:
     QAction* N20;             // sales chart
     QAction* MovementsAction; // "Движение товара", after the reports' last separator
     QAction* ReturnAction;    // "Возврат", after the main menu's last separator
+    QAction* ImportAction;    // "Импорт товаров…", after a separator at the main menu's end
     QAction* N12;             // "Создать резервную копию базы"
     QAction* N13;             // "Восстановить из резервной копии"
     QAction* N17;             // "Настройки"

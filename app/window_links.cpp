@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "import/import_window.h"
 #include "reports/stock_report_window.h"
 #include "stock/return_dialog.h"
 
@@ -13,4 +14,6 @@ void linkWindows(Windows& windows)
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
+    // Imported goods are listed at once.
+    QObject::connect(&windows.goodsImport(), &ImportWindow::goodsImported, &main, [&main] { main.Load(); });
 }

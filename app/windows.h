@@ -23,6 +23,7 @@ class SalesChartWindow;
 class SaleFlow;
 class MovementReportWindow;
 class ReturnDialog;
+class ImportWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -49,6 +50,7 @@ class ReturnDialog;
 // | SalesChartWindow | sales chart           | (its own title)          | salesChart()      |
 // | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
+// | ImportWindow     | goods from a CSV file | "Импорт товаров"         | goodsImport()     |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -75,6 +77,7 @@ public:
     SalesChartWindow& salesChart() const { return *m_salesChart; }
     MovementReportWindow& movements() const { return *m_movements; }
     ReturnDialog& returns() const { return *m_returns; }
+    ImportWindow& goodsImport() const { return *m_import; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -111,4 +114,5 @@ private:
     SaleFlow* m_saleFlow;
     MovementReportWindow* m_movements;
     ReturnDialog* m_returns;
+    ImportWindow* m_import;
 };
