@@ -91,7 +91,8 @@ std::optional<QString> settle(const QString& dataDir)
 {
     if (!pending(dataDir))
         return std::nullopt;
-    const QString cannot = QStringLiteral("Не удалось завершить прерванный импорт товаров: файл %1 %2").arg(FileName);
+    const QString cannot =
+        QStringLiteral("Не удалось завершить прерванный импорт товаров: файл %1 %2").arg(FileName);
     if (!filekind::isRegular(path(dataDir)))
         return cannot.arg(QStringLiteral("не является обычным файлом"));
     const auto bytes = fileio::readStart(path(dataDir), MaxIntentBytes);

@@ -117,8 +117,8 @@ GoodsItem filled(GoodsItem item, const csvtable::Row& row, const importsettings:
 Plan plan(const AppState& state, const csvtable::Rows& rows, const importsettings::Settings& settings)
 {
     Plan result;
-    QHash<qint32, int> updatedBy;     // code -> line of the row that updates it
-    QHash<QString, int> newBarcodes;  // barcode of a new item -> its line
+    QHash<qint32, int> updatedBy;    // code -> line of the row that updates it
+    QHash<QString, int> newBarcodes; // barcode of a new item -> its line
     const bool byBarcode = settings.match == importsettings::Match::ByBarcode;
     const Field keyField = byBarcode ? Field::Barcode : Field::Code;
     qint64 nextCode = state.GoodsCount;
@@ -147,7 +147,8 @@ Plan plan(const AppState& state, const csvtable::Rows& rows, const importsetting
         }
         if (code) {
             if (const auto earlier = updatedBy.constFind(*code); earlier != updatedBy.cend())
-                faults.add(QStringLiteral("товар с кодом %1 уже обновляет строка %2").arg(*code).arg(*earlier));
+                faults.add(
+                    QStringLiteral("товар с кодом %1 уже обновляет строка %2").arg(*code).arg(*earlier));
             else
                 updatedBy.insert(*code, line);
         } else if (byBarcode && !key.isEmpty() && faults.reasons.isEmpty()) {

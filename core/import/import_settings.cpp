@@ -7,6 +7,8 @@
 #include "store/numbers.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 namespace importsettings {
 
@@ -38,6 +40,39 @@ const QString ByCode = QStringLiteral("code");
 
 } // namespace
 
+std::array<int, FieldCount> columnsNamed(const QStringList& headers)
+{
+    // In the order tried: a minimum stock's name holds the stock's, a barcode's the code's.
+    const std::pair<Field, std::vector<QString>> words[] = {
+        {Barcode, {QStringLiteral("штрих"), QStringLiteral("ean"), QStringLiteral("barcode")}},
+        {Code, {QStringLiteral("код"), QStringLiteral("code")}},
+        {Name,
+         {QStringLiteral("наимен"), QStringLiteral("найм"), QStringLiteral("назван"),
+          QStringLiteral("name")}},
+        {Showcase, {QStringLiteral("витрин"), QStringLiteral("полка"), QStringLiteral("место")}},
+        {MinStock, {QStringLiteral("мин")}},
+        {Qty, {QStringLiteral("кол"), QStringLiteral("остат"), QStringLiteral("qty")}},
+        {Supplier, {QStringLiteral("поставщ")}},
+        {PurchasePrice, {QStringLiteral("зак"), QStringLiteral("себест")}},
+        {WholesalePrice, {QStringLiteral("опт")}},
+        {RetailPrice, {QStringLiteral("розн"), QStringLiteral("продаж")}},
+    };
+    std::array<int, FieldCount> columns{};
+    for (int c = 0; c < headers.size(); ++c) {
+        const QString header = headers[c].toLower();
+        for (const auto& [field, names] : words) {
+            const bool says = std::any_of(names.begin(), names.end(),
+                                          [&](const QString& word) { return header.contains(word); });
+            if (!says)
+                continue;
+            if (columns[size_t(field)] == 0)
+                columns[size_t(field)] = c + 1;
+            break;
+        }
+    }
+    return columns;
+}
+
 QString label(Field field)
 {
     return QString::fromUtf16(Names[size_t(field)].label);
@@ -52,7 +87,8 @@ Settings read(const QString& dataDir)
     const QByteArray ini = linereader::joined(*lines);
     const auto get = [&](const QString& key) { return settingsfile::value(ini, Section, key); };
     for (int f = 0; f < FieldCount; ++f) {
-        const auto column = numbers::parseWhole(get(QString::fromLatin1(Names[size_t(f)].key)).value_or(QString()));
+        const auto column =
+            numbers::parseWhole(get(QString::fromLatin1(Names[size_t(f)].key)).value_or(QString()));
         if (column && *column >= 0 && *column <= 1000)
             s.columns[size_t(f)] = *column;
     }
@@ -83,8 +119,10 @@ bool write(const QString& dataDir, const Settings& settings)
     for (int f = 0; f < FieldCount; ++f)
         ini = settingsfile::withValue(ini, Section, QString::fromLatin1(Names[size_t(f)].key),
                                       QString::number(settings.columns[size_t(f)]));
-    ini = settingsfile::withValue(ini, Section, MatchKey, settings.match == Match::ByBarcode ? ByBarcode : ByCode);
-    ini = settingsfile::withValue(ini, Section, HeaderKey, settings.header ? QStringLiteral("1") : QStringLiteral("0"));
+    ini = settingsfile::withValue(ini, Section, MatchKey,
+                                  settings.match == Match::ByBarcode ? ByBarcode : ByCode);
+    ini = settingsfile::withValue(ini, Section, HeaderKey,
+                                  settings.header ? QStringLiteral("1") : QStringLiteral("0"));
     ini = settingsfile::withValue(ini, Section, CategoryKey, settings.category);
     return fileio::replace(path, ini);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The choices of the goods import that the next import starts from: which column of the file feeds
@@ -9,7 +10,18 @@
 namespace importsettings {
 
 // The goods fields a column can feed; Code and Barcode only find the item to update.
-enum Field { Code, Barcode, Name, Showcase, Qty, Supplier, MinStock, PurchasePrice, WholesalePrice, RetailPrice };
+enum Field {
+    Code,
+    Barcode,
+    Name,
+    Showcase,
+    Qty,
+    Supplier,
+    MinStock,
+    PurchasePrice,
+    WholesalePrice,
+    RetailPrice
+};
 constexpr int FieldCount = RetailPrice + 1;
 
 // The field's label as the goods entry shows it.
@@ -25,6 +37,10 @@ struct Settings
     QString category;
     bool operator==(const Settings&) const = default;
 };
+
+// The columns a file's header row names, for a first import: each field takes the first column whose
+// name says it ("Наименование", "Цена закупки", "Мин. остаток", ...); 0 for a field none names.
+std::array<int, FieldCount> columnsNamed(const QStringList& headers);
 
 inline const QString Section = QStringLiteral("Import");
 

@@ -166,14 +166,17 @@ bool ImportWindow::prepareOpening(const QString& path)
 
 void ImportWindow::reparse()
 {
-    const auto encoding = EncodingBox->currentIndex() == 0 ? csvtable::Encoding::Utf8 : csvtable::Encoding::Cp1251;
-    m_rows = csvtable::parse(csvtable::decode(m_bytes, encoding), csvtable::Separator(SeparatorBox->currentIndex()));
+    const auto encoding =
+        EncodingBox->currentIndex() == 0 ? csvtable::Encoding::Utf8 : csvtable::Encoding::Cp1251;
+    m_rows = csvtable::parse(csvtable::decode(m_bytes, encoding),
+                             csvtable::Separator(SeparatorBox->currentIndex()));
     qsizetype width = 0;
     for (const csvtable::Row& row : m_rows.rows)
         width = std::max(width, row.size());
     const bool header = HeaderBox->isChecked() && !m_rows.rows.empty();
     const size_t first = header ? 1 : 0;
-    const size_t shown = std::min(m_rows.rows.size() - std::min(first, m_rows.rows.size()), size_t(PreviewRows));
+    const size_t shown =
+        std::min(m_rows.rows.size() - std::min(first, m_rows.rows.size()), size_t(PreviewRows));
     PreviewGrid->clear();
     PreviewGrid->setColumnCount(int(width));
     PreviewGrid->setRowCount(int(shown));
@@ -185,7 +188,8 @@ void ImportWindow::reparse()
     }
     for (size_t r = 0; r < shown; ++r) {
         const csvtable::Row& row = m_rows.rows[first + r];
-        PreviewGrid->setVerticalHeaderItem(int(r), new QTableWidgetItem(QString::number(m_rows.lines[first + r])));
+        PreviewGrid->setVerticalHeaderItem(int(r),
+                                           new QTableWidgetItem(QString::number(m_rows.lines[first + r])));
         for (int c = 0; c < row.size(); ++c)
             PreviewGrid->setItem(int(r), c, new QTableWidgetItem(row[c]));
     }
@@ -195,11 +199,18 @@ void ImportWindow::reparse()
 
 void ImportWindow::fillColumns()
 {
-    const QStringList headers = HeaderBox->isChecked() && !m_rows.rows.empty() ? m_rows.rows.front() : QStringList();
+    const QStringList headers =
+        HeaderBox->isChecked() && !m_rows.rows.empty() ? m_rows.rows.front() : QStringList();
     const int width = PreviewGrid->columnCount();
+    // A first import, with no columns kept, starts from the columns the header row names.
+    const bool noneKept =
+        std::all_of(m_settings.columns.begin(), m_settings.columns.end(), [](int c) { return c == 0; });
+    const auto named = importsettings::columnsNamed(headers);
     for (int f = 0; f < importsettings::FieldCount; ++f) {
         QComboBox* box = ColumnBoxes[size_t(f)];
-        const int keep = box->count() > 0 ? box->currentIndex() : m_settings.columns[size_t(f)];
+        const int keep = box->count() > 0 ? box->currentIndex()
+                         : noneKept       ? named[size_t(f)]
+                                          : m_settings.columns[size_t(f)];
         const QSignalBlocker blocker(box);
         box->clear();
         box->addItem(importtexts::NoColumn);
@@ -255,7 +266,8 @@ void ImportWindow::ImportClick()
     // The choices are kept for the next import even when this one fails.
     importsettings::write(m_ctx.state.dataDir, settings);
     m_settings = settings;
-    const goodsimport::Imported done = goodsimport::apply(m_ctx.state, plan, settings.category, m_ctx.clock.now());
+    const goodsimport::Imported done =
+        goodsimport::apply(m_ctx.state, plan, settings.category, m_ctx.clock.now());
     emit goodsImported();
     m_ctx.ui.message(importtexts::Done.arg(done.updated).arg(done.added));
     close();

@@ -29,7 +29,8 @@ TEST(CsvTableTest, ReadsWhatSpreadsheetsSave)
         std::vector<int> lines;
     } cases[] = {
         {"Windows-1251, semicolons, decimal commas",
-         cp1251::encode(QStringLiteral("Код;Наименование;Цена\r\n;Сыр \"Российский\";12,50\r\n;Хлеб;3,5\r\n")),
+         cp1251::encode(
+             QStringLiteral("Код;Наименование;Цена\r\n;Сыр \"Российский\";12,50\r\n;Хлеб;3,5\r\n")),
          Encoding::Cp1251,
          Separator::Semicolon,
          {{"Код", "Наименование", "Цена"}, {"", "Сыр \"Российский\"", "12,50"}, {"", "Хлеб", "3,5"}},

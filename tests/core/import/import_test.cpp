@@ -51,8 +51,9 @@ protected:
     }
     std::vector<Movement> logged() const
     {
-        return QFile::exists(path(movementlog::FileName)) ? movementlog::decodeAll(readFile(movementlog::FileName))
-                                                          : std::vector<Movement>{};
+        return QFile::exists(path(movementlog::FileName))
+                   ? movementlog::decodeAll(readFile(movementlog::FileName))
+                   : std::vector<Movement>{};
     }
     std::vector<GoodsItem> stored() const
     {
@@ -136,14 +137,15 @@ TEST_F(ImportTest, UpdatesByCodeAddsTheRestAndLogsTheStock)
     ASSERT_EQ(file.size(), 5u);
     for (qint32 code = 1; code < state.GoodsCount; ++code)
         EXPECT_EQ(file[size_t(code - 1)], state.GoodsTable[size_t(code)]) << code;
-    EXPECT_EQ(goodsfile::storedCount(readFile(goodsfile::FileName).constData() + 4 * goodsfile::RecordSize), 6);
+    EXPECT_EQ(goodsfile::storedCount(readFile(goodsfile::FileName).constData() + 4 * goodsfile::RecordSize),
+              6);
 
     // Milk's row changed nothing and logs nothing; salt came without stock.
     EXPECT_EQ(logged(), (std::vector<Movement>{
                             {"21.12.2024", "09:05:07", movementkind::Edit, "1", "2", "10", "12", "9,5", "",
                              goodsimport::MovementReason},
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "4", "7", "0", "7", "1000", "",
-                             goodsimport::MovementReason},
+                            {"21.12.2024", "09:05:07", movementkind::Receiving, "4", "7", "0", "7", "1000",
+                             "", goodsimport::MovementReason},
                         }));
     EXPECT_FALSE(importintent::pending(dir.path()));
 
@@ -158,8 +160,8 @@ TEST_F(ImportTest, AFailedWriteAtAnyStepLeavesEveryFileAndTheTableAsBefore)
 {
     const goodsimport::Plan plan = planOf(Header + "1;Сыр;12;;;\n;Кефир;7;1;2;3\n");
     ASSERT_TRUE(plan.refused.empty());
-    writeFile(movementlog::FileName, movementlog::encodeRecord({"20.12.2024", "10:00:00", movementkind::Edit, "3",
-                                                                 "1", "3", "4", "1", "", "правка"}));
+    writeFile(movementlog::FileName, movementlog::encodeRecord({"20.12.2024", "10:00:00", movementkind::Edit,
+                                                                "3", "1", "3", "4", "1", "", "правка"}));
     const QByteArray goodsBefore = readFile(goodsfile::FileName);
     const QByteArray logBefore = readFile(movementlog::FileName);
     const std::vector<GoodsItem> tableBefore = state.GoodsTable;
@@ -200,10 +202,11 @@ TEST_F(ImportTest, AFailedWriteAtAnyStepLeavesEveryFileAndTheTableAsBefore)
 TEST_F(ImportTest, AStartAfterAKillKeepsOrTakesBackTheWholeImport)
 {
     const QByteArray oldGoods = readFile(goodsfile::FileName);
-    const QByteArray oldLog = movementlog::encodeRecord({"20.12.2024", "10:00:00", movementkind::Edit, "3", "1",
-                                                         "3", "4", "1", "", "правка"});
-    const QByteArray added = movementlog::encodeRecord(
-        {"21.12.2024", "09:05:07", movementkind::Edit, "1", "2", "10", "12", "9", "", goodsimport::MovementReason});
+    const QByteArray oldLog = movementlog::encodeRecord(
+        {"20.12.2024", "10:00:00", movementkind::Edit, "3", "1", "3", "4", "1", "", "правка"});
+    const QByteArray added =
+        movementlog::encodeRecord({"21.12.2024", "09:05:07", movementkind::Edit, "1", "2", "10", "12", "9",
+                                   "", goodsimport::MovementReason});
     const QByteArray newGoods = oldGoods + goodsfile::encodeRecord(goods("Молоко", "Кефир"), 5);
     const importintent::Intent intent{oldLog.size(), newGoods.size(), importintent::hash(newGoods)};
     const struct
@@ -261,4 +264,38 @@ TEST_F(ImportTest, MatchesByBarcodeAndKeepsTheChoicesInSettings)
     EXPECT_EQ(importsettings::read(dir.path()), s);
     EXPECT_TRUE(readFile("settings.ini").startsWith("[Main]\r\ncurrency=грн.\r\n"));
     EXPECT_EQ(importsettings::read(QStringLiteral("/nonexistent")), importsettings::Settings{});
+}
+
+TEST(ImportSettingsTest, AFirstImportTakesTheColumnsTheHeaderNames)
+{
+    const struct
+    {
+        QStringList headers;
+        std::vector<std::pair<Field, int>> columns;
+    } cases[] = {
+        {{"Код", "Наименование", "Кол-во", "Цена закупки", "Опт", "Розница", "Поставщик"},
+         {{Field::Code, 1},
+          {Field::Name, 2},
+          {Field::Qty, 3},
+          {Field::PurchasePrice, 4},
+          {Field::WholesalePrice, 5},
+          {Field::RetailPrice, 6},
+          {Field::Supplier, 7}}},
+        {{"Штрихкод", "НАЗВАНИЕ", "Мин. остаток", "Остаток", "Витрина", "Цена продажи"},
+         {{Field::Barcode, 1},
+          {Field::Name, 2},
+          {Field::MinStock, 3},
+          {Field::Qty, 4},
+          {Field::Showcase, 5},
+          {Field::RetailPrice, 6}}},
+        {{"Примечание", "Код", "Код"}, {{Field::Code, 2}}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headers.join(u';').toStdString());
+        std::array<int, importsettings::FieldCount> expected{};
+        for (const auto& [field, column] : c.columns)
+            expected[size_t(field)] = column;
+        EXPECT_EQ(importsettings::columnsNamed(c.headers), expected);
+    }
 }

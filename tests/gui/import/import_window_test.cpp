@@ -37,13 +37,14 @@ protected:
         chooseCategory(QStringLiteral("Молоко"));
     }
     ImportWindow& window() const { return windows->goodsImport(); }
-    void mapColumns(QDialog& d) const
+    // The column each field's box has chosen, 0 for none, in the order of the fields.
+    std::vector<int> columns(QDialog& d) const
     {
-        // Code, name, stock, then the three prices and the supplier.
-        const std::pair<int, int> fields[] = {{0, 1}, {2, 2}, {4, 3}, {7, 4}, {8, 5}, {9, 6}, {5, 7}};
-        for (const auto& [field, column] : fields)
-            child<QComboBox>(d, QStringLiteral("ColumnBox%1").arg(field).toLatin1().constData())
-                .setCurrentIndex(column);
+        std::vector<int> out;
+        for (int f = 0; f < 10; ++f)
+            out.push_back(child<QComboBox>(d, QStringLiteral("ColumnBox%1").arg(f).toLatin1().constData())
+                              .currentIndex());
+        return out;
     }
     QStringList refused(QDialog& d) const
     {
@@ -71,7 +72,10 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
         EXPECT_EQ(preview.horizontalHeaderItem(1)->text(), "2 Наименование");
         EXPECT_EQ(preview.item(0, 1)->text(), "Сыр; твёрдый");
         EXPECT_EQ(preview.item(1, 3)->text(), "1,25");
-        mapColumns(d);
+        // A first import takes the columns the header names: code, barcode, name, showcase, stock,
+        // supplier, minimum stock and the three prices.
+        EXPECT_EQ(columns(d), (std::vector<int>{1, 0, 2, 0, 3, 7, 0, 4, 5, 6}));
+        child<QComboBox>(d, "ColumnBox5").setCurrentIndex(0);
         child<QComboBox>(d, "CategoryBox").setCurrentIndex(1);
         if (const QString shot = qEnvironmentVariable("SKLADIX_SHOT"); !shot.isEmpty())
             d.grab().save(shot);
@@ -80,7 +84,8 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
         EXPECT_TRUE(refused(d).isEmpty());
     });
     child<QAction>(main(), "ImportAction").trigger();
-    EXPECT_EQ(ui.texts(FakeInteraction::Confirm), QStringList{"Импортировать товары: обновить 1, добавить 999?"});
+    EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
+              QStringList{"Импортировать товары: обновить 1, добавить 999?"});
     EXPECT_EQ(ui.messages(), QStringList{"Импорт завершён: обновлено товаров 1, добавлено 999"});
 
     EXPECT_EQ(state->GoodsCount, 1001);
@@ -89,7 +94,7 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
     EXPECT_EQ(state->GoodsTable[1000].Category, "Бакалея");
     EXPECT_EQ(state->GoodsTable[1000].Name, "Товар 999");
     EXPECT_EQ(state->GoodsTable[1000].PurchasePrice, "99,25");
-    EXPECT_EQ(state->GoodsTable[1000].Supplier, "ООО \"Опт\"");
+    EXPECT_EQ(state->GoodsTable[1000].Supplier, "");
     EXPECT_EQ(readFile(goodsfile::FileName).size(), 1000 * goodsfile::RecordSize);
     // Cheese's new stock and every new item's that is not zero.
     EXPECT_EQ(readFile(movementlog::FileName).size(), (1 + 999 - 19) * movementlog::RecordSize);
@@ -100,8 +105,7 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
     writeFile("more.csv", spreadsheet(2));
     ui.chooseFile(path("more.csv"));
     ui.whileModal([&](QDialog& d) {
-        EXPECT_EQ(child<QComboBox>(d, "ColumnBox2").currentIndex(), 2);
-        EXPECT_EQ(child<QComboBox>(d, "ColumnBox9").currentIndex(), 6);
+        EXPECT_EQ(columns(d), (std::vector<int>{1, 0, 2, 0, 3, 0, 0, 4, 5, 6}));
         EXPECT_EQ(child<QComboBox>(d, "CategoryBox").currentData().toString(), "Бакалея");
     });
     child<QAction>(main(), "ImportAction").trigger();
@@ -109,12 +113,11 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
 
 TEST_F(ImportWindowTest, ListsTheRowsItCannotTakeAndWritesNothing)
 {
-    writeFile("bad.csv", QByteArray("\xEF\xBB\xBF") +
-                             QStringLiteral("Код;Наименование;Кол-во;Зак;Опт;Розн\n"
-                                            "1;Сыр;много;;;\n"
-                                            ";Новый;1;5;6;\n"
-                                            "7;Кефир;1;5;6;7\n")
-                                 .toUtf8());
+    writeFile("bad.csv", QByteArray("\xEF\xBB\xBF") + QStringLiteral("Код;Наименование;Кол-во;Зак;Опт;Розн\n"
+                                                                     "1;Сыр;много;;;\n"
+                                                                     ";Новый;1;5;6;\n"
+                                                                     "7;Кефир;1;5;6;7\n")
+                                                          .toUtf8());
     const QByteArray before = readFile(goodsfile::FileName);
     ui.chooseFile(path("bad.csv"));
     ui.whileModal([&](QDialog& d) {
