@@ -29,13 +29,28 @@ namespace {
 // A file much larger than any shop's goods list is no goods list.
 constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
 
-QTableWidget* grid(QWidget* parent, const char* name)
+QTableWidget* grid(QWidget* parent, const char* name, const QString& title)
 {
     auto* table = named(new QTableWidget(parent), name);
+    QString accessible = title;
+    accessible.chop(1);
+    table->setAccessibleName(accessible);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->setDefaultSectionSize(20);
     return table;
+}
+
+// A label beside an input, which names it.
+void labelled(QBoxLayout* layout, const QString& text, QWidget* input)
+{
+    auto* label = new QLabel(text, input->parentWidget());
+    label->setBuddy(input);
+    QString name = text;
+    name.chop(1);
+    input->setAccessibleName(name);
+    layout->addWidget(label);
+    layout->addWidget(input);
 }
 
 } // namespace
@@ -52,15 +67,13 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
     layout->addWidget(FileLabel);
 
     auto* reading = new QHBoxLayout;
-    reading->addWidget(new QLabel(importtexts::Encoding, this));
     EncodingBox = named(new QComboBox(this), "EncodingBox");
     EncodingBox->addItems({QStringLiteral("UTF-8"), QStringLiteral("Windows-1251")});
-    reading->addWidget(EncodingBox);
+    labelled(reading, importtexts::Encoding, EncodingBox);
     reading->addSpacing(16);
-    reading->addWidget(new QLabel(importtexts::Separator, this));
     SeparatorBox = named(new QComboBox(this), "SeparatorBox");
     SeparatorBox->addItems({importtexts::Semicolon, importtexts::Comma, importtexts::Tab});
-    reading->addWidget(SeparatorBox);
+    labelled(reading, importtexts::Separator, SeparatorBox);
     reading->addSpacing(16);
     HeaderBox = named(new QCheckBox(importtexts::Header, this), "HeaderBox");
     reading->addWidget(HeaderBox);
@@ -68,7 +81,7 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
     layout->addLayout(reading);
 
     layout->addWidget(new QLabel(importtexts::Preview, this));
-    PreviewGrid = grid(this, "PreviewGrid");
+    PreviewGrid = grid(this, "PreviewGrid", importtexts::Preview);
     layout->addWidget(PreviewGrid, 3);
 
     auto* columns = new QGroupBox(importtexts::Columns, this);
@@ -82,7 +95,9 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
         ColumnBoxes[size_t(f)] = box;
         const int row = f % 5;
         const int column = f / 5 * 2;
-        columnGrid->addWidget(new QLabel(importsettings::label(field), columns), row, column);
+        auto* label = new QLabel(importsettings::label(field), columns);
+        label->setBuddy(box);
+        columnGrid->addWidget(label, row, column);
         columnGrid->addWidget(box, row, column + 1);
     }
     auto* choices = new QVBoxLayout;
@@ -91,19 +106,19 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
     ByCodeButton->setChecked(true);
     choices->addWidget(ByCodeButton);
     choices->addWidget(ByBarcodeButton);
-    choices->addWidget(new QLabel(importtexts::Category, columns));
     CategoryBox = named(new QComboBox(columns), "CategoryBox");
-    choices->addWidget(CategoryBox);
+    labelled(choices, importtexts::Category, CategoryBox);
     choices->addStretch();
     columnGrid->addLayout(choices, 0, 4, 5, 1);
     columnGrid->setColumnStretch(4, 1);
     layout->addWidget(columns);
 
     layout->addWidget(new QLabel(importtexts::Refused, this));
-    RefusedGrid = grid(this, "RefusedGrid");
+    RefusedGrid = grid(this, "RefusedGrid", importtexts::Refused);
     RefusedGrid->setColumnCount(2);
     RefusedGrid->setHorizontalHeaderLabels({importtexts::LineColumn, importtexts::ReasonColumn});
     RefusedGrid->horizontalHeader()->setStretchLastSection(true);
+    RefusedGrid->verticalHeader()->hide();
     RefusedGrid->setColumnWidth(0, 70);
     layout->addWidget(RefusedGrid, 2);
 

@@ -77,8 +77,6 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
         EXPECT_EQ(columns(d), (std::vector<int>{1, 0, 2, 0, 3, 7, 0, 4, 5, 6}));
         child<QComboBox>(d, "ColumnBox5").setCurrentIndex(0);
         child<QComboBox>(d, "CategoryBox").setCurrentIndex(1);
-        if (const QString shot = qEnvironmentVariable("SKLADIX_SHOT"); !shot.isEmpty())
-            d.grab().save(shot);
         ui.answer(true);
         click(d, "ImportButton");
         EXPECT_TRUE(refused(d).isEmpty());
