@@ -206,6 +206,7 @@ void TForm1::buildMenus()
     main->addSeparator();
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
+    ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
     main->addSeparator();
     ImportAction = action(main, importtexts::Menu, "ImportAction");
@@ -246,6 +247,7 @@ void TForm1::connectHandlers()
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
     on(ImportAction, &QAction::triggered, &TForm1::ImportClick);
+    on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

@@ -99,6 +99,9 @@ public:
     // Stock movements.
     void MovementsClick();
     void ReturnClick();
+    void ReceivingClick();
+    // A receiving document started from the goods a supplier is to reorder.
+    void receiveFromReorder(const QString& supplier);
 
     // Goods from a spreadsheet.
     void ImportClick();
@@ -143,7 +146,8 @@ private:
     QAction* N19;             // reorder list, after the specified report entries
     QAction* N20;             // sales chart
     QAction* MovementsAction; // "Движение товара", after the reports' last separator
-    QAction* ReturnAction;    // "Возврат", after the main menu's last separator
+    QAction* ReceivingAction; // "Приход товара", after the main menu's last separator
+    QAction* ReturnAction;    // "Возврат"
     QAction* ImportAction;    // "Импорт товаров…", after a separator at the main menu's end
     QAction* N12;             // "Создать резервную копию базы"
     QAction* N13;             // "Восстановить из резервной копии"

@@ -4,6 +4,8 @@
 #include "app/windows.h"
 #include "common/interaction.h"
 #include "stock/movement_report_window.h"
+#include "stock/receiving.h"
+#include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 
 void TForm1::MovementsClick()
@@ -18,4 +20,19 @@ void TForm1::ReturnClick()
     ReturnDialog& dialog = m_windows->returns();
     dialog.prepareOpening();
     m_ctx.ui.showModal(dialog);
+}
+
+void TForm1::ReceivingClick()
+{
+    ReceivingWindow& window = m_windows->receiving();
+    window.prepareOpening();
+    m_ctx.ui.showModal(window);
+}
+
+void TForm1::receiveFromReorder(const QString& supplier)
+{
+    ReceivingWindow& window = m_windows->receiving();
+    window.prepareOpening();
+    window.startWith(receiving::fromReorder(m_ctx.state, supplier));
+    m_ctx.ui.showModal(window);
 }

@@ -2,8 +2,10 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "reports/reorder_window.h"
 #include "import/import_window.h"
 #include "reports/stock_report_window.h"
+#include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 
 void linkWindows(Windows& windows)
@@ -14,6 +16,9 @@ void linkWindows(Windows& windows)
                      [&main](qsizetype node) { main.showCurrentCategory(node); });
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
+                     [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
     // Imported goods are listed at once.
     QObject::connect(&windows.goodsImport(), &ImportWindow::goodsImported, &main, [&main] { main.Load(); });
 }

@@ -20,6 +20,7 @@
 #include "settings/about_box.h"
 #include "settings/currency_dialog.h"
 #include "stock/movement_report_window.h"
+#include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
 
 Windows::Windows(Context& context)
@@ -46,6 +47,7 @@ Windows::Windows(Context& context)
     m_movements = new MovementReportWindow(context, owner);
     m_returns = new ReturnDialog(context, owner);
     m_import = new ImportWindow(context, owner);
+    m_receiving = new ReceivingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
 }

@@ -24,6 +24,7 @@ class SaleFlow;
 class MovementReportWindow;
 class ReturnDialog;
 class ImportWindow;
+class ReceivingWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -51,6 +52,7 @@ class ImportWindow;
 // | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
 // | ImportWindow     | goods from a CSV file | "Импорт товаров"         | goodsImport()     |
+// | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -78,6 +80,7 @@ public:
     MovementReportWindow& movements() const { return *m_movements; }
     ReturnDialog& returns() const { return *m_returns; }
     ImportWindow& goodsImport() const { return *m_import; }
+    ReceivingWindow& receiving() const { return *m_receiving; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -115,4 +118,5 @@ private:
     MovementReportWindow* m_movements;
     ReturnDialog* m_returns;
     ImportWindow* m_import;
+    ReceivingWindow* m_receiving;
 };

@@ -14,7 +14,7 @@ declare -A core_uses=(
   [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports barcodes stock" [settings]="store"
   [startup]="store sales backup stock import" [files]="store sales backup barcodes stock import"
   [barcodes]="store settings"
-  [stock]="store"
+  [stock]="store reports"
   [import]="store settings stock barcodes"
 )
 failed=0

@@ -43,7 +43,8 @@ std::vector<Sale> salesOf(const AppState& state, const std::function<bool(const 
         return sales;
     const auto returned = returnedBySale(state);
     for (qsizetype p = 0; p * salesjournal::RecordSize < journal->size(); ++p) {
-        const SaleRecord record = salesjournal::decodeRecord(journal->constData() + p * salesjournal::RecordSize);
+        const SaleRecord record =
+            salesjournal::decodeRecord(journal->constData() + p * salesjournal::RecordSize);
         const auto qty = numbers::parseWhole(record.Qty);
         if (salesjournal::isStruckOut(record.SaleDate) || !qty || *qty <= 0 || !wanted(record))
             continue;
@@ -106,7 +107,8 @@ void returnGoods(AppState& state, const Sale& sale, qint64 qty, const QString& m
         throw SkladixError(*problem);
     // The sale and its earlier returns as they stand now, not as they were when found.
     const auto now = salesOf(state, [](const SaleRecord&) { return true; });
-    const auto current = std::find_if(now.begin(), now.end(), [&](const Sale& s) { return s.position == sale.position; });
+    const auto current =
+        std::find_if(now.begin(), now.end(), [&](const Sale& s) { return s.position == sale.position; });
     if (current == now.end() || current->record != sale.record || current->returned != sale.returned)
         throw SkladixError(QStringLiteral("Продажа в журнале изменилась после поиска. Найдите её заново"));
 

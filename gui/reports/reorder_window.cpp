@@ -5,6 +5,7 @@
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
+#include "common/interaction.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
 #include "reports/reorder_build.h"
@@ -59,6 +60,9 @@ ReorderWindow::ReorderWindow(Context& context, QWidget* parent) : QDialog(parent
     BitBtn1 = windowparts::button(this, reordertexts::Close, {904, 450, 88, 30}, "BitBtn1",
                                   windowparts::EnterPresses::Nothing);
 
+    ReceiveButton = windowparts::button(this, reordertexts::Receive, {770, 450, 126, 30}, "ReceiveButton",
+                                        windowparts::EnterPresses::Nothing);
+    connectGuarded(this, m_ctx.ui, ReceiveButton, &QPushButton::clicked, &ReorderWindow::ReceiveButtonClick);
     connectGuarded(this, m_ctx.ui, TreeView1, &QTreeWidget::currentItemChanged,
                    &ReorderWindow::TreeView1Change);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
@@ -101,4 +105,15 @@ void ReorderWindow::TreeView1Change()
     m_group = node->text(0);
     m_groupChosen = true;
     load();
+}
+
+void ReorderWindow::ReceiveButtonClick()
+{
+    const int row = selectedGridRow(*StringGrid1);
+    const QString supplier = reorderModel->cell(row, 0);
+    if (row < 1 || supplier.isEmpty()) {
+        m_ctx.ui.message(reordertexts::ChooseSupplier);
+        return;
+    }
+    emit receivingAsked(supplier);
 }

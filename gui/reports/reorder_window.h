@@ -25,6 +25,10 @@ public:
     // node is chosen here, then that one, kept across openings; choosing never changes the main window's.
     const QString& group() const { return m_group; }
 
+signals:
+    // "Оформить приход": a receiving document for the supplier of the chosen row.
+    void receivingAsked(const QString& supplier);
+
 private:
     QTreeWidget* TreeView1;
     QRadioButton* RadioButton2; // the chosen category
@@ -33,8 +37,10 @@ private:
     StringGridModel* reorderModel;
     QLabel* Label1; // total purchase value
     QPushButton* BitBtn1;
+    QPushButton* ReceiveButton;
 
     void TreeView1Change();
+    void ReceiveButtonClick();
 
     QString m_group;
     bool m_groupChosen = false;

@@ -12,5 +12,7 @@ inline const QString SelectedGroup = QStringLiteral("По выбранной г�
 inline const QString AllGroups = QStringLiteral("По всем группам");
 inline const QString Total = QStringLiteral("Итого к закупке:");
 inline const QString Close = QStringLiteral("Ок");
+inline const QString Receive = QStringLiteral("Оформить приход");
+inline const QString ChooseSupplier = QStringLiteral("Выберите в списке строку поставщика");
 
 } // namespace reordertexts

@@ -46,7 +46,7 @@ MovementReportWindow::MovementReportWindow(Context& context, QWidget* parent)
     Grid->setGeometry(8, 8, 984, 440);
     Grid->setModel(gridModel);
     Grid->setAccessibleName(stocktexts::MovementsTitle);
-    setUpGrid(*Grid, {72, 60, 100, 50, 190, 70, 50, 50, 60, 70, 200});
+    setUpGrid(*Grid, {72, 60, 90, 44, 164, 74, 46, 46, 56, 64, 250});
     gridcommands::install(*Grid, m_ctx, [this] {
         const QString period = QStringLiteral("Период: с %1 по %2")
                                    .arg(DateFrom->date().toString(QStringLiteral("dd.MM.yyyy")),

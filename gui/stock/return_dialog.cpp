@@ -39,18 +39,21 @@ ReturnDialog::ReturnDialog(Context& context, QWidget* parent) : QDialog(parent),
     goodsLabel->setBuddy(GoodsEdit);
     FindButton = windowparts::button(this, stocktexts::Find, {640, 6, 112, 27}, "FindButton");
 
-    salesModel = new StringGridModel({QStringLiteral("Дата"), QStringLiteral("Код"), QStringLiteral("Наименование"),
-                                      QStringLiteral("Кол-во"), QStringLiteral("Цена"), QStringLiteral("Сумма"),
-                                      stocktexts::ReturnedColumn},
-                                     this);
+    salesModel =
+        new StringGridModel({QStringLiteral("Дата"), QStringLiteral("Код"), QStringLiteral("Наименование"),
+                             QStringLiteral("Кол-во"), QStringLiteral("Цена"), QStringLiteral("Сумма"),
+                             stocktexts::ReturnedColumn},
+                            this);
     SalesGrid = named(new StringGridView(this), "SalesGrid");
     SalesGrid->setGeometry(8, 40, 744, 300);
     SalesGrid->setModel(salesModel);
     SalesGrid->setAccessibleName(QStringLiteral("Продажи"));
-    setUpGrid(*SalesGrid, {76, 50, 250, 60, 70, 80, 90});
+    setUpGrid(*SalesGrid, {76, 50, 310, 60, 70, 80, 90});
     gridcommands::install(*SalesGrid, m_ctx, [this] {
         return gridcommands::Heading{
-            windowTitle(), {stocktexts::SaleDay + u' ' + SaleDate->date().toString(QStringLiteral("dd.MM.yyyy"))}, {}};
+            windowTitle(),
+            {stocktexts::SaleDay + u' ' + SaleDate->date().toString(QStringLiteral("dd.MM.yyyy"))},
+            {}};
     });
 
     auto* qtyLabel = label(this, stocktexts::ReturnQty, {8, 356, 150, 17}, "LabelQty");
@@ -87,8 +90,8 @@ void ReturnDialog::find()
     m_sales = returns::findSales(m_ctx.state, SaleDate->date(), GoodsEdit->text());
     std::vector<QStringList> rows;
     for (const returns::Sale& s : m_sales)
-        rows.push_back({s.record.SaleDate, s.record.Code, s.record.Name, s.record.Qty, s.record.Price, s.record.Sum,
-                        QString::number(s.returned)});
+        rows.push_back({s.record.SaleDate, s.record.Code, s.record.Name, s.record.Qty, s.record.Price,
+                        s.record.Sum, QString::number(s.returned)});
     salesModel->setRows(std::move(rows));
     SalesGrid->clearSelection();
     QtyEdit->clear();
@@ -128,7 +131,8 @@ void ReturnDialog::ReturnButtonClick()
     }
     const auto qty = numbers::parseWhole(QtyEdit->text());
     if (!qty)
-        throw SkladixError(QStringLiteral("Количество возврата «%1» не является целым числом").arg(QtyEdit->text()));
+        throw SkladixError(
+            QStringLiteral("Количество возврата «%1» не является целым числом").arg(QtyEdit->text()));
     const returns::Sale taken = *sale;
     const QString money = MoneyEdit->text().trimmed();
     returns::returnGoods(m_ctx.state, taken, *qty, money, m_ctx.clock.now());

@@ -26,5 +26,25 @@ inline const QString MakeReturn = QStringLiteral("Оформить возвра�
 inline const QString ChooseSale = QStringLiteral("Выберите продажу в списке");
 inline const QString ReturnedColumn = QStringLiteral("Возвращено");
 inline const QString ReceivingTitle = QStringLiteral("Приход товара");
+inline const QString DocumentNumber = QStringLiteral("Документ №");
+inline const QString Supplier = QStringLiteral("Поставщик");
+inline const QString SupplierDocument = QStringLiteral("Накладная поставщика №");
+inline const QString From = QStringLiteral("от");
+inline const QString Qty = QStringLiteral("Кол-во");
+inline const QString PurchasePrice = QStringLiteral("Цена закупки");
+inline const QString Add = QStringLiteral("Добавить");
+inline const QString RemoveLine = QStringLiteral("Удалить строку");
+inline const QString Total = QStringLiteral("Итого:");
+inline const QString Posted = QStringLiteral("Проведённые документы");
+inline const QString Open = QStringLiteral("Открыть");
+inline const QString NewDocument = QStringLiteral("Новый документ");
+inline const QString Post = QStringLiteral("Провести");
+inline const QString Print = QStringLiteral("Печать");
+inline const QString ReceivingNote = QStringLiteral("Приходная накладная №");
+inline const QString NotFound = QStringLiteral("Товар «%1» не найден");
+inline const QString SeveralFound = QStringLiteral("Найдено несколько товаров «%1»: введите код");
+inline const QString BadQty = QStringLiteral("Количество «%1» не является целым числом больше 0");
+inline const QString PostedText = QStringLiteral("Документ прихода № %1 проведён");
+inline const QString PostedEntry = QStringLiteral("№ %1 от %2, %3");
 
 } // namespace stocktexts

@@ -20,6 +20,8 @@
 #include "settings/settings_file.h"
 #include "startup/start_recovery.h"
 #include "stock/movement_log.h"
+#include "stock/receiving.h"
+#include "stock/receiving_file.h"
 #include "stock/return_command.h"
 #include "stock/stock_intent.h"
 #include "store/app_state.h"
@@ -140,11 +142,13 @@ void writeInitialFolder(const QString& dataDir)
          QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")});
     if (!journal.open(QIODevice::WriteOnly) || journal.write(first) != first.size())
         _exit(5);
-    // An empty movement log, so that every backup carries one and a restore brings back the log
-    // that goes with its goods.
-    QFile log(dataDir + u'/' + movementlog::FileName);
-    if (!log.open(QIODevice::WriteOnly))
-        _exit(5);
+    // An empty movement log and no receivings yet, so that every backup carries both and a restore
+    // brings back the ones that go with its goods.
+    for (const QString& name : {movementlog::FileName, receivingfile::FileName}) {
+        QFile empty(dataDir + u'/' + name);
+        if (!empty.open(QIODevice::WriteOnly))
+            _exit(5);
+    }
 }
 
 constexpr int InitialJournalLines = 1;
@@ -153,6 +157,7 @@ constexpr int ReceiptKind = 13;
 constexpr int BackupKind = 5;
 constexpr int RestoreKind = 6;
 constexpr int ReturnKind = 10;
+constexpr int ReceivingKind = 11;
 
 // The backup folders a stream may restore from: the newest few, and older ones are removed between
 // runs.
@@ -294,6 +299,27 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         const qint64 qty = pick(1, int(sale.left()));
         acks.line("B V " + sale.record.Code.toUtf8() + ' ' + QByteArray::number(qty));
         returns::returnGoods(state, sale, qty, returns::moneyFor(sale.record, qty), clock.now());
+        break;
+    }
+    case ReceivingKind: { // a receiving of one to three goods
+        receiving::Document document{
+            QStringLiteral("Поставщик %1").arg(serial), QStringLiteral("Н-%1").arg(serial), Date, {}};
+        std::vector<qint32> live;
+        for (qint32 code = 1; code <= goodsCount; ++code)
+            if (state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark)
+                live.push_back(code);
+        if (live.empty())
+            return;
+        QByteArray description = "B P " + QByteArray::number(serial);
+        for (int n = pick(1, 3); n > 0; --n) {
+            const qint32 code = live[size_t(pick(0, int(live.size()) - 1))];
+            const int qty = pick(1, 20);
+            document.lines.push_back(
+                {QString::number(code), QString::number(qty), QString::number(pick(5, 9))});
+            description += ' ' + QByteArray::number(code) + ':' + QByteArray::number(qty);
+        }
+        acks.line(description);
+        receiving::post(state, document, clock.now());
         break;
     }
     case 4: { // currency
@@ -481,6 +507,12 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
     if (logBytes.size() % movementlog::RecordSize != 0)
         problems << QStringLiteral("Move.db of %1 bytes").arg(logBytes.size());
     const std::vector<Movement> movements = movementlog::decodeAll(logBytes);
+    const QByteArray receivedBytes =
+        fileio::readAll(dataDir + u'/' + receivingfile::FileName).value_or(QByteArray());
+    if (receivedBytes.size() % receivingfile::RecordSize != 0)
+        problems << QStringLiteral("Income.db of %1 bytes").arg(receivedBytes.size());
+    const std::vector<ReceivingLine> received = receivingfile::decodeAll(receivedBytes);
+    size_t receivingMovements = 0;
     std::map<qint32, QString> chain;
     std::map<qint32, qint64> adjusted, soldLogged;
     size_t saleMovements = 0;
@@ -499,8 +531,13 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
             soldLogged[code] -= mv.change.toLongLong();
         } else {
             adjusted[code] += mv.change.toLongLong();
+            receivingMovements += mv.kind == movementkind::Receiving;
         }
     }
+    if (receivingMovements != received.size())
+        problems << QStringLiteral("%1 receiving movements for %2 receiving lines")
+                        .arg(receivingMovements)
+                        .arg(received.size());
     if (saleMovements + InitialJournalLines != size_t(journal.size() / salesjournal::RecordSize))
         problems << QStringLiteral("%1 sale movements for %2 journal lines")
                         .arg(saleMovements)
@@ -656,6 +693,11 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
             if (next.empty() && !journalAt.empty())
                 problems << QStringLiteral("acknowledged return of %1 missing").arg(arg(1));
             journalAt = std::move(next);
+        } else if (kind == "P") {
+            const QString supplier = QStringLiteral("Поставщик %1").arg(arg(1));
+            if (ack.done && std::none_of(received.begin(), received.end(),
+                                         [&](const ReceivingLine& l) { return l.supplier == supplier; }))
+                problems << QStringLiteral("acknowledged receiving %1 missing").arg(arg(1));
         } else if (kind == "Q") {
             const qint32 code = arg(1).toInt();
             const bool logged = std::any_of(movements.begin(), movements.end(), [&](const Movement& mv) {
@@ -870,7 +912,7 @@ int main(int argc, char** argv)
         runAndCheck(dataDir, sold.filePath(AckFile), 3, 0, -1, false, tally, QStringLiteral("sale"),
                     ReceiptKind);
     }
-    for (const int kind : {ReturnKind}) {
+    for (const int kind : {ReturnKind, ReceivingKind}) {
         for (int k = 1;; ++k) {
             bool stepKilled = false;
             for (const bool torn : {false, true}) {

@@ -44,8 +44,9 @@ protected:
     }
     std::vector<Movement> logged() const
     {
-        return QFile::exists(path(movementlog::FileName)) ? movementlog::decodeAll(readFile(movementlog::FileName))
-                                                          : std::vector<Movement>{};
+        return QFile::exists(path(movementlog::FileName))
+                   ? movementlog::decodeAll(readFile(movementlog::FileName))
+                   : std::vector<Movement>{};
     }
     QString stock(qint32 code) const
     {
@@ -67,9 +68,8 @@ TEST_F(ReturnTest, FindsTheLiveSalesOfTheDayByCodeOrName)
         QString goods;
         std::vector<qint32> positions;
     } cases[] = {
-        {QDate(2024, 12, 20), "", {0, 2}},   {QDate(2024, 12, 20), "1", {0}},
-        {QDate(2024, 12, 20), "хле", {2}},   {QDate(2024, 12, 21), "Сыр", {3}},
-        {QDate(2024, 12, 19), "", {}},
+        {QDate(2024, 12, 20), "", {0, 2}}, {QDate(2024, 12, 20), "1", {0}}, {QDate(2024, 12, 20), "хле", {2}},
+        {QDate(2024, 12, 21), "Сыр", {3}}, {QDate(2024, 12, 19), "", {}},
     };
     for (const auto& c : cases) {
         std::vector<qint32> found;
@@ -89,8 +89,9 @@ TEST_F(ReturnTest, ReturnsPartOfASaleAsANegativeSaleAndLogsIt)
     EXPECT_EQ(stock(1), "12");
     ASSERT_EQ(journal().size(), 5u);
     EXPECT_EQ(journal().back(), (SaleRecord{"21.12.2024", "Молоко", "Сыр", "-2", "12,5", "-24", "1", "9"}));
-    EXPECT_EQ(logged(), (std::vector<Movement>{{"21.12.2024", "09:05:07", movementkind::Return, "1", "2", "10",
-                                                "12", "12,5", "1", "возврат по продаже от 20.12.2024"}}));
+    EXPECT_EQ(logged(),
+              (std::vector<Movement>{{"21.12.2024", "09:05:07", movementkind::Return, "1", "2", "10", "12",
+                                      "12,5", "1", "возврат по продаже от 20.12.2024"}}));
 
     // The rest of the sale, and no more, can follow.
     const returns::Sale again = returns::findSales(state, QDate(2024, 12, 20), "1").at(0);

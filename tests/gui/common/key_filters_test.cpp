@@ -129,11 +129,19 @@ TEST_F(FieldFiltersTest, EveryEditFieldHasItsFilterAndNoOther)
     const QString probe = QStringLiteral("1.x5,");
     const QString price = QStringLiteral("1,5,");
     const QString count = QStringLiteral("1.5");
-    const std::map<QString, QString> filtered = {
-        {"Form4.Edit3", price},          {"Form4.Edit4", price},           {"Form4.Edit5", price},
-        {"Form4.Edit6", count},          {"Form4.Edit7", count},           {"Form5.Edit2", price},
-        {"Form7.Edit3", price},          {"Form7.Edit4", price},           {"Form7.Edit5", price},
-        {"ReturnDialog.QtyEdit", count}, {"ReturnDialog.MoneyEdit", price}};
+    const std::map<QString, QString> filtered = {{"Form4.Edit3", price},
+                                                 {"Form4.Edit4", price},
+                                                 {"Form4.Edit5", price},
+                                                 {"Form4.Edit6", count},
+                                                 {"Form4.Edit7", count},
+                                                 {"Form5.Edit2", price},
+                                                 {"Form7.Edit3", price},
+                                                 {"Form7.Edit4", price},
+                                                 {"Form7.Edit5", price},
+                                                 {"ReturnDialog.QtyEdit", count},
+                                                 {"ReturnDialog.MoneyEdit", price},
+                                                 {"ReceivingWindow.QtyEdit", count},
+                                                 {"ReceivingWindow.PriceEdit", price}};
     start();
     std::map<QString, QString> seen;
     for (QWidget* window : QApplication::topLevelWidgets()) {

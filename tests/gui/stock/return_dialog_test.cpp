@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         writeTree({{0, QStringLiteral("Молоко")}});
-        writeGoods({goods("Молоко", "Сыр", "10", "12,5", "11", "9"), goods("Молоко", "Хлеб", "4", "10", "8", "5")});
+        writeGoods(
+            {goods("Молоко", "Сыр", "10", "12,5", "11", "9"), goods("Молоко", "Хлеб", "4", "10", "8", "5")});
         start();
         // Sold this morning: 3 cheese and 2 bread.
         state->Receipt = {{"1", "Сыр", "3", "12,5", "37,5"}, {"2", "Хлеб", "2", "10", "20"}};
@@ -72,7 +73,8 @@ TEST_F(ReturnDialogTest, ReturnsPartOfASaleAndTheReportsShowIt)
         type(child<QLineEdit>(d, "QtyEdit"), "2");
         EXPECT_EQ(child<QLineEdit>(d, "MoneyEdit").text(), "25");
         click(d, "ReturnButton");
-        EXPECT_EQ(ui.messages().value(0), QStringLiteral("Возврат оформлен: Сыр, 2 шт., вернуть покупателю 25 грн."));
+        EXPECT_EQ(ui.messages().value(0),
+                  QStringLiteral("Возврат оформлен: Сыр, 2 шт., вернуть покупателю 25 грн."));
         EXPECT_EQ(column(6), QStringList{"2"});
 
         // No more than the one left can follow.
@@ -81,8 +83,8 @@ TEST_F(ReturnDialogTest, ReturnsPartOfASaleAndTheReportsShowIt)
         child<QLineEdit>(d, "QtyEdit").clear();
         type(child<QLineEdit>(d, "QtyEdit"), "2");
         click(d, "ReturnButton");
-        EXPECT_EQ(ui.errors(),
-                  QStringList{QStringLiteral("Нельзя вернуть больше, чем продано: продано 3, уже возвращено 2")});
+        EXPECT_EQ(ui.errors(), QStringList{QStringLiteral(
+                                   "Нельзя вернуть больше, чем продано: продано 3, уже возвращено 2")});
     });
     child<QAction>(main(), "ReturnAction").trigger();
     ui.verifyAllUsed();
