@@ -209,6 +209,12 @@ void TForm1::buildMenus()
     ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
     main->addSeparator();
+    barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
+    labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
+    auto* gridSeparator = new QAction(StringGrid1);
+    gridSeparator->setSeparator(true);
+    StringGrid1->addActions({gridSeparator, barcodesAction, labelsAction});
+    main->addSeparator();
     ImportAction = action(main, importtexts::Menu, "ImportAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
@@ -253,6 +259,8 @@ void TForm1::connectHandlers()
     on(N17, &QAction::triggered, &TForm1::N17Click);
     on(N4, &QAction::triggered, &TForm1::N4Click);
     on(N10, &QAction::triggered, &TForm1::N10Click);
+    on(barcodesAction, &QAction::triggered, &TForm1::barcodesClick);
+    on(labelsAction, &QAction::triggered, &TForm1::labelsClick);
     on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
     on(Label1, &ClickLabel::clicked, &TForm1::Label1Click);
     on(Edit1, &QLineEdit::textChanged, &TForm1::Edit1Change);

@@ -111,6 +111,10 @@ public:
     void Label1Click();
     void N4Click();
 
+    // Barcodes and price labels, for the goods chosen in the list.
+    void barcodesClick();
+    void labelsClick();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.
@@ -154,6 +158,8 @@ private:
     QAction* N17;             // "Настройки"
     QAction* N4;              // "Выход"
     QAction* N10;             // "О программе"
+    QAction* barcodesAction; // "Штрихкоды…", in "Главное меню" and the goods list's context menu
+    QAction* labelsAction; // "Ценники…", the same
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

@@ -2,8 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
-#include "reports/reorder_window.h"
 #include "import/import_window.h"
+#include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"

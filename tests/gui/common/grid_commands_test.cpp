@@ -105,7 +105,13 @@ TEST_F(GridCommandsTest, EveryGridOffersCopyExportAndPrint)
         QStringList texts;
         for (QAction* a : grid->actions())
             texts << a->text();
-        EXPECT_EQ(texts, (QStringList{"Копировать", "Экспорт в CSV…", "Печать…"}));
+        QStringList expected{"Копировать", "Экспорт в CSV…", "Печать…"};
+        // The goods list also opens the barcodes and the price labels of its goods.
+        if (grid == grids.front())
+            expected << ""
+                     << "Штрихкоды…"
+                     << "Ценники…";
+        EXPECT_EQ(texts, expected);
     }
 }
 
