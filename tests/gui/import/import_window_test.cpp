@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
 
 namespace {
@@ -57,6 +59,15 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ImportWindowTest, TheMainMenuEndsWithTheImportAfterASeparator)
+{
+    const QList<QAction*> entries = main().menuBar()->actions().value(1)->menu()->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+    EXPECT_EQ(entries.last()->text(), QStringLiteral("Импорт товаров…"));
+    EXPECT_EQ(entries.last()->objectName(), QStringLiteral("ImportAction"));
+}
 
 TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
 {

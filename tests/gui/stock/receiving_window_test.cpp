@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -65,11 +66,18 @@ protected:
 
 TEST_F(ReceivingWindowTest, TheMainMenuEndsWithReceivingAndReturnAfterASeparator)
 {
+    // Other groups of entries may follow, each after a separator of its own.
     const QList<QAction*> entries = main().menuBar()->actions().value(1)->menu()->actions();
-    ASSERT_GE(entries.size(), 3);
-    EXPECT_TRUE(entries[entries.size() - 3]->isSeparator());
-    EXPECT_EQ(entries[entries.size() - 2]->text(), QStringLiteral("Приход товара"));
-    EXPECT_EQ(entries.last()->text(), QStringLiteral("Возврат"));
+    const auto receiving = std::find_if(entries.begin(), entries.end(), [](const QAction* a) {
+        return a->text() == QStringLiteral("Приход товара");
+    });
+    ASSERT_NE(receiving, entries.end());
+    ASSERT_NE(receiving, entries.begin());
+    ASSERT_NE(receiving + 1, entries.end());
+    EXPECT_TRUE((*(receiving - 1))->isSeparator());
+    EXPECT_EQ((*(receiving - 2))->text(), QStringLiteral("Выход"));
+    EXPECT_EQ((*(receiving + 1))->text(), QStringLiteral("Возврат"));
+    EXPECT_TRUE(receiving + 2 == entries.end() || (*(receiving + 2))->isSeparator());
 }
 
 TEST_F(ReceivingWindowTest, PostsThreeGoodsAndReopensThePostedDocument)
