@@ -61,7 +61,7 @@ Imported apply(AppState& state, const Plan& plan, const QString& category, const
         const GoodsItem& now = state.GoodsTable.back();
         const auto qty = numbers::parseWhole(storedQty(now));
         if (qty && *qty != 0)
-            stored.movements.push_back(movement(when, movementkind::Receiving, now, QStringLiteral("0")));
+            stored.movements.push_back(movement(when, movementkind::Edit, now, QStringLiteral("0")));
     }
 
     try {

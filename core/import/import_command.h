@@ -16,9 +16,9 @@ struct Imported
 };
 
 // Stores a plan that refuses no row, as one unit: the updated goods changed, the new ones added in
-// this category under the next codes, and every change of stock logged, made at `when` (an update's
-// new stock as an edit, a new item's stock as goods coming in). Throws SkladixError when the store
-// fails, with the table as it was.
+// this category under the next codes, and every change of stock logged as an edit made at `when`
+// (a new item's stock as a change from 0). A receiving is left for goods that come with a document
+// of their own. Throws SkladixError when the store fails, with the table as it was.
 Imported apply(AppState& state, const Plan& plan, const QString& category, const QDateTime& when);
 
 // The reason logged with the import's movements.

@@ -144,8 +144,8 @@ TEST_F(ImportTest, UpdatesByCodeAddsTheRestAndLogsTheStock)
     EXPECT_EQ(logged(), (std::vector<Movement>{
                             {"21.12.2024", "09:05:07", movementkind::Edit, "1", "2", "10", "12", "9,5", "",
                              goodsimport::MovementReason},
-                            {"21.12.2024", "09:05:07", movementkind::Receiving, "4", "7", "0", "7", "1000",
-                             "", goodsimport::MovementReason},
+                            {"21.12.2024", "09:05:07", movementkind::Edit, "4", "7", "0", "7", "1000", "",
+                             goodsimport::MovementReason},
                         }));
     EXPECT_FALSE(importintent::pending(dir.path()));
 

@@ -1,3 +1,4 @@
+#include "import/import_settings.h"
 #include "import/import_window.h"
 #include "stock/movement_log.h"
 #include "store/cp1251.h"
@@ -43,7 +44,8 @@ protected:
     std::vector<int> columns(QDialog& d) const
     {
         std::vector<int> out;
-        for (int f = 0; f < 10; ++f)
+        out.reserve(importsettings::FieldCount);
+        for (int f = 0; f < importsettings::FieldCount; ++f)
             out.push_back(child<QComboBox>(d, QStringLiteral("ColumnBox%1").arg(f).toLatin1().constData())
                               .currentIndex());
         return out;
