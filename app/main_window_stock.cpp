@@ -33,6 +33,6 @@ void TForm1::receiveFromReorder(const QString& supplier)
 {
     ReceivingWindow& window = m_windows->receiving();
     window.prepareOpening();
-    window.startWith(receiving::fromReorder(m_ctx.state, supplier));
-    m_ctx.ui.showModal(window);
+    if (window.startWith(receiving::fromReorder(m_ctx.state, supplier)))
+        m_ctx.ui.showModal(window);
 }

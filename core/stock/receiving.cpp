@@ -144,7 +144,7 @@ QString post(AppState& state, const Document& document, const QDateTime& when)
 {
     if (const auto problem = check(state, document))
         throw SkladixError(*problem);
-    const QString number = nextNumber(documents(state));
+    QString number = nextNumber(documents(state));
     const QString date = dateText(when);
     const QString time = timeText(when);
     QString reason = QStringLiteral("приход от ") + document.supplier.trimmed();

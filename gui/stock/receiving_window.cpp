@@ -151,7 +151,7 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     connectGuarded(this, m_ctx.ui, PostButton, &QPushButton::clicked, &ReceivingWindow::PostButtonClick);
     connectGuarded(this, m_ctx.ui, OpenButton, &QPushButton::clicked, &ReceivingWindow::OpenButtonClick);
     connectGuarded(this, m_ctx.ui, PrintButton, &QPushButton::clicked, &ReceivingWindow::PrintButtonClick);
-    connectGuarded(this, m_ctx.ui, NewButton, &QPushButton::clicked, &ReceivingWindow::newDocument);
+    connectGuarded(this, m_ctx.ui, NewButton, &QPushButton::clicked, &ReceivingWindow::NewButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     newDocument();
 }
@@ -195,8 +195,21 @@ void ReceivingWindow::newDocument()
     showLines();
 }
 
-void ReceivingWindow::startWith(const receiving::Document& document)
+bool ReceivingWindow::mayDropTyped()
 {
+    return m_viewing || m_lines.empty() || m_ctx.ui.confirm(stocktexts::DropTyped);
+}
+
+void ReceivingWindow::NewButtonClick()
+{
+    if (mayDropTyped())
+        newDocument();
+}
+
+bool ReceivingWindow::startWith(const receiving::Document& document)
+{
+    if (!mayDropTyped())
+        return false;
     newDocument();
     SupplierBox->setCurrentText(document.supplier);
     const AppState& s = m_ctx.state;
@@ -204,6 +217,7 @@ void ReceivingWindow::startWith(const receiving::Document& document)
         m_lines.push_back(
             {line.code, s.GoodsTable[size_t(numbers::toWhole(line.code))].Name, line.qty, line.price});
     showLines();
+    return true;
 }
 
 void ReceivingWindow::setEditable(bool editable)

@@ -25,8 +25,9 @@ public:
     // Before each showing: the suppliers and the posted documents read again; a document being typed
     // stays, a posted one shown gives way to a new one.
     void prepareOpening();
-    // A new document with these lines, for example the goods a supplier is to reorder.
-    void startWith(const receiving::Document& document);
+    // A new document with these lines, for example the goods a supplier is to reorder. A document
+    // being typed is dropped only once the user agrees; false when not.
+    bool startWith(const receiving::Document& document);
 
 signals:
     void goodsReceived();
@@ -57,6 +58,9 @@ private:
     void OpenButtonClick();
     void PrintButtonClick();
     void newDocument();
+    void NewButtonClick();
+    // Whether typed lines may go: none are typed, or the user agrees.
+    bool mayDropTyped();
     void showLines();
     void setEditable(bool editable);
     void readPosted();

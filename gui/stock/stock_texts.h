@@ -45,6 +45,7 @@ inline const QString NotFound = QStringLiteral("Товар «%1» не найд�
 inline const QString SeveralFound = QStringLiteral("Найдено несколько товаров «%1»: введите код");
 inline const QString BadQty = QStringLiteral("Количество «%1» не является целым числом больше 0");
 inline const QString PostedText = QStringLiteral("Документ прихода № %1 проведён");
+inline const QString DropTyped = QStringLiteral("Начатый документ прихода будет удалён. Продолжить?");
 inline const QString PostedEntry = QStringLiteral("№ %1 от %2, %3");
 
 } // namespace stocktexts

@@ -145,3 +145,20 @@ TEST_F(ReceivingWindowTest, TheReorderListStartsADocumentForTheSupplierOfTheChos
     EXPECT_EQ(ui.messages(), QStringList{});
     ui.verifyAllUsed();
 }
+
+TEST_F(ReceivingWindowTest, ATypedDocumentGoesOnlyWhenTheUserAgrees)
+{
+    ui.whileModal([&](QDialog& d) {
+        addLine("1", "5");
+        ui.answer(false);
+        click(d, "NewButton");
+        EXPECT_EQ(column(1), QStringList{"Сыр"});
+        ui.answer(true);
+        click(d, "NewButton");
+        EXPECT_EQ(column(1), QStringList{""});
+    });
+    child<QAction>(main(), "ReceivingAction").trigger();
+    EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
+              QStringList(2, QStringLiteral("Начатый документ прихода будет удалён. Продолжить?")));
+    ui.verifyAllUsed();
+}
