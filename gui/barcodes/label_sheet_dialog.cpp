@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -32,6 +33,10 @@ QDoubleSpinBox* millimetres(QWidget* parent, const QRect& geometry, const char* 
     box->setDecimals(1);
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" мм"));
+    // Millimetres are typed and shown with the comma, as every number of the program.
+    QLocale russian(QLocale::Russian);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    box->setLocale(russian);
     return box;
 }
 
@@ -51,20 +56,20 @@ LabelSheetDialog::LabelSheetDialog(Context& context, QWidget* parent) : QDialog(
     RadioButton2 = named(new QRadioButton(goodsBox), "RadioButton2");
     RadioButton2->setGeometry(10, 42, 325, 20);
 
-    auto* sheetBox = new QGroupBox(QStringLiteral("Лист этикеток (A4)"), this);
+    auto* sheetBox = new QGroupBox(QStringLiteral("Лист этикеток"), this);
     sheetBox->setGeometry(8, 86, 345, 132);
     label(sheetBox, QStringLiteral("Колонок:"), QPoint(10, 28));
-    SpinEdit1 = whole(sheetBox, {80, 24, 70, 24}, "SpinEdit1", labelsheet::MaxColumns);
-    label(sheetBox, QStringLiteral("Рядов:"), QPoint(180, 28));
-    SpinEdit2 = whole(sheetBox, {250, 24, 80, 24}, "SpinEdit2", labelsheet::MaxRows);
+    SpinEdit1 = whole(sheetBox, {100, 24, 75, 24}, "SpinEdit1", labelsheet::MaxColumns);
+    label(sheetBox, QStringLiteral("Рядов:"), QPoint(190, 28));
+    SpinEdit2 = whole(sheetBox, {255, 24, 80, 24}, "SpinEdit2", labelsheet::MaxRows);
     label(sheetBox, QStringLiteral("Поля: слева"), QPoint(10, 64));
-    SpinEdit3 = millimetres(sheetBox, {80, 60, 70, 24}, "SpinEdit3");
-    label(sheetBox, QStringLiteral("сверху"), QPoint(180, 64));
-    SpinEdit4 = millimetres(sheetBox, {250, 60, 80, 24}, "SpinEdit4");
+    SpinEdit3 = millimetres(sheetBox, {100, 60, 75, 24}, "SpinEdit3");
+    label(sheetBox, QStringLiteral("сверху"), QPoint(190, 64));
+    SpinEdit4 = millimetres(sheetBox, {255, 60, 80, 24}, "SpinEdit4");
     label(sheetBox, QStringLiteral("справа"), QPoint(10, 100));
-    SpinEdit5 = millimetres(sheetBox, {80, 96, 70, 24}, "SpinEdit5");
-    label(sheetBox, QStringLiteral("снизу"), QPoint(180, 100));
-    SpinEdit6 = millimetres(sheetBox, {250, 96, 80, 24}, "SpinEdit6");
+    SpinEdit5 = millimetres(sheetBox, {100, 96, 75, 24}, "SpinEdit5");
+    label(sheetBox, QStringLiteral("снизу"), QPoint(190, 100));
+    SpinEdit6 = millimetres(sheetBox, {255, 96, 80, 24}, "SpinEdit6");
 
     BitBtn1 = button(this, QStringLiteral("Просмотр…"), {160, 228, 105, 27}, "BitBtn1");
     BitBtn2 = button(this, QStringLiteral("Закрыть"), {272, 228, 81, 27}, "BitBtn2");

@@ -125,6 +125,8 @@ TEST_F(LabelSheetDialogTest, WholeCategoryOnASheetOfTheSetSizeAndTheSettingsKept
         child<QSpinBox>(d, "SpinEdit1").setValue(2);
         child<QSpinBox>(d, "SpinEdit2").setValue(3);
         child<QDoubleSpinBox>(d, "SpinEdit4").setValue(10.5);
+        if (qEnvironmentVariableIsSet("SKLADIX_KEEP_LABEL_DIALOG"))
+            d.grab().save(qEnvironmentVariable("SKLADIX_KEEP_LABEL_DIALOG"));
         ui.printToPdf(pdf);
         click(d, "BitBtn1");
     });
