@@ -145,8 +145,9 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
 
 bool ImportWindow::prepareOpening(const QString& path)
 {
-    const auto bytes = fileio::readStart(path, MaxFileBytes);
-    if (!bytes) {
+    // A file past the limit is refused rather than imported in part.
+    const auto bytes = fileio::readStart(path, MaxFileBytes + 1);
+    if (!bytes || bytes->size() > MaxFileBytes) {
         m_ctx.ui.message(importtexts::CannotRead);
         return false;
     }
