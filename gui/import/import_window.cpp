@@ -138,7 +138,7 @@ ImportWindow::ImportWindow(Context& context, QWidget* parent) : QDialog(parent),
     connect(EncodingBox, &QComboBox::currentIndexChanged, this, reparseGuarded);
     connect(SeparatorBox, &QComboBox::currentIndexChanged, this, reparseGuarded);
     connect(HeaderBox, &QCheckBox::toggled, this, reparseGuarded);
-    connect(CheckButton, &QPushButton::clicked, this, [this] { guarded(m_ctx.ui, [&] { CheckClick(); }); });
+    connectGuarded(this, m_ctx.ui, CheckButton, &QPushButton::clicked, &ImportWindow::CheckClick);
     connectGuarded(this, m_ctx.ui, ImportButton, &QPushButton::clicked, &ImportWindow::ImportClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -248,7 +248,7 @@ importsettings::Settings ImportWindow::chosen() const
     return s;
 }
 
-bool ImportWindow::CheckClick()
+std::optional<goodsimport::Plan> ImportWindow::checked()
 {
     const goodsimport::Plan plan = goodsimport::plan(m_ctx.state, m_rows, chosen());
     RefusedGrid->setRowCount(int(plan.refused.size()));
@@ -258,21 +258,28 @@ bool ImportWindow::CheckClick()
     }
     if (plan.rows == 0) {
         m_ctx.ui.message(importtexts::NoRows);
-        return false;
+        return std::nullopt;
     }
     if (!plan.refused.empty()) {
         m_ctx.ui.message(importtexts::NotImported.arg(plan.refused.size()));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return plan;
+}
+
+void ImportWindow::CheckClick()
+{
+    if (const auto plan = checked())
+        m_ctx.ui.message(importtexts::Checked.arg(plan->updates.size()).arg(plan->added.size()));
 }
 
 void ImportWindow::ImportClick()
 {
-    if (!CheckClick())
+    const auto checkedPlan = checked();
+    if (!checkedPlan)
         return;
+    const goodsimport::Plan& plan = *checkedPlan;
     const importsettings::Settings settings = chosen();
-    const goodsimport::Plan plan = goodsimport::plan(m_ctx.state, m_rows, settings);
     if (!plan.added.empty() && CategoryBox->currentIndex() < 0) {
         m_ctx.ui.message(importtexts::NoCategory);
         return;

@@ -2,11 +2,13 @@
 
 #include "common/context.h"
 #include "import/csv_table.h"
+#include "import/import_plan.h"
 #include "import/import_settings.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -51,8 +53,9 @@ private:
     void reparse();
     void fillColumns();
     importsettings::Settings chosen() const;
-    // The rows refused listed; true when there are none.
-    bool CheckClick();
+    // The rows refused listed; the plan when there are none.
+    std::optional<goodsimport::Plan> checked();
+    void CheckClick();
     void ImportClick();
 
     Context& m_ctx;

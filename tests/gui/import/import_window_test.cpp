@@ -90,6 +90,7 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
         EXPECT_EQ(columns(d), (std::vector<int>{1, 0, 2, 0, 3, 7, 0, 4, 5, 6}));
         child<QComboBox>(d, "ColumnBox5").setCurrentIndex(0);
         child<QComboBox>(d, "CategoryBox").setCurrentIndex(1);
+        click(d, "CheckButton");
         ui.answer(true);
         click(d, "ImportButton");
         EXPECT_TRUE(refused(d).isEmpty());
@@ -97,7 +98,8 @@ TEST_F(ImportWindowTest, ImportsAThousandGoodsFromAWindows1251File)
     child<QAction>(main(), "ImportAction").trigger();
     EXPECT_EQ(ui.texts(FakeInteraction::Confirm),
               QStringList{"Импортировать товары: обновить 1, добавить 999?"});
-    EXPECT_EQ(ui.messages(), QStringList{"Импорт завершён: обновлено товаров 1, добавлено 999"});
+    EXPECT_EQ(ui.messages(), (QStringList{"Все строки можно взять: обновить товаров 1, добавить 999",
+                                          "Импорт завершён: обновлено товаров 1, добавлено 999"}));
 
     EXPECT_EQ(state->GoodsCount, 1001);
     EXPECT_EQ(state->GoodsTable[1].Name, "Сыр; твёрдый");
