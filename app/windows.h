@@ -24,6 +24,7 @@ class TillWindow;
 class SaleFlow;
 class MovementReportWindow;
 class ReturnDialog;
+class ImportWindow;
 class ReceivingWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
@@ -52,6 +53,7 @@ class ReceivingWindow;
 // | TillWindow       | till                  | "Касса"                  | till()            |
 // | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
+// | ImportWindow     | goods from a CSV file | "Импорт товаров"         | goodsImport()     |
 // | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
@@ -80,6 +82,7 @@ public:
     TillWindow& till() const { return *m_till; }
     MovementReportWindow& movements() const { return *m_movements; }
     ReturnDialog& returns() const { return *m_returns; }
+    ImportWindow& goodsImport() const { return *m_import; }
     ReceivingWindow& receiving() const { return *m_receiving; }
 
     // The same windows by their given names.
@@ -118,5 +121,6 @@ private:
     TillWindow* m_till;
     MovementReportWindow* m_movements;
     ReturnDialog* m_returns;
+    ImportWindow* m_import;
     ReceivingWindow* m_receiving;
 };
