@@ -11,6 +11,7 @@
 #include "common/interaction.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "import/import_texts.h"
 #include "reports/reorder_window_texts.h"
 #include "reports/sales_chart_texts.h"
 #include "settings/settings_file.h"
@@ -207,15 +208,19 @@ void TForm1::buildMenus()
     N4 = action(main, QStringLiteral("Выход"), "N4");
     main->addSeparator();
     N21 = action(main, tilltexts::Menu, "N21");
+    main->addSeparator();
     ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
     StockTakingAction = action(main, QStringLiteral("Инвентаризация"), "StockTakingAction");
+    main->addSeparator();
     barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
     labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
     shopDetails = action(main, QStringLiteral("Реквизиты магазина…"), "shopDetails");
     auto* gridSeparator = new QAction(StringGrid1);
     gridSeparator->setSeparator(true);
     StringGrid1->addActions({gridSeparator, barcodesAction, labelsAction});
+    main->addSeparator();
+    ImportAction = action(main, importtexts::Menu, "ImportAction");
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("О программе"));
     action(about, QStringLiteral("Справка"), "N15", false);
@@ -252,6 +257,7 @@ void TForm1::connectHandlers()
     on(N20, &QAction::triggered, &TForm1::N20Click);
     on(MovementsAction, &QAction::triggered, &TForm1::MovementsClick);
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
+    on(ImportAction, &QAction::triggered, &TForm1::ImportClick);
     on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
     on(StockTakingAction, &QAction::triggered, &TForm1::StockTakingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);

@@ -107,6 +107,9 @@ public:
     // A receiving document started from the goods a supplier is to reorder.
     void receiveFromReorder(const QString& supplier);
 
+    // Goods from a spreadsheet.
+    void ImportClick();
+
     // Main window itself.
     void Timer1Timer();
     void Label1Click();
@@ -165,6 +168,7 @@ private:
     QAction* barcodesAction;    // "Штрихкоды…", also in the goods list's context menu
     QAction* labelsAction;      // "Ценники…", the same
     QAction* shopDetails;       // "Реквизиты магазина…"
+    QAction* ImportAction;      // "Импорт товаров…", after a separator at the main menu's end
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "import/import_window.h"
 #include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
 #include "sales/receipt_window.h"
@@ -46,4 +47,6 @@ void linkWindows(Windows& windows)
                      [&main] { main.Load(); });
     QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
+    // Imported goods are listed at once.
+    QObject::connect(&windows.goodsImport(), &ImportWindow::goodsImported, &main, [&main] { main.Load(); });
 }

@@ -10,6 +10,7 @@
 #include "catalog/goods_entry_dialog.h"
 #include "catalog/price_list_dialog.h"
 #include "catalog/subcategory_add_dialog.h"
+#include "import/import_window.h"
 #include "reports/reorder_window.h"
 #include "reports/sales_chart_window.h"
 #include "reports/sales_report_window.h"
@@ -49,6 +50,7 @@ Windows::Windows(Context& context)
     m_till = new TillWindow(context, owner);
     m_movements = new MovementReportWindow(context, owner);
     m_returns = new ReturnDialog(context, owner);
+    m_import = new ImportWindow(context, owner);
     m_receiving = new ReceivingWindow(context, owner);
     m_stockTaking = new StockTakingWindow(context, owner);
     m_form1->connectCatalog(*this);

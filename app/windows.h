@@ -24,6 +24,7 @@ class TillWindow;
 class SaleFlow;
 class MovementReportWindow;
 class ReturnDialog;
+class ImportWindow;
 class ReceivingWindow;
 class StockTakingWindow;
 
@@ -53,6 +54,7 @@ class StockTakingWindow;
 // | TillWindow       | till                  | "Касса"                  | till()            |
 // | MovementReportWindow | movement report   | "Движение товара"        | movements()       |
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
+// | ImportWindow     | goods from a CSV file | "Импорт товаров"         | goodsImport()     |
 // | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
 // | StockTakingWindow | stock taking         | "Инвентаризация"         | stockTaking()     |
 //
@@ -82,6 +84,7 @@ public:
     TillWindow& till() const { return *m_till; }
     MovementReportWindow& movements() const { return *m_movements; }
     ReturnDialog& returns() const { return *m_returns; }
+    ImportWindow& goodsImport() const { return *m_import; }
     ReceivingWindow& receiving() const { return *m_receiving; }
     StockTakingWindow& stockTaking() const { return *m_stockTaking; }
 
@@ -121,6 +124,7 @@ private:
     TillWindow* m_till;
     MovementReportWindow* m_movements;
     ReturnDialog* m_returns;
+    ImportWindow* m_import;
     ReceivingWindow* m_receiving;
     StockTakingWindow* m_stockTaking;
 };

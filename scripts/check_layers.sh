@@ -12,11 +12,12 @@ qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_6
 declare -A core_uses=(
   [store]=""
   [catalog]="store" [sales]="store stock" [reports]="store" [backup]="store sales reports barcodes stock" [settings]="store"
-  [startup]="store sales backup stock" [files]="store sales backup barcodes stock"
+  [startup]="store sales backup stock import" [files]="store sales backup barcodes stock import"
   [slip]="store sales settings"
   [barcodes]="store settings"
   [till]="store sales barcodes"
   [stock]="store reports"
+  [import]="store settings stock barcodes"
 )
 failed=0
 fail() {

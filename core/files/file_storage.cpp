@@ -6,6 +6,7 @@
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
 #include "barcodes/barcode_file.h"
+#include "import/import_intent.h"
 #include "sales/receipt_number.h"
 #include "sales/sale_intent.h"
 #include "stock/movement_log.h"
@@ -270,6 +271,10 @@ std::optional<QString> FileStorage::restoreBlocked() const
         return QStringLiteral(
             "Восстановление отменено: прерванное восстановление ещё не завершено. Оно будет "
             "завершено при следующем запуске программы, после него повторите восстановление");
+    if (importintent::pending(m_dataDir))
+        return QStringLiteral(
+            "Восстановление отменено: прерванный импорт товаров ещё не завершён. Он будет "
+            "завершён при следующем запуске программы, после него повторите восстановление");
     if (stockintent::pending(m_dataDir))
         return QStringLiteral(
             "Восстановление отменено: прерванное изменение остатков ещё не завершено. Оно будет "
@@ -418,6 +423,9 @@ std::optional<QString> FileStorage::stageBarcodes(const QString& backupDir)
 
 std::optional<QString> FileStorage::stockBlocked()
 {
+    if (m_importUnsettled || importintent::pending(m_dataDir))
+        return QStringLiteral("Прерванный импорт товаров не завершён (файл %1): перезапустите программу")
+            .arg(importintent::FileName);
     // A change that took effect and only lost its intent's removal is cleared now; any other waits
     // for the start-up, which reads the goods again from the files it put right.
     if (!m_stockUnsettled && stockintent::pending(m_dataDir)) {
@@ -501,4 +509,52 @@ std::optional<std::vector<ReceivingLine>> FileStorage::readReceivings() const
     if (!bytes)
         return std::nullopt;
     return receivingfile::decodeAll(*bytes);
+}
+
+// The whole goods file is built anew and put in place by one rename, which is the moment the import
+// takes effect; its movements go to the log before, behind Import.intent.
+void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
+{
+    const QString failed = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1");
+    if (state.goodsFileUnloaded)
+        throw SkladixError(failed.arg(goodsfile::FileName));
+    if (m_saleUnsettled || saleintent::pending(m_dataDir))
+        throw SkladixError(
+            QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
+                .arg(saleintent::FileName));
+    if (const auto blocked = stockBlocked())
+        throw SkladixError(*blocked);
+
+    QByteArray records;
+    records.reserve(qsizetype(state.GoodsCount - 1) * goodsfile::RecordSize);
+    for (qint32 code = 1; code < state.GoodsCount; ++code)
+        records += goodsfile::encodeRecord(state.GoodsTable[size_t(code)], state.GoodsCount);
+    const QString goodsPath = m_dataDir + u'/' + goodsfile::FileName;
+    if (goods.movements.empty()) {
+        if (!fileio::replace(goodsPath, records))
+            throw SkladixError(failed.arg(goodsfile::FileName));
+        return;
+    }
+
+    const QString log = movementlog::path(m_dataDir);
+    const importintent::Intent intent{recordfile::length(log), records.size(), importintent::hash(records)};
+    if (!importintent::write(m_dataDir, intent))
+        throw SkladixError(failed.arg(importintent::FileName));
+    try {
+        recordfile::append(log, movementlog::RecordSize, movementlog::encode(goods.movements));
+    } catch (const SkladixError&) {
+        importintent::remove(m_dataDir);
+        throw;
+    }
+    if (!fileio::replace(goodsPath, records)) {
+        if (importintent::takeBack(m_dataDir, intent))
+            throw SkladixError(failed.arg(goodsfile::FileName));
+        m_importUnsettled = true;
+        throw SkladixError(failed.arg(goodsfile::FileName) +
+                           QStringLiteral("; импорт не удалось отменить в файлах, он будет отменён при "
+                                          "следующем запуске программы"));
+    }
+    // Done. An intent whose removal failed is settled as done by the next start.
+    if (!importintent::remove(m_dataDir))
+        m_importUnsettled = true;
 }

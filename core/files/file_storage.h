@@ -54,6 +54,8 @@ public:
     std::optional<std::vector<Movement>> readMovements() const override;
     std::optional<std::vector<ReceivingLine>> readReceivings() const override;
 
+    void importGoods(AppState& state, const GoodsImport& goods) override;
+
 private:
     void sellLine(AppState& state, const SaleLine& line, qint64 receipt);
 
@@ -70,6 +72,8 @@ private:
     bool m_stockUnsettled = false;
     // Why no change of the stock may start now, or nothing.
     std::optional<QString> stockBlocked();
+    // An import whose log could not be cut back: no stock changes until the next start settles it.
+    bool m_importUnsettled = false;
 };
 
 // The store of the data folder's files, for the program and the tests to build their state with.

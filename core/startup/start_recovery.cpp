@@ -2,6 +2,7 @@
 
 #include "backup/backup_copy.h"
 #include "backup/restore_intent.h"
+#include "import/import_intent.h"
 #include "sales/sale_intent.h"
 #include "stock/stock_intent.h"
 #include "store/file_io.h"
@@ -24,10 +25,11 @@ std::optional<QString> run(const QString& dataDir)
     // The sale first: a restore that follows settles over whatever the sale left.
     const auto sale = saleintent::settle(dataDir);
     const auto stock = stockintent::settle(dataDir);
+    const auto import = importintent::settle(dataDir);
     const auto restore = restoreintent::settle(dataDir);
     backup::removeHalfMade(dataDir);
     QStringList said;
-    for (const auto& text : {sale, stock, restore})
+    for (const auto& text : {sale, stock, import, restore})
         if (text)
             said << *text;
     if (said.isEmpty())

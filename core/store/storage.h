@@ -161,4 +161,15 @@ public:
     // or they cannot be read.
     virtual std::optional<std::vector<Movement>> readMovements() const = 0;
     virtual std::optional<std::vector<ReceivingLine>> readReceivings() const = 0;
+
+    // An import of goods, as one unit: the items of these codes stored as the table holds them now
+    // (changed ones, and the new ones the table has grown by), with the movements logged, all or
+    // none. Throws SkladixError, with nothing of it stored, when it cannot; the caller puts the
+    // table back.
+    struct GoodsImport
+    {
+        std::vector<qint32> codes;
+        std::vector<Movement> movements;
+    };
+    virtual void importGoods(AppState& state, const GoodsImport& goods) = 0;
 };

@@ -115,23 +115,26 @@ TEST_F(AccessibleNamesTest, ThePriceFieldsAreNamedByTheirOwnLabels)
 TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
 {
     start();
-    const std::map<QString, QString> expected = {{"Form1.TreeView1", "Категории"},
-                                                 {"Form1.StringGrid1", "Товары"},
-                                                 {"Form6.StringGrid1", "Чек"},
-                                                 {"Form8.TreeView1", "Категории"},
-                                                 {"Form8.StringGrid1", "Продажи"},
-                                                 {"Form10.StringGrid1", "Цены"},
-                                                 {"Form12.TreeView1", "Категории"},
-                                                 {"Form12.StringGrid1", "Остаток товара"},
-                                                 {"Form13.StringGrid1", "Чеки"},
-                                                 {"ReorderWindow.TreeView1", "Категории"},
-                                                 {"ReorderWindow.StringGrid1", "Товары к заказу"},
-                                                 {"TillWindow.StringGrid1", "Чек"},
-                                                 {"TillWindow.StringGrid2", "Найденные товары"},
-                                                 {"MovementReportWindow.Grid", "Движение товара"},
-                                                 {"ReturnDialog.SalesGrid", "Продажи"},
-                                                 {"ReceivingWindow.LinesGrid", "Приход товара"},
-                                                 {"StockTakingWindow.CountGrid", "Инвентаризация"}};
+    const std::map<QString, QString> expected = {
+        {"Form1.TreeView1", "Категории"},
+        {"Form1.StringGrid1", "Товары"},
+        {"Form6.StringGrid1", "Чек"},
+        {"Form8.TreeView1", "Категории"},
+        {"Form8.StringGrid1", "Продажи"},
+        {"Form10.StringGrid1", "Цены"},
+        {"Form12.TreeView1", "Категории"},
+        {"Form12.StringGrid1", "Остаток товара"},
+        {"Form13.StringGrid1", "Чеки"},
+        {"ReorderWindow.TreeView1", "Категории"},
+        {"ReorderWindow.StringGrid1", "Товары к заказу"},
+        {"TillWindow.StringGrid1", "Чек"},
+        {"TillWindow.StringGrid2", "Найденные товары"},
+        {"MovementReportWindow.Grid", "Движение товара"},
+        {"ReturnDialog.SalesGrid", "Продажи"},
+        {"ReceivingWindow.LinesGrid", "Приход товара"},
+        {"StockTakingWindow.CountGrid", "Инвентаризация"},
+        {"ImportWindow.PreviewGrid", "Первые строки файла"},
+        {"ImportWindow.RefusedGrid", "Строки, которые нельзя взять"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())

@@ -265,6 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const QDir& folder) { put(folder, "Stock.intent", QByteArray(300, '\x01')); },
                       {QStringLiteral("Не удалось завершить прерванное изменение остатков: файл Stock.intent "
                                       "повреждён")}},
+        DamagedFolder{"ImportIntentFifo",
+                      [](const QDir& folder) { fifo(folder, "Import.intent"); },
+                      {QStringLiteral("Не удалось завершить прерванный импорт товаров: файл Import.intent "
+                                      "не является обычным файлом")}},
+        DamagedFolder{"ImportIntentRandomBytes",
+                      [](const QDir& folder) { put(folder, "Import.intent", QByteArray(300, '\x01')); },
+                      {QStringLiteral("Не удалось завершить прерванный импорт товаров: файл Import.intent "
+                                      "повреждён")}},
         DamagedFolder{"LockRandomBytes",
                       [](const QDir& folder) { put(folder, "Skladix.lock", QByteArray(100000, '\xFF')); },
                       {}}),

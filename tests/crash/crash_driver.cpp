@@ -352,6 +352,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
                                      numbers::general(12.5 * soldQty)});
             acks.line("B S " + QByteArray::number(soldCode) + ':' + QByteArray::number(soldQty));
             receipt::commit(state, Date, QStringLiteral("09:00:00"));
+            acks.line("# " + QByteArray::number(state.lastSold.number));
             acks.line("OK");
         }
         QByteArray description = "B I " + stocktaking::nextNumber(state).toUtf8();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +66,7 @@ protected:
 
 TEST_F(ReceivingWindowTest, TheMainMenuHasReceivingAndReturnPastExitAndASeparator)
 {
+    // Other groups of entries may follow, each after a separator of its own.
     const QList<QAction*> entries = main().menuBar()->actions().value(1)->menu()->actions();
     // Past "Выход" and a separator, among the entries added beside the specified ones, side by side.
     qsizetype exit = 0;
