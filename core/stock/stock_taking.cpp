@@ -1,5 +1,6 @@
 #include "stock/stock_taking.h"
 
+#include "barcodes/barcode_commands.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/error.h"
@@ -75,7 +76,10 @@ std::vector<qint32> goodsOf(const AppState& state, const QString& category)
 
 std::optional<qint32> find(const AppState& state, const Count& count, const QString& typed)
 {
-    const auto code = numbers::parseWhole(typed.trimmed());
+    const QString text = typed.trimmed();
+    if (const auto owner = barcodes::lookup(state, text); owner && inCount(state, count.category, *owner))
+        return *owner;
+    const auto code = numbers::parseWhole(text);
     if (!code || !inCount(state, count.category, *code))
         return std::nullopt;
     return *code;

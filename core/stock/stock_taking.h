@@ -33,7 +33,7 @@ QStringList categories(const AppState& state);
 // The live goods of the count's category in code order.
 std::vector<qint32> goodsOf(const AppState& state, const QString& category);
 
-// The item a scanned or typed code names among the count's goods, or nothing.
+// The item a scanned barcode or a typed code names among the count's goods, or nothing.
 std::optional<qint32> find(const AppState& state, const Count& count, const QString& typed);
 
 // The counted quantity of an item typed; the first count also takes the program's stock.

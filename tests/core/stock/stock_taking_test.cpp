@@ -1,3 +1,4 @@
+#include "barcodes/barcode_commands.h"
 #include "files/file_storage.h"
 #include "sales/receipt_commit.h"
 #include "stock/movement_log.h"
@@ -202,6 +203,12 @@ TEST_F(StockTakingTest, FindsOnlyLiveGoodsOfTheCount)
     EXPECT_EQ(stocktaking::find(state, all, "3"), 3);
     EXPECT_EQ(stocktaking::find(state, all, "4"), std::nullopt);
     EXPECT_EQ(stocktaking::find(state, all, "Сыр"), std::nullopt);
+    // A barcode names its item, within the count only.
+    ASSERT_EQ(barcodes::attach(state, 2, "4006381333931"), std::nullopt);
+    ASSERT_EQ(barcodes::attach(state, 3, "036000291452"), std::nullopt);
+    EXPECT_EQ(stocktaking::find(state, milk, "4006381333931"), 2);
+    EXPECT_EQ(stocktaking::find(state, milk, "036000291452"), std::nullopt);
+    EXPECT_EQ(stocktaking::find(state, all, "036000291452"), 3);
     EXPECT_EQ(stocktaking::categories(state), (QStringList{"Молоко", "Овощи"}));
 }
 

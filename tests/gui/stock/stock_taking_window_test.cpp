@@ -1,3 +1,4 @@
+#include "barcodes/barcode_commands.h"
 #include "common/string_grid.h"
 #include "reports/stock_report_model.h"
 #include "stock/stock_taking_window.h"
@@ -111,12 +112,13 @@ TEST_F(StockTakingWindowTest, PostsACountOfACategoryWithTwoDifferencesAndASaleDu
         EXPECT_EQ(categories.itemText(0), QStringLiteral("Все товары"));
         categories.setCurrentIndex(categories.findText(QStringLiteral("Молоко")));
         ASSERT_EQ(rows(), 3);
-        // Three scans of the bread, cheese typed, milk chosen in the list and typed.
+        // Three scans of the bread's barcode, cheese typed, milk chosen in the list and typed.
+        ASSERT_EQ(barcodes::attach(*state, 2, "4006381333931"), std::nullopt);
         for (int n = 0; n < 3; ++n)
-            scan("2");
+            scan("4006381333931");
         setCounted("1", "9");
         scan("4");
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Товар с кодом «4» не входит в инвентаризацию")});
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Товар «4» не входит в инвентаризацию")});
         child<QTableView>(d, "CountGrid").selectRow(2);
         type(child<QLineEdit>(d, "CountedEdit"), "0");
         click(d, "SetButton");
