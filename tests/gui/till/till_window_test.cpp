@@ -2,8 +2,11 @@
 #include "barcodes/barcode_file.h"
 #include "catalog/goods_commands.h"
 #include "common/string_grid.h"
+#include "sales/receipt_number.h"
 #include "sales/receipt_window.h"
+#include "stock/movement_log.h"
 #include "store/goods_file.h"
+#include "store/movement.h"
 #include "store/sales_journal.h"
 #include "support/app_test.h"
 #include "support/file_size_limit.h"
@@ -302,11 +305,22 @@ TEST_F(TillWindowTest, FiveGoodsSoldByKeyboardLeaveTheFilesOfTheSameSaleThroughT
     const QByteArray tillGoods = readFile(goodsfile::FileName);
     const QByteArray tillJournal = readFile(salesjournal::FileName);
     ASSERT_EQ(tillJournal.size(), 5 * 97);
+    const QByteArray tillNumber = readFile(receiptnumber::FileName);
+    // The movements alike but for the time of day, which the till's clock steps at every key.
+    const auto movements = [this] {
+        std::vector<Movement> logged = state->storage().readMovements().value_or(std::vector<Movement>());
+        for (Movement& m : logged)
+            m.time.clear();
+        return logged;
+    };
+    const std::vector<Movement> tillMovements = movements();
+    ASSERT_EQ(tillMovements.size(), 5u);
 
     // The same sale through "Продать", "Подготовка к продаже" and "Чек", from the same files.
     stop();
     writeShop();
-    ASSERT_TRUE(QFile::remove(path(salesjournal::FileName)));
+    for (const QString& name : {salesjournal::FileName, movementlog::FileName, receiptnumber::FileName})
+        ASSERT_TRUE(QFile::remove(path(name)));
     ASSERT_TRUE(start());
     main().show();
     chooseCategory(Dairy);
@@ -324,6 +338,8 @@ TEST_F(TillWindowTest, FiveGoodsSoldByKeyboardLeaveTheFilesOfTheSameSaleThroughT
     EXPECT_TRUE(ui.errors().isEmpty());
     EXPECT_EQ(readFile(goodsfile::FileName), tillGoods);
     EXPECT_EQ(readFile(salesjournal::FileName), tillJournal);
+    EXPECT_EQ(readFile(receiptnumber::FileName), tillNumber);
+    EXPECT_EQ(movements(), tillMovements);
 }
 
 TEST_F(TillWindowTest, ASaleLowersTheStockRefreshesTheMainListAndOffersItsSlip)
