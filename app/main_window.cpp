@@ -211,6 +211,7 @@ void TForm1::buildMenus()
     main->addSeparator();
     ReceivingAction = action(main, QStringLiteral("Приход товара"), "ReceivingAction");
     ReturnAction = action(main, QStringLiteral("Возврат"), "ReturnAction");
+    StockTakingAction = action(main, QStringLiteral("Инвентаризация"), "StockTakingAction");
     main->addSeparator();
     barcodesAction = action(main, QStringLiteral("Штрихкоды…"), "barcodesAction");
     labelsAction = action(main, QStringLiteral("Ценники…"), "labelsAction");
@@ -258,6 +259,7 @@ void TForm1::connectHandlers()
     on(ReturnAction, &QAction::triggered, &TForm1::ReturnClick);
     on(ImportAction, &QAction::triggered, &TForm1::ImportClick);
     on(ReceivingAction, &QAction::triggered, &TForm1::ReceivingClick);
+    on(StockTakingAction, &QAction::triggered, &TForm1::StockTakingClick);
     on(N12, &QAction::triggered, &TForm1::N12Click);
     on(N13, &QAction::triggered, &TForm1::N13Click);
     on(N17, &QAction::triggered, &TForm1::N17Click);

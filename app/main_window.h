@@ -103,6 +103,7 @@ public:
     void MovementsClick();
     void ReturnClick();
     void ReceivingClick();
+    void StockTakingClick();
     // A receiving document started from the goods a supplier is to reorder.
     void receiveFromReorder(const QString& supplier);
 
@@ -160,13 +161,14 @@ private:
     QAction* N4;              // "Выход"
     QAction* N10;             // "О программе"
     // Entries after the specified ones of "Главное меню".
-    QAction* N21;             // the till
-    QAction* ReceivingAction; // "Приход товара"
-    QAction* ReturnAction;    // "Возврат"
-    QAction* barcodesAction;  // "Штрихкоды…", also in the goods list's context menu
-    QAction* labelsAction;    // "Ценники…", the same
-    QAction* shopDetails;     // "Реквизиты магазина…"
-    QAction* ImportAction;    // "Импорт товаров…", after a separator at the main menu's end
+    QAction* N21;               // the till
+    QAction* ReceivingAction;   // "Приход товара"
+    QAction* ReturnAction;      // "Возврат"
+    QAction* StockTakingAction; // "Инвентаризация"
+    QAction* barcodesAction;    // "Штрихкоды…", also in the goods list's context menu
+    QAction* labelsAction;      // "Ценники…", the same
+    QAction* shopDetails;       // "Реквизиты магазина…"
+    QAction* ImportAction;      // "Импорт товаров…", after a separator at the main menu's end
 
     void FormCreate();
     // A category newly shown: its first row is current, the row the commands act on, with its price.

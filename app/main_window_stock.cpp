@@ -1,4 +1,4 @@
-// The main window's stock commands: the movement report, receiving and returns.
+// The main window's stock commands: the movement report, receiving, returns and stock taking.
 
 #include "app/main_window.h"
 #include "app/windows.h"
@@ -7,6 +7,7 @@
 #include "stock/receiving.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
+#include "stock/stock_taking_window.h"
 
 void TForm1::MovementsClick()
 {
@@ -35,4 +36,11 @@ void TForm1::receiveFromReorder(const QString& supplier)
     window.prepareOpening();
     if (window.startWith(receiving::fromReorder(m_ctx.state, supplier)))
         m_ctx.ui.showModal(window);
+}
+
+void TForm1::StockTakingClick()
+{
+    StockTakingWindow& window = m_windows->stockTaking();
+    window.prepareOpening();
+    m_ctx.ui.showModal(window);
 }

@@ -8,6 +8,7 @@
 #include "sales/receipt_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
+#include "stock/stock_taking_window.h"
 #include "till/till_window.h"
 
 namespace {
@@ -42,6 +43,8 @@ void linkWindows(Windows& windows)
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
     QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.stockTaking(), &StockTakingWindow::goodsCounted, &main,
+                     [&main] { main.Load(); });
     QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
     // Imported goods are listed at once.

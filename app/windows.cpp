@@ -23,6 +23,7 @@
 #include "stock/movement_report_window.h"
 #include "stock/receiving_window.h"
 #include "stock/return_dialog.h"
+#include "stock/stock_taking_window.h"
 #include "till/till_window.h"
 
 Windows::Windows(Context& context)
@@ -51,6 +52,7 @@ Windows::Windows(Context& context)
     m_returns = new ReturnDialog(context, owner);
     m_import = new ImportWindow(context, owner);
     m_receiving = new ReceivingWindow(context, owner);
+    m_stockTaking = new StockTakingWindow(context, owner);
     m_form1->connectCatalog(*this);
     linkWindows(*this);
     linkSlip(context, *m_form6, *m_till);

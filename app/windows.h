@@ -26,6 +26,7 @@ class MovementReportWindow;
 class ReturnDialog;
 class ImportWindow;
 class ReceivingWindow;
+class StockTakingWindow;
 
 // Every window of the program, created once at start-up in a fixed order, the main window first.
 // The other windows are owned by the main window and live as long as it does.
@@ -55,6 +56,7 @@ class ReceivingWindow;
 // | ReturnDialog     | return of goods sold  | "Возврат"                | returns()         |
 // | ImportWindow     | goods from a CSV file | "Импорт товаров"         | goodsImport()     |
 // | ReceivingWindow  | receiving document    | "Приход товара"          | receiving()       |
+// | StockTakingWindow | stock taking         | "Инвентаризация"         | stockTaking()     |
 //
 // The registry also owns the sale flow, which links the sale preparation, the receipt and the main window.
 class Windows
@@ -84,6 +86,7 @@ public:
     ReturnDialog& returns() const { return *m_returns; }
     ImportWindow& goodsImport() const { return *m_import; }
     ReceivingWindow& receiving() const { return *m_receiving; }
+    StockTakingWindow& stockTaking() const { return *m_stockTaking; }
 
     // The same windows by their given names.
     TForm1& form1() const { return mainWindow(); }
@@ -123,4 +126,5 @@ private:
     ReturnDialog* m_returns;
     ImportWindow* m_import;
     ReceivingWindow* m_receiving;
+    StockTakingWindow* m_stockTaking;
 };

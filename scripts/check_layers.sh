@@ -16,7 +16,7 @@ declare -A core_uses=(
   [slip]="store sales settings"
   [barcodes]="store settings"
   [till]="store sales barcodes"
-  [stock]="store reports"
+  [stock]="store reports barcodes"
   [import]="store settings stock barcodes"
 )
 failed=0

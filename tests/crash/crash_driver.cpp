@@ -25,6 +25,7 @@
 #include "stock/receiving_file.h"
 #include "stock/return_command.h"
 #include "stock/stock_intent.h"
+#include "stock/stock_taking.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
@@ -159,6 +160,7 @@ constexpr int BackupKind = 5;
 constexpr int RestoreKind = 6;
 constexpr int ReturnKind = 10;
 constexpr int ReceivingKind = 11;
+constexpr int StockTakingKind = 14;
 
 // The backup folders a stream may restore from: the newest few, and older ones are removed between
 // runs.
@@ -183,7 +185,7 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     const int goodsCount = state.GoodsCount - 1;
-    switch (kind >= 0 ? kind : pick(0, 13)) {
+    switch (kind >= 0 ? kind : pick(0, 14)) {
     case 0: { // new goods
         const qint32 code = state.GoodsCount;
         acks.line("B N " + QByteArray::number(code));
@@ -321,6 +323,46 @@ void runOperation(AppState& state, std::mt19937& random, int serial, Acks& acks,
         }
         acks.line(description);
         receiving::post(state, document, clock.now());
+        break;
+    }
+    case StockTakingKind: { // a count of one to three goods of a category or all, a sale during it
+        std::vector<qint32> live;
+        for (qint32 code = 1; code <= goodsCount; ++code)
+            if (state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark)
+                live.push_back(code);
+        if (live.empty())
+            return;
+        const QString category =
+            pick(0, 1) ? state.GoodsTable[size_t(live[size_t(pick(0, int(live.size()) - 1))])].Category
+                       : QString();
+        const std::vector<qint32> goods = stocktaking::goodsOf(state, category);
+        stocktaking::Count count{category, {}};
+        std::map<qint32, qint64> counted;
+        for (int n = pick(1, 3); n > 0; --n) {
+            const qint32 code = goods[size_t(pick(0, int(goods.size()) - 1))];
+            counted[code] = pick(0, 150);
+            stocktaking::setCounted(count, state, code, counted[code]);
+        }
+        // Sold after it was counted: not on the shelf the count saw.
+        const qint32 soldCode = std::next(counted.begin(), pick(0, int(counted.size()) - 1))->first;
+        const int soldQty = pick(0, 2);
+        if (soldQty > 0) {
+            state.Receipt.push_back({QString::number(soldCode), state.GoodsTable[size_t(soldCode)].Name,
+                                     QString::number(soldQty), QStringLiteral("12,5"),
+                                     numbers::general(12.5 * soldQty)});
+            acks.line("B S " + QByteArray::number(soldCode) + ':' + QByteArray::number(soldQty));
+            receipt::commit(state, Date, QStringLiteral("09:00:00"));
+            acks.line("# " + QByteArray::number(state.lastSold.number));
+            acks.line("OK");
+        }
+        QByteArray description = "B I " + stocktaking::nextNumber(state).toUtf8();
+        for (const auto& [code, qty] : counted) {
+            const QString after = QString::number(qty - (code == soldCode ? soldQty : 0));
+            if (after != state.GoodsTable[size_t(code)].Qty)
+                description += ' ' + QByteArray::number(code) + ':' + after.toUtf8();
+        }
+        acks.line(description);
+        stocktaking::post(state, count, clock.now());
         break;
     }
     case 4: { // currency
@@ -715,6 +757,18 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
             });
             if (ack.done && code <= records && !logged)
                 problems << QStringLiteral("acknowledged stock %1 of code %2 not logged").arg(arg(2), arg(1));
+        } else if (kind == "I") {
+            // A count that was acknowledged logged every change it made under its number, and no other.
+            std::set<QString> logged;
+            for (const Movement& mv : movements)
+                if (mv.kind == movementkind::Count && mv.document == arg(1))
+                    logged.insert(mv.code + u':' + mv.after);
+            std::set<QString> described;
+            for (int i = 2; i < ack.words.size(); ++i)
+                described.insert(arg(i));
+            if (ack.done && logged != described)
+                problems << QStringLiteral("acknowledged count %1 logged as %2")
+                                .arg(arg(1), QStringList(logged.begin(), logged.end()).join(u' '));
         } else if (kind == "D") {
             const qint32 code = arg(1).toInt();
             if (ack.done && code <= records && items[size_t(code - 1)].Category != GoodsItem::DeletedMark)
@@ -950,7 +1004,7 @@ int main(int argc, char** argv)
         runAndCheck(dataDir, sold.filePath(AckFile), 3, 0, -1, false, tally, QStringLiteral("sale"),
                     ReceiptKind);
     }
-    for (const int kind : {ReturnKind, ReceivingKind}) {
+    for (const int kind : {ReturnKind, ReceivingKind, StockTakingKind}) {
         for (int k = 1;; ++k) {
             bool stepKilled = false;
             for (const bool torn : {false, true}) {

@@ -142,7 +142,8 @@ TEST_F(FieldFiltersTest, EveryEditFieldHasItsFilterAndNoOther)
                                                  {"ReturnDialog.QtyEdit", count},
                                                  {"ReturnDialog.MoneyEdit", price},
                                                  {"ReceivingWindow.QtyEdit", count},
-                                                 {"ReceivingWindow.PriceEdit", price}};
+                                                 {"ReceivingWindow.PriceEdit", price},
+                                                 {"StockTakingWindow.CountedEdit", count}};
     start();
     std::map<QString, QString> seen;
     for (QWidget* window : QApplication::topLevelWidgets()) {
