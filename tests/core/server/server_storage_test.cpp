@@ -72,7 +72,8 @@ protected:
     void TearDown() override
     {
         if (!database.isEmpty())
-            Sql(QStringLiteral("postgres")).value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+            Sql(QStringLiteral("postgres"))
+                .value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
     }
 
     // The server and the user come from the environment, as libpq reads them.
@@ -107,8 +108,16 @@ protected:
                 after,
                 {"24.12.2026", item.Category, item.Name, QString::number(qty), item.RetailPrice, sum,
                  item.Code, item.PurchasePrice},
-                {"24.12.2026", "10:00:00", movementkind::Sale, item.Code, QString::number(-qty), item.Qty,
-                 after, item.RetailPrice, {}, {}}};
+                {"24.12.2026",
+                 "10:00:00",
+                 movementkind::Sale,
+                 item.Code,
+                 QString::number(-qty),
+                 item.Qty,
+                 after,
+                 item.RetailPrice,
+                 {},
+                 {}}};
     }
 
     QString database;
@@ -278,8 +287,8 @@ TEST_F(ServerStorageTest, GoodsJournalAndTreeReadBackAsTheFilesHoldThem)
         ASSERT_TRUE(state.storage().sell(state, {line(state, 3, 1)}).failure == std::nullopt);
         const auto journal = state.storage().readJournal();
         ASSERT_TRUE(journal);
-        state.storage().strikeOutSale(1, salesjournal::decodeRecord(journal->constData() +
-                                                                    salesjournal::RecordSize));
+        state.storage().strikeOutSale(
+            1, salesjournal::decodeRecord(journal->constData() + salesjournal::RecordSize));
         ASSERT_TRUE(state.storage().saveTree({{0, "Овощи"}, {1, "Корнеплоды ☺"}, {0, "Фрукты"}}));
     };
     AppState files(dir.path(), fileStorage(dir.path()));
