@@ -99,10 +99,7 @@ ServerStorage::ServerStorage(const QString& connection)
         throw SkladixError(noLink + QStringLiteral("не установлен драйвер QPSQL (пакет libqt6sql6-psql)"));
     // The whole string goes to libpq as it is, with the password from the user's password file.
     m_db.setConnectOptions(connection);
-    if (!m_db.open()) {
-        const QString words = m_db.lastError().databaseText().trimmed();
-        throw SkladixError(noLink + (words.isEmpty() ? m_db.lastError().text() : words));
-    }
+    serverdb::open(m_db);
     serverschema::make(m_db);
 }
 

@@ -329,6 +329,37 @@ TEST_F(ServerStorageTest, RewriteOverAnotherTillsChangeIsRefused)
     EXPECT_EQ(till()->GoodsTable[1].RetailPrice, "11");
 }
 
+TEST_F(ServerStorageTest, LostConnectionFailsTheCommandWholeAndTheNextReconnects)
+{
+    const auto state = till();
+    add(*state, goods("Овощи", "Морковь", "5", "10"));
+    add(*state, goods("Овощи", "Лук", "10", "7"));
+    const auto cut = [this] {
+        Sql(database).value("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                            "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    };
+    const auto lines = std::vector{line(*state, 1, 1), line(*state, 2, 2)};
+    cut();
+    const auto sold = state->storage().sell(*state, lines);
+    EXPECT_EQ(sold.lines, 0u);
+    ASSERT_TRUE(sold.failure);
+    EXPECT_TRUE(sold.failure->startsWith(QStringLiteral("Нет связи с сервером базы данных: ")))
+        << sold.failure->toStdString();
+    EXPECT_EQ(state->GoodsTable[1].Qty, "5");
+    EXPECT_EQ(state->GoodsTable[2].Qty, "10");
+    EXPECT_EQ(till()->storage().readJournal()->size(), 0);
+
+    const auto again = state->storage().sell(*state, lines);
+    EXPECT_EQ(again.lines, 2u);
+    EXPECT_FALSE(again.failure);
+    EXPECT_EQ(till()->GoodsTable[2].Qty, "8");
+
+    // A read after a cut fails, and the one after it reads.
+    cut();
+    EXPECT_FALSE(state->storage().readJournal());
+    EXPECT_EQ(state->storage().readJournal()->size(), 2 * salesjournal::RecordSize);
+}
+
 TEST_F(ServerStorageTest, TreeMissingUntilSaved)
 {
     const auto store = server();
