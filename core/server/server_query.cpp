@@ -77,7 +77,7 @@ QVariant single(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return query.value(0);
 }
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
 {
     open(m_db);
     if (!m_db.transaction())

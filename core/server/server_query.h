@@ -26,7 +26,7 @@ QVariant single(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase db);
+    explicit Transaction(const QSqlDatabase& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

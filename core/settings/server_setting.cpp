@@ -9,7 +9,7 @@ namespace serversetting {
 
 QString connection(const QByteArray& ini)
 {
-    const QString text = settingsfile::value(ini, Section, ConnectionKey).value_or(QString()).trimmed();
+    QString text = settingsfile::value(ini, Section, ConnectionKey).value_or(QString()).trimmed();
     // The keyword form ("password=..."), a URI's query ("?password=...") and a URI's user part
     // ("postgresql://user:secret@host") all carry one.
     static const QRegularExpression keyword(QStringLiteral("(^|[\\s?&])password\\s*="),
