@@ -80,6 +80,9 @@ QVariantList movementValues(const Movement& movement)
 }
 
 const QString GoodsWhere = QStringLiteral(" FROM skladix_goods WHERE code = ?");
+// The goods count a rewritten record stores: that of all tills, which a till's own count may lag
+// behind, so that the goods read back in Base.db's form are what the file program would write.
+const QString CountNow = QStringLiteral("(SELECT max(code) + 1 FROM skladix_goods)");
 
 SkladixError goodsGone(qint32 code)
 {
@@ -209,8 +212,9 @@ void ServerStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem& 
     QString sets;
     for (const QString& column : serverschema::GoodsColumns.split(QStringLiteral(", ")))
         sets += column + QStringLiteral(" = ?, ");
-    run(m_db, QStringLiteral("UPDATE skladix_goods SET %1stored_count = ? WHERE code = ?").arg(sets),
-        goodsValues(item) << state.GoodsCount << code);
+    run(m_db,
+        QStringLiteral("UPDATE skladix_goods SET %1stored_count = %2 WHERE code = ?").arg(sets, CountNow),
+        goodsValues(item) << code);
     transaction.commit();
 }
 
@@ -244,9 +248,10 @@ Storage::Sold ServerStorage::sell(AppState& state, const std::vector<SaleLine>& 
             GoodsItem after = read;
             after.Qty = line.stockAfter;
             QSqlQuery changed = run(m_db,
-                                    QStringLiteral("UPDATE skladix_goods SET qty = ?, stored_count = ? "
-                                                   "WHERE code = ? AND qty = ?"),
-                                    {asStored(after).Qty, state.GoodsCount, line.code, asStored(read).Qty});
+                                    QStringLiteral("UPDATE skladix_goods SET qty = ?, stored_count = %1 "
+                                                   "WHERE code = ? AND qty = ?")
+                                        .arg(CountNow),
+                                    {asStored(after).Qty, line.code, asStored(read).Qty});
             if (changed.numRowsAffected() != 1) {
                 QSqlQuery now = run(m_db, QStringLiteral("SELECT qty") + GoodsWhere, {line.code});
                 const std::optional<QString> stock =

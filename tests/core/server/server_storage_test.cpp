@@ -204,6 +204,17 @@ TEST_F(ServerStorageTest, GoodsAddedByTwoTillsAtOnceTakeDenseCodes)
     for (const auto& table : tables)
         for (size_t code = 1; code < table.size(); ++code)
             EXPECT_EQ(table[code], all->GoodsTable[code]) << code;
+
+    // A till that has not seen the other's goods rewrites an item: the record stores the count of all.
+    const auto lagging = till();
+    lagging->GoodsTable.resize(2);
+    lagging->GoodsCount = 2;
+    const GoodsItem asRead = lagging->GoodsTable[1];
+    lagging->GoodsTable[1].Supplier = QStringLiteral("ООО «Поле»");
+    lagging->storage().rewriteGoods(*lagging, 1, asRead);
+    const QByteArray records = static_cast<ServerStorage&>(lagging->storage()).goodsRecords();
+    ASSERT_EQ(records.size(), 2 * PerTill * goodsfile::RecordSize);
+    EXPECT_EQ(goodsfile::storedCount(records.constData()), 2 * PerTill + 1);
 }
 
 TEST_F(ServerStorageTest, SaleOverStockAnotherTillChangedSellsNothing)
