@@ -20,7 +20,7 @@ declare -A core_uses=(
   [barcodes]="store settings"
   [till]="store sales barcodes"
   [stock]="store reports"
-  [server]="store stock"
+  [server]="store stock barcodes"
 )
 failed=0
 fail() {

@@ -34,6 +34,9 @@ const char* const Tables[] = {
     "date text NOT NULL, time text NOT NULL, kind text NOT NULL, code text NOT NULL, "
     "change text NOT NULL, stock_before text NOT NULL, stock_after text NOT NULL, price text NOT NULL, "
     "document text NOT NULL, reason text NOT NULL)",
+    // A barcode belongs to one item; the position keeps the order of attaching.
+    "CREATE TABLE skladix_barcodes (barcode text PRIMARY KEY, code integer NOT NULL, "
+    "position bigserial NOT NULL UNIQUE)",
     "INSERT INTO skladix_state VALUES (0, false)",
 };
 

@@ -423,30 +423,73 @@ std::optional<QString> ServerStorage::replaceByStaged(const RestoreFrom&)
 
 void ServerStorage::finishRestore() {}
 
-// No barcodes are read from the server yet, so none is known and none may be attached or detached.
 std::optional<QString> ServerStorage::loadBarcodes()
 {
-    return QStringLiteral("Работа со штрихкодами пока не поддерживается при работе с сервером");
-}
-
-std::optional<qint32> ServerStorage::barcodeOwner(const QString&) const
-{
+    BarcodeIndex read;
+    try {
+        QSqlQuery rows =
+            run(m_db, QStringLiteral("SELECT code, barcode FROM skladix_barcodes ORDER BY position"));
+        while (rows.next())
+            read.attach(rows.value(0).toInt(), rows.value(1).toString());
+    } catch (const SkladixError& e) {
+        m_barcodesUnread = true;
+        return QStringLiteral("Ошибка при загрузке штрихкодов: ") + e.text();
+    }
+    m_barcodes = std::move(read);
+    m_barcodesUnread = false;
     return std::nullopt;
 }
 
-std::vector<QString> ServerStorage::barcodesOf(qint32) const
+std::optional<qint32> ServerStorage::barcodeOwner(const QString& barcode) const
 {
-    return {};
+    return m_barcodes.owner(barcode);
 }
 
-void ServerStorage::attachBarcode(qint32, const QString&)
+std::vector<QString> ServerStorage::barcodesOf(qint32 code) const
 {
-    throw notYet(QStringLiteral("Работа со штрихкодами"));
+    return m_barcodes.of(code);
 }
 
-void ServerStorage::detachBarcode(const QString&)
+// The index takes the barcode's owner as the server has it now.
+void ServerStorage::barcodeTakenElsewhere(const QString& barcode)
 {
-    throw notYet(QStringLiteral("Работа со штрихкодами"));
+    m_barcodes.detach(barcode);
+    QSqlQuery owner =
+        run(m_db, QStringLiteral("SELECT code FROM skladix_barcodes WHERE barcode = ?"), {barcode});
+    if (owner.next())
+        m_barcodes.attach(owner.value(0).toInt(), barcode);
+    throw SkladixError(
+        QStringLiteral("Штрихкод %1 не изменён: его уже изменили на другой кассе").arg(barcode));
+}
+
+void ServerStorage::attachBarcode(qint32 code, const QString& barcode)
+{
+    if (m_barcodesUnread)
+        throw SkladixError(QStringLiteral("Штрихкоды не изменены: они не были прочитаны с сервера"));
+    if (m_barcodes.owner(barcode))
+        return;
+    QSqlQuery added = run(m_db,
+                          QStringLiteral("INSERT INTO skladix_barcodes (barcode, code) VALUES (?, ?) "
+                                         "ON CONFLICT (barcode) DO NOTHING"),
+                          {barcode, code});
+    if (added.numRowsAffected() != 1)
+        barcodeTakenElsewhere(barcode);
+    m_barcodes.attach(code, barcode);
+}
+
+void ServerStorage::detachBarcode(const QString& barcode)
+{
+    if (m_barcodesUnread)
+        throw SkladixError(QStringLiteral("Штрихкоды не изменены: они не были прочитаны с сервера"));
+    const auto owner = m_barcodes.owner(barcode);
+    if (!owner)
+        return;
+    QSqlQuery removed =
+        run(m_db, QStringLiteral("DELETE FROM skladix_barcodes WHERE barcode = ? AND code = ?"),
+            {barcode, *owner});
+    if (removed.numRowsAffected() != 1)
+        barcodeTakenElsewhere(barcode);
+    m_barcodes.detach(barcode);
 }
 
 std::optional<QString> ServerStorage::backUpBarcodes(const QString&) const

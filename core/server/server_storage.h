@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcodes/barcode_index.h"
 #include "store/storage.h"
 
 #include <QSqlDatabase>
@@ -72,4 +73,9 @@ private:
 
     QString m_name; // of the connection, one for each store
     QSqlDatabase m_db;
+
+    // The barcodes as last read or changed here; a change another till made first is refused.
+    BarcodeIndex m_barcodes;
+    bool m_barcodesUnread = false;
+    void barcodeTakenElsewhere(const QString& barcode);
 };

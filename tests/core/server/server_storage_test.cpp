@@ -371,6 +371,32 @@ TEST_F(ServerStorageTest, LostConnectionFailsTheCommandWholeAndTheNextReconnects
     EXPECT_EQ(state->storage().readJournal()->size(), 2 * salesjournal::RecordSize);
 }
 
+TEST_F(ServerStorageTest, BarcodesAreSharedAndAChangeMadeElsewhereFirstIsRefused)
+{
+    const auto first = server();
+    const auto second = server();
+    ASSERT_EQ(first->loadBarcodes(), std::nullopt);
+    ASSERT_EQ(second->loadBarcodes(), std::nullopt);
+    first->attachBarcode(1, "4820000000016");
+    first->attachBarcode(2, "4820000000023");
+    first->attachBarcode(1, "4820000000030");
+
+    // The second till has not read them: the same barcode for another item is refused, and its index
+    // then knows the owner.
+    EXPECT_THROW(second->attachBarcode(3, "4820000000016"), SkladixError);
+    EXPECT_EQ(second->barcodeOwner("4820000000016"), 1);
+    // A barcode detached elsewhere first.
+    ASSERT_EQ(second->loadBarcodes(), std::nullopt);
+    first->detachBarcode("4820000000023");
+    EXPECT_THROW(second->detachBarcode("4820000000023"), SkladixError);
+    EXPECT_EQ(second->barcodeOwner("4820000000023"), std::nullopt);
+
+    const auto again = server();
+    ASSERT_EQ(again->loadBarcodes(), std::nullopt);
+    EXPECT_EQ(again->barcodesOf(1), (std::vector<QString>{"4820000000016", "4820000000030"}));
+    EXPECT_EQ(again->barcodesOf(2), std::vector<QString>{});
+}
+
 TEST_F(ServerStorageTest, TreeMissingUntilSaved)
 {
     const auto store = server();
