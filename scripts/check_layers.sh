@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtCore
+qtheaders=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+qtcore=$qtheaders/QtCore
+# Qt SQL has no windows; only the server's store talks to a database.
+qtsql=$qtheaders/QtSql
 # Folders each core subsystem may include besides itself: the ground floor, and the subsystems it
 # builds on (a restore settles a sale first; start-up recovery runs before everything else; the files
 # store holds the intents of the sale and the restore).
@@ -18,6 +21,7 @@ declare -A core_uses=(
   [till]="store sales barcodes"
   [stock]="store reports barcodes"
   [import]="store settings stock barcodes"
+  [server]="store stock barcodes"
 )
 failed=0
 fail() {
@@ -32,7 +36,9 @@ for file in $(git ls-files 'core/*.h' 'core/*.cpp' 'gui/*.h' 'gui/*.cpp'); do
   while read -r line; do
     if [[ $line =~ ^#include\ \<(Q[A-Za-z]*)\> ]] || [[ $line =~ ^#include\ \<Qt[A-Za-z]*/(Q[A-Za-z]*)\> ]]; then
       header=${BASH_REMATCH[1]}
-      if [[ $layer == core && ! -e $qtcore/$header ]]; then
+      if [[ $layer == core && $sub == server && -e $qtsql/$header ]]; then
+        :
+      elif [[ $layer == core && ! -e $qtcore/$header ]]; then
         fail "$file: <$header> is not a Qt Core header"
       fi
     elif [[ $line =~ ^#include\ \"(([a-z_]+)/[^\"]+)\" ]]; then

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core poppler-utils clang-format-14 clang-tidy-14 git
   dpkg-dev file lintian
   libzint-dev zbar-tools
+  libqt6sql6-psql postgresql-15 postgresql-common
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)

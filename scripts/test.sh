@@ -12,6 +12,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_SANITIZE=ON
 cmake --build build/test
 (cd build/test && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$(nproc)")
 
+# The server's store against a real PostgreSQL: a throwaway cluster that pg_virtualenv makes and drops,
+# its address and user in PGHOST, PGPORT, PGUSER and PGPASSWORD.
+pg_virtualenv -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+  ./build/test/tests/core/server/skladix_core_server_tests --gtest_brief=1
+
 # The core alone: the threads are all in it, and Qt's widgets are not built for ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DSKLADIX_WERROR=ON -DSKLADIX_BENCH=OFF
 cmake --build build/tsan --target skladix_core_store_tests

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "barcodes/barcode_index.h"
+#include "store/storage.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The store on a PostgreSQL server that several tills share. Every operation is one transaction; a
+// change is made only where the stored data are still what this till read, so that no till writes
+// over another's change. The tables are made on first use, under a schema version that a later
+// program can migrate from.
+class ServerStorage : public Storage
+{
+public:
+    static constexpr int SchemaVersion = 1;
+
+    // Connects with a libpq connection string and makes the tables where the database has none.
+    // Throws SkladixError with the server's own words when it cannot.
+    explicit ServerStorage(const QString& connection);
+    ~ServerStorage() override;
+    ServerStorage(const ServerStorage&) = delete;
+    ServerStorage& operator=(const ServerStorage&) = delete;
+
+    // The version of the tables as the database records it.
+    int schemaVersion() const;
+
+    // The goods in the form of Base.db, each record with the goods count stored with it: what the
+    // file program writes for the same goods. Throws SkladixError when they cannot be read.
+    QByteArray goodsRecords() const;
+
+    bool loadGoods(AppState& state) override;
+    bool appendGoods(AppState& state) override;
+    void rewriteGoods(AppState& state, qint32 code, const GoodsItem& asRead) override;
+    std::unique_ptr<GoodsRewrite> rewriteGoodsBatch(AppState& state) override;
+
+    Sold sell(AppState& state, const std::vector<SaleLine>& lines) override;
+
+    std::optional<QByteArray> readJournal() const override;
+    void strikeOutSale(qint32 position, const SaleRecord& asRead) override;
+
+    TreeRead readTree() const override;
+    bool treeStored() const override;
+    bool saveTree(const categoryfile::Forest& tree) override;
+    std::optional<QString> keepUnreadTree(const QString& stamp) override;
+
+    std::optional<QString> backUpGoods(const QString& backupDir) const override;
+    std::optional<QString> backUpJournal(const QString& backupDir) const override;
+
+    std::optional<QString> restoreBlocked() const override;
+    std::optional<QString> keepForRestore(const QString& dateText, const QString& timeText) const override;
+    bool isStoredData(const QString& backupDir) const override;
+    std::optional<QString> stageGoods(const QString& backupDir) override;
+    void stageTree(const categoryfile::Forest& tree) override;
+    std::optional<QString> stageJournal(const QString& backupDir) override;
+    void dropStaged() override;
+    std::optional<QString> replaceByStaged(const RestoreFrom& from) override;
+    void finishRestore() override;
+
+    std::optional<QString> loadBarcodes() override;
+    std::optional<qint32> barcodeOwner(const QString& barcode) const override;
+    std::vector<QString> barcodesOf(qint32 code) const override;
+    void attachBarcode(qint32 code, const QString& barcode) override;
+    void detachBarcode(const QString& barcode) override;
+    std::optional<QString> backUpBarcodes(const QString& backupDir) const override;
+    std::optional<QString> stageBarcodes(const QString& backupDir) override;
+    void changeStock(AppState& state, const StockChange& change) override;
+    std::optional<std::vector<Movement>> readMovements() const override;
+    std::optional<std::vector<ReceivingLine>> readReceivings() const override;
+    void importGoods(AppState& state, const GoodsImport& goods) override;
+
+private:
+    void makeSchema();
+
+    QString m_name; // of the connection, one for each store
+    QSqlDatabase m_db;
+
+    // The barcodes as last read or changed here; a change another till made first is refused.
+    BarcodeIndex m_barcodes;
+    bool m_barcodesUnread = false;
+    void barcodeTakenElsewhere(const QString& barcode);
+};
