@@ -99,17 +99,19 @@ unsigned threadsFor(qsizetype count)
 // anything else. Only a hint: nothing changes when the system cannot do it.
 void populate(GoodsItem* items, qsizetype count, size_t threads)
 {
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(items) + page - 1) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(items + count) & ~(page - 1);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char* const start = reinterpret_cast<char*>(items);
+    char* const stop = reinterpret_cast<char*>(items + count);
+    char* const begin = start + (page - reinterpret_cast<uintptr_t>(start) % page) % page;
+    char* const end = stop - reinterpret_cast<uintptr_t>(stop) % page;
     if (end <= begin)
         return;
-    const uintptr_t pages = (end - begin) / page;
+    const size_t pages = size_t(end - begin) / page;
     onThreads(threads, [&](size_t part) {
-        const uintptr_t from = begin + pages * part / threads * page;
-        const uintptr_t to = begin + pages * (part + 1) / threads * page;
+        char* const from = begin + pages * part / threads * page;
+        char* const to = begin + pages * (part + 1) / threads * page;
         if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+            madvise(from, size_t(to - from), MADV_POPULATE_WRITE);
     });
 }
 
