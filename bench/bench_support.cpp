@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -181,15 +183,33 @@ bool resetPeak()
 
 } // namespace
 
+double processCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> figures)
+{
+    if (figures.empty())
+        return 0;
+    std::sort(figures.begin(), figures.end());
+    const size_t n = figures.size();
+    return n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
+}
+
 int openOnce(const QString& dataDir)
 {
     AppState state(dataDir, fileStorage(dataDir));
     const double before = statusBytes("VmRSS");
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = processCpuMilliseconds();
     const bool opened = goodsfile::Open(state);
     const qint64 nanoseconds = timer.nsecsElapsed();
-    std::printf("%.3f %.0f\n", double(nanoseconds) / 1e6, statusBytes("VmHWM") - before);
+    std::printf("%.3f %.0f %.3f\n", double(nanoseconds) / 1e6, statusBytes("VmHWM") - before,
+                processCpuMilliseconds() - cpuBefore);
     return opened ? 0 : 1;
 }
 

@@ -45,12 +45,18 @@ void writeShopGoods(const QString& folder, int count, const QString& main);
 void writeBenchGoods(const QString& folder, int count, const QString& category, bool spread = false);
 
 // The benchmark program run with this option and a data folder opens its goods once and prints the
-// milliseconds it took and the rise of the peak resident memory in bytes: Open as a fresh start meets it.
+// milliseconds it took, the rise of the peak resident memory in bytes and the processor time of every
+// thread in milliseconds: Open as a fresh start meets it.
 inline constexpr const char* OpenOnceOption = "--open-once";
 int openOnce(const QString& dataDir);
 
+// The processor time of this process so far, every thread's, in milliseconds.
+double processCpuMilliseconds();
+// The middle of some figures (the mean of the middle two of an even count); 0 for none.
+double median(std::vector<double> figures);
+
 // The same for a start-up, from nothing to the main window painted over its goods: the milliseconds
-// and the rise of the resident memory at the paint, in bytes.
+// the rise of the resident memory at the paint, in bytes, and the processor time in milliseconds.
 inline constexpr const char* StartOnceOption = "--start-once";
 int startOnce(const QString& dataDir);
 

@@ -130,19 +130,22 @@ void OpenFresh(benchmark::State& st)
 {
     const GoodsFolder& f = folder(int(st.range(0)));
     double rise = 0;
+    std::vector<double> cpu;
     for (auto _ : st) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(OpenOnceOption), f.dir.path()});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 2) {
+        if (child.exitCode() != 0 || figures.size() != 3) {
             st.SkipWithError("the child could not open the goods");
             return;
         }
         st.SetIterationTime(figures[0].toDouble() / 1e3);
         rise = std::max(rise, figures[1].toDouble());
+        cpu.push_back(figures[2].toDouble());
     }
+    st.counters["process_cpu_ms"] = median(cpu);
     const double data = double(QFile(f.base()).size());
     st.counters["peak_rise_MB"] = rise / 1e6;
     st.counters["rise_per_data"] = rise / data;
@@ -366,19 +369,22 @@ void ShopStartUp(benchmark::State& st)
     QTemporaryDir empty;
     const QString dir = st.range(0) == 0 ? empty.path() : shopFolder(int(st.range(0)));
     double rise = 0;
+    std::vector<double> cpu;
     for (auto _ : st) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(StartOnceOption), dir});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 2) {
+        if (child.exitCode() != 0 || figures.size() != 3) {
             st.SkipWithError("the child could not start");
             return;
         }
         st.SetIterationTime(figures[0].toDouble() / 1e3);
         rise = std::max(rise, figures[1].toDouble());
+        cpu.push_back(figures[2].toDouble());
     }
     st.counters["rss_rise_MB"] = rise / 1e6;
+    st.counters["process_cpu_ms"] = median(cpu);
     if (st.range(0) != 0)
         st.counters["rise_per_data"] = rise / double(QFile(dir + QStringLiteral("/Base.db")).size());
 }
@@ -452,10 +458,12 @@ int startOnce(const QString& dataDir)
     const double before = statusBytes("VmRSS");
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = processCpuMilliseconds();
     WindowFixture f(dataDir);
     benchmark::DoNotOptimize(f.windows.form1().grab().width());
     const qint64 nanoseconds = timer.nsecsElapsed();
-    std::printf("%.3f %.0f\n", double(nanoseconds) / 1e6, statusBytes("VmRSS") - before);
+    std::printf("%.3f %.0f %.3f\n", double(nanoseconds) / 1e6, statusBytes("VmRSS") - before,
+                processCpuMilliseconds() - cpuBefore);
     std::fflush(stdout);
     // What is left of the background work is not part of the start.
     std::_Exit(0);

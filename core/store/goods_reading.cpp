@@ -4,6 +4,7 @@
 #include "store/file_io.h"
 #include "store/goods_file.h"
 #include "store/goods_record.h"
+#include "store/processors.h"
 #include "store/text_field.h"
 #include "store/work_progress.h"
 
@@ -19,6 +20,9 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace goodsfile {
 
 namespace {
@@ -32,7 +36,8 @@ constexpr qsizetype PieceRecords = 512;
 constexpr qsizetype RingPieces = 8;
 // A smaller file is read on one thread: more threads would cost more than they save.
 constexpr qsizetype MinThreadedRecords = 8192;
-constexpr unsigned MaxThreads = 4;
+constexpr size_t MinThreads = 4;
+constexpr size_t MaxThreads = 7;
 
 // Codes are the item's own; every other field is shared where it repeats.
 bool isOwn(const Field& field)
@@ -82,10 +87,32 @@ std::vector<FieldSet> fieldSets(unsigned threads)
 }
 
 // Four threads even on fewer processors: the fields' costs never split evenly in two, and the system
-// shares out four threads' time more evenly than the split could (measured on two processors).
+// shares out four threads' time more evenly than the split could (measured on two processors). More
+// where there are processors for them, up to the point where the dearest field alone is the longest part.
 unsigned threadsFor(qsizetype count)
 {
-    return count < MinThreadedRecords ? 1 : MaxThreads;
+    return count < MinThreadedRecords ? 1 : unsigned(std::max<size_t>(MinThreads, partsFor(MaxThreads)));
+}
+
+// Faults the pages of the table's new items in on several threads before they are made: the first
+// thread makes the items, and alone it would spend longer on the faults of a million items than on
+// anything else. Only a hint: nothing changes when the system cannot do it.
+void populate(GoodsItem* items, qsizetype count, size_t threads)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    char* const start = reinterpret_cast<char*>(items);
+    char* const stop = reinterpret_cast<char*>(items + count);
+    char* const begin = start + (page - reinterpret_cast<uintptr_t>(start) % page) % page;
+    char* const end = stop - reinterpret_cast<uintptr_t>(stop) % page;
+    if (end <= begin)
+        return;
+    const size_t pages = size_t(end - begin) / page;
+    onThreads(threads, [&](size_t part) {
+        char* const from = begin + pages * part / threads * page;
+        char* const to = begin + pages * (part + 1) / threads * page;
+        if (to > from)
+            madvise(from, size_t(to - from), MADV_POPULATE_WRITE);
+    });
 }
 
 // The first thread reads the file piece by piece into a ring of pieces and makes the items; the
@@ -104,6 +131,8 @@ public:
         const size_t filled = m_first + size_t(count);
         m_table.reserve(std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit))));
         m_items = m_table.data() + m_first;
+        if (followers > 0)
+            populate(m_items, count, followers + 1);
     }
 
     // The first thread's part. False on a read error, or when the file is shorter than it was.
@@ -277,10 +306,10 @@ bool readOn(unsigned threads, const QFile& file, qsizetype count, std::vector<Go
 
 } // namespace
 
-bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table)
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads)
 {
     bool started = false;
-    const bool read = readOn(threadsFor(count), file, count, table, started);
+    const bool read = readOn(threads > 0 ? threads : threadsFor(count), file, count, table, started);
     if (started)
         return read;
     // No thread to spare: all on this one.

@@ -12,7 +12,8 @@ namespace goodsfile {
 
 // Appends the items of the first `count` records of the open file to the table, on several threads
 // when there are many. Every read goes through the file module. False on a read error, or when the
-// file holds fewer records than that; the table then holds some of them, partly filled.
-bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table);
+// file holds fewer records than that; the table then holds some of them, partly filled. `threads`, when
+// not 0, is how many threads read: the items are the same on any number.
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads = 0);
 
 } // namespace goodsfile

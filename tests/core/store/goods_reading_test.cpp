@@ -1,6 +1,7 @@
 #include "files/file_storage.h"
 #include "store/app_state.h"
 #include "store/goods_file.h"
+#include "store/goods_reading.h"
 #include "store/goods_record.h"
 #include "support/data_folder_test.h"
 #include "support/injected_fault.h"
@@ -117,5 +118,65 @@ TEST_F(GoodsReadingTest, AFailedReadAnywhereLeavesTheTableAsBefore)
             EXPECT_EQ(opened.GoodsCount, 1);
             EXPECT_TRUE(opened.goodsFileUnloaded);
         }
+    }
+}
+
+// However many threads read, the table is the one a single thread reads, and a short file or a failed
+// read fails alike. The records mix own, repeated, empty and damaged texts.
+TEST_F(GoodsReadingTest, AnyNumberOfThreadsReadsWhatOneReads)
+{
+    const QByteArray bytes = goodsFile([](int p, int w) {
+        switch (p % 5) {
+        case 0:
+            return text(QByteArray::number(p), w);
+        case 1:
+            return text("12,5", w);
+        case 2:
+            return QByteArray(1, '\xFF') + QByteArray(w, 'x');
+        case 3:
+            return QByteArray(1, '\0');
+        default:
+            return text("\xD1\xEA\xEB\xE0\xE4 " + QByteArray::number(p % 97), w);
+        }
+    });
+    writeFile(goodsfile::FileName, bytes);
+    QFile file(path(goodsfile::FileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto read = [&](qsizetype count, unsigned threads, std::vector<GoodsItem>& table) {
+        table.assign(1, GoodsItem{});
+        return goodsfile::readRecords(file, count, table, threads);
+    };
+    std::vector<GoodsItem> alone;
+    ASSERT_TRUE(read(Records, 1, alone));
+    ASSERT_EQ(alone.size(), size_t(Records) + 1);
+    for (int p = 0; p < Records; p += 7) {
+        ASSERT_EQ(alone[size_t(p) + 1],
+                  goodsfile::decodeRecord(bytes.constData() + qsizetype(p) * goodsfile::RecordSize))
+            << "record " << p;
+    }
+
+    for (const unsigned threads : {1u, 2u, 3u, 5u, 7u, 13u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        std::vector<GoodsItem> table;
+        ASSERT_TRUE(read(Records, threads, table));
+        EXPECT_TRUE(table == alone);
+
+        // Fewer records than the file holds, ending inside a piece.
+        ASSERT_TRUE(read(Records - 700, threads, table));
+        ASSERT_EQ(table.size(), size_t(Records) - 699);
+        EXPECT_TRUE(std::equal(table.begin(), table.end(), alone.begin()));
+
+        // More than it holds: the file is short.
+        EXPECT_FALSE(read(Records + 1, threads, table));
+
+        int calls = 0;
+        fileio::setFaultHook([&](fileio::Call call) -> std::optional<fileio::Fault> {
+            if (call == fileio::Call::Read && ++calls == 5)
+                return fileio::Fault{EIO};
+            return std::nullopt;
+        });
+        const bool failed = !read(Records, threads, table);
+        fileio::setFaultHook({});
+        EXPECT_TRUE(failed);
     }
 }
