@@ -41,6 +41,7 @@ void linkWindows(Windows& windows)
     // A return raises a stock that the goods list shows.
     QObject::connect(&windows.returns(), &ReturnDialog::goodsReturned, &main, [&main] { main.Load(); });
     QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
+    QObject::connect(&windows.receiving(), &ReceivingWindow::goodsAdded, &main, [&main] { main.Load(); });
     QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
 }

@@ -1,5 +1,7 @@
 #include "stock/receiving_window.h"
 
+#include "barcodes/barcode_commands.h"
+#include "catalog/goods_entry_dialog.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
@@ -12,46 +14,42 @@
 #include "store/clock.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "till/till_input.h"
+#include "till/till_receipt.h"
+#include "till/till_texts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <memory>
+#include <utility>
 
 using windowparts::label;
 using windowparts::named;
 
 namespace {
 
-// The goods item a typed text names: its code, or the one name that contains it (a whole name
-// before parts of others). Deleted goods are never named.
-std::optional<qint32> findGoods(const AppState& state, const QString& typed, QString& problem)
+bool isTyped(const QKeyEvent& key)
 {
-    const QString text = typed.trimmed();
-    const auto live = [&](qint32 code) {
-        return state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark;
-    };
-    if (const auto code = numbers::parseWhole(text); code && *code >= 1 && *code < state.GoodsCount &&
-                                                     size_t(*code) < state.GoodsTable.size() && live(*code))
-        return *code;
-    std::vector<qint32> whole, part;
-    for (qint32 code = 1; code < state.GoodsCount && size_t(code) < state.GoodsTable.size(); ++code) {
-        const QString& name = state.GoodsTable[size_t(code)].Name;
-        if (!live(code) || text.isEmpty())
-            continue;
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
-            whole.push_back(code);
-        else if (name.contains(text, Qt::CaseInsensitive))
-            part.push_back(code);
-    }
-    const std::vector<qint32>& found = whole.empty() ? part : whole;
-    if (found.size() == 1)
-        return found.front();
-    problem = (found.empty() ? stocktexts::NotFound : stocktexts::SeveralFound).arg(text);
-    return std::nullopt;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return text.size() == 1 && text.front().isPrint();
+}
+
+std::function<qint64()> steadyTicks()
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [clock] { return clock->elapsed(); };
 }
 
 QString sumOf(const QString& qty, const QString& price)
@@ -63,7 +61,8 @@ QString sumOf(const QString& qty, const QString& price)
 
 } // namespace
 
-ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent)
+    : QDialog(parent), m_ctx(context), m_ticks(steadyTicks())
 {
     setObjectName(QStringLiteral("ReceivingWindow"));
     setWindowTitle(stocktexts::ReceivingTitle);
@@ -87,9 +86,10 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     SupplierDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dateLabel->setBuddy(SupplierDate);
 
-    auto* goodsLabel = label(this, stocktexts::GoodsFilter, {8, 48, 160, 17}, "LabelGoods");
-    GoodsEdit = windowparts::edit(this, {170, 44, 220, 23}, "GoodsEdit", 30);
+    auto* goodsLabel = label(this, stocktexts::ReceivingGoods, {8, 48, 160, 17}, "LabelGoods");
+    GoodsEdit = windowparts::edit(this, {170, 44, 220, 23}, "GoodsEdit", 40);
     goodsLabel->setBuddy(GoodsEdit);
+    GoodsEdit->installEventFilter(this);
     auto* qtyLabel = label(this, stocktexts::Qty, {400, 48, 46, 17}, "LabelQty");
     QtyEdit = windowparts::edit(this, {448, 44, 60, 23}, "QtyEdit", 5);
     KeyFilter::install(*QtyEdit, KeyFilter::Count);
@@ -122,6 +122,19 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                      {stocktexts::Total + u' ' + TotalValue->text()}};
     });
 
+    // The goods that match lie over the lines, right below the goods field.
+    matchModel = new StringGridModel(
+        {QStringLiteral("Код"), QStringLiteral("Наименование"), stocktexts::Stock, stocktexts::PurchasePrice},
+        this);
+    MatchesGrid = named(new StringGridView(this), "MatchesGrid");
+    MatchesGrid->setGeometry(170, 68, 600, 240);
+    MatchesGrid->setModel(matchModel);
+    setUpGrid(*MatchesGrid, {60, 350, 80, 90}, 22);
+    MatchesGrid->setFocusPolicy(Qt::NoFocus);
+    MatchesGrid->setStyleSheet(QStringLiteral("QTableView { border: 2px solid palette(highlight); }"));
+    MatchesGrid->setAccessibleName(QStringLiteral("Найденные товары"));
+    MatchesGrid->hide();
+
     label(this, stocktexts::Total, {8, 450, 50, 17}, "LabelTotal");
     TotalValue = label(this, QString(), {60, 446, 240, 24}, "TotalValue");
     QFont bold = TotalValue->font();
@@ -137,6 +150,12 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                      windowparts::EnterPresses::Nothing);
     NewButton = windowparts::button(this, stocktexts::NewDocument, {8, 522, 130, 30}, "NewButton",
                                     windowparts::EnterPresses::Nothing);
+    auto* categoryLabel = label(this, stocktexts::Category, {150, 528, 70, 17}, "LabelCategory");
+    CategoryBox = named(new QComboBox(this), "CategoryBox");
+    CategoryBox->setGeometry(222, 524, 230, 24);
+    categoryLabel->setBuddy(CategoryBox);
+    NewGoodsButton = windowparts::button(this, stocktexts::NewGoods, {458, 522, 130, 30}, "NewGoodsButton",
+                                         windowparts::EnterPresses::Nothing);
     PostButton = windowparts::button(this, stocktexts::Post, {612, 522, 90, 30}, "PostButton",
                                      windowparts::EnterPresses::Nothing);
     PrintButton = windowparts::button(this, stocktexts::Print, {708, 522, 88, 30}, "PrintButton",
@@ -145,8 +164,13 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                       windowparts::EnterPresses::Nothing);
 
     connectGuarded(this, m_ctx.ui, AddButton, &QPushButton::clicked, &ReceivingWindow::AddButtonClick);
-    for (QLineEdit* field : {GoodsEdit, QtyEdit, PriceEdit})
+    // Enter in the goods field is the field's own: it may end a scan or choose from the list.
+    for (QLineEdit* field : {QtyEdit, PriceEdit})
         connect(field, &QLineEdit::returnPressed, AddButton, &QPushButton::click);
+    connect(GoodsEdit, &QLineEdit::textEdited, this, &ReceivingWindow::hideMatches);
+    connectGuarded(this, m_ctx.ui, NewGoodsButton, &QPushButton::clicked,
+                   &ReceivingWindow::NewGoodsButtonClick);
+    connect(MatchesGrid, &StringGridView::doubleClickedAnywhere, AddButton, &QPushButton::click);
     connectGuarded(this, m_ctx.ui, RemoveButton, &QPushButton::clicked, &ReceivingWindow::RemoveButtonClick);
     connectGuarded(this, m_ctx.ui, PostButton, &QPushButton::clicked, &ReceivingWindow::PostButtonClick);
     connectGuarded(this, m_ctx.ui, OpenButton, &QPushButton::clicked, &ReceivingWindow::OpenButtonClick);
@@ -172,11 +196,25 @@ void ReceivingWindow::readPosted()
         NumberValue->setText(receiving::nextNumber(m_posted));
 }
 
+void ReceivingWindow::readCategories()
+{
+    const QString chosen = CategoryBox->currentData().toString();
+    const AppState& s = m_ctx.state;
+    CategoryBox->clear();
+    for (const categoryfile::Node& node : s.Categories)
+        CategoryBox->addItem(QString(node.depth * 4, u' ') + node.text, node.text);
+    // The category chosen before, else the one the main window shows.
+    int at = CategoryBox->findData(chosen.isEmpty() && !s.noCurrentCategory ? s.CurrentCategory : chosen);
+    CategoryBox->setCurrentIndex(at);
+}
+
 void ReceivingWindow::prepareOpening()
 {
     if (m_viewing)
         newDocument();
     readPosted();
+    readCategories();
+    m_search.update(m_ctx.state.GoodsTable, m_ctx.state.GoodsCount);
     GoodsEdit->setFocus();
 }
 
@@ -212,56 +250,238 @@ bool ReceivingWindow::startWith(const receiving::Document& document)
         return false;
     newDocument();
     SupplierBox->setCurrentText(document.supplier);
-    const AppState& s = m_ctx.state;
-    for (const receiving::Line& line : document.lines)
-        m_lines.push_back(
-            {line.code, s.GoodsTable[size_t(numbers::toWhole(line.code))].Name, line.qty, line.price});
+    m_lines = document.lines;
     showLines();
     return true;
 }
 
 void ReceivingWindow::setEditable(bool editable)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit, QtyEdit,
-                                         PriceEdit, AddButton, RemoveButton, PostButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit,
+                                                      QtyEdit, PriceEdit, AddButton, RemoveButton, PostButton,
+                                                      CategoryBox, NewGoodsButton})
         w->setEnabled(editable);
+    hideMatches();
 }
 
 void ReceivingWindow::showLines()
 {
     std::vector<QStringList> rows;
     std::vector<ReceivingLine> lines;
-    for (const Shown& l : m_lines) {
-        rows.push_back({l.code, l.name, l.qty, l.price, sumOf(l.qty, l.price)});
-        lines.push_back({{}, {}, {}, {}, {}, {}, l.code, l.name, l.qty, l.price});
+    if (m_viewing) {
+        lines = m_viewing->lines;
+    } else {
+        for (const receiving::Line& l : m_lines) {
+            const QString& name = m_ctx.state.GoodsTable[size_t(numbers::toWhole(l.code))].Name;
+            lines.push_back({{}, {}, {}, {}, {}, {}, l.code, name, l.qty, l.price});
+        }
     }
+    for (const ReceivingLine& l : lines)
+        rows.push_back({l.code, l.name, l.qty, l.price, sumOf(l.qty, l.price)});
     linesModel->setRows(std::move(rows));
     TotalValue->setText(numbers::general(receiving::total(lines)) + u' ' + m_ctx.state.Currency);
 }
 
 void ReceivingWindow::AddButtonClick()
 {
-    QString problem;
-    const auto code = findGoods(m_ctx.state, GoodsEdit->text(), problem);
-    if (!code) {
-        m_ctx.ui.message(problem);
+    m_burst.clear();
+    enter(GoodsEdit->text(), false);
+}
+
+bool ReceivingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != GoodsEdit || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    bool handled = false;
+    guarded(m_ctx.ui, [&] { handled = goodsKey(static_cast<QKeyEvent&>(*event)); });
+    return handled;
+}
+
+bool ReceivingWindow::goodsKey(QKeyEvent& key)
+{
+    const qint64 at = m_ticks();
+    if (isTyped(key)) {
+        m_burst.typed(key.text().front(), at, GoodsEdit->text());
+        return false;
+    }
+    const bool enterKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enterKey || key.key() == Qt::Key_Tab) {
+        if (m_burst.endsScan(at)) {
+            const ScanBurst done = std::exchange(m_burst, {});
+            // A quantity typed before the scan applies to it; anything else typed before gives way to it.
+            const tillinput::Parsed withBefore = tillinput::parse(done.textBefore() + done.burst());
+            const bool quantityBefore =
+                withBefore.entry && withBefore.entry->qtyGiven && withBefore.entry->text == done.burst();
+            hideMatches();
+            GoodsEdit->setText(quantityBefore ? done.textBefore() + done.burst() : done.burst());
+            enter(GoodsEdit->text(), true);
+            return true;
+        }
+        m_burst.clear();
+        if (!enterKey)
+            return false;
+        enter(GoodsEdit->text(), false);
+        return true;
+    }
+    m_burst.clear();
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        // Escape first closes the list; without one it closes the window.
+        if (!MatchesGrid->isVisible())
+            return false;
+        hideMatches();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        moveInList(key.key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReceivingWindow::enter(const QString& typed, bool scanned)
+{
+    const tillinput::Parsed parsed = tillinput::parse(typed);
+    if (!parsed.entry) {
+        m_ctx.ui.message(parsed.problem);
         return;
     }
-    const QString qty = QtyEdit->text().trimmed().isEmpty() ? QStringLiteral("1") : QtyEdit->text().trimmed();
-    if (const auto q = numbers::parseWhole(qty); !q || *q < 1) {
-        m_ctx.ui.message(stocktexts::BadQty.arg(qty));
+    const tillinput::Entry& entry = *parsed.entry;
+    const auto typedQty = quantity();
+    if (!typedQty)
+        return;
+    const qint32 qty = entry.qtyGiven ? entry.qty : *typedQty;
+    if (MatchesGrid->isVisible()) {
+        const int row = selectedGridRow(*MatchesGrid);
+        if (row >= 1 && size_t(row) <= m_matches.size()) {
+            addGoods(m_matches[size_t(row - 1)], qty);
+            return;
+        }
+    }
+    const AppState& s = m_ctx.state;
+    const till::BarcodeLookup lookup = [&s](const QString& code) { return barcodes::lookup(s, code); };
+    const till::Resolved r = till::resolve(s, m_search, lookup, entry.text, ListLimit, scanned);
+    switch (r.kind) {
+    case till::Resolved::Goods:
+        addGoods(r.code, qty);
+        return;
+    case till::Resolved::Several:
+        showMatches(r.matches.codes);
+        return;
+    case till::Resolved::MisreadBarcode:
+        GoodsEdit->clear();
+        m_ctx.ui.message(tilltexts::MisreadBarcode.arg(entry.text));
+        return;
+    case till::Resolved::UnknownBarcode:
+    case till::Resolved::NotFound:
+        m_ctx.ui.message(stocktexts::NotFound.arg(entry.text));
         return;
     }
-    const GoodsItem& item = m_ctx.state.GoodsTable[size_t(*code)];
+}
+
+std::optional<qint32> ReceivingWindow::quantity()
+{
+    const QString typed = QtyEdit->text().trimmed();
+    if (typed.isEmpty())
+        return 1;
+    const auto q = numbers::parseWhole(typed);
+    if (!q || *q < 1 || *q > tillinput::MaxQty) {
+        m_ctx.ui.message(stocktexts::BadQty.arg(typed));
+        return std::nullopt;
+    }
+    return *q;
+}
+
+void ReceivingWindow::addGoods(qint32 code, qint32 qty)
+{
+    const GoodsItem& item = m_ctx.state.GoodsTable[size_t(code)];
     const QString price =
         PriceEdit->text().trimmed().isEmpty() ? item.PurchasePrice : PriceEdit->text().trimmed();
-    m_lines.push_back({item.Code, item.Name, qty, price});
+    const size_t line = receiving::addLine(m_lines, {item.Code, QString::number(qty), price});
+    hideMatches();
     showLines();
+    const QModelIndex index = linesModel->index(int(line), 0);
+    LinesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    LinesGrid->scrollTo(index);
     GoodsEdit->clear();
     QtyEdit->clear();
     PriceEdit->clear();
     GoodsEdit->setFocus();
+}
+
+void ReceivingWindow::showMatches(const std::vector<qint32>& codes)
+{
+    m_matches = codes;
+    std::vector<QStringList> rows;
+    for (const qint32 code : m_matches) {
+        const GoodsItem& item = m_ctx.state.GoodsTable[size_t(code)];
+        rows.push_back({item.Code, item.Name, item.Qty, item.PurchasePrice});
+    }
+    matchModel->setRows(std::move(rows));
+    MatchesGrid->selectionModel()->setCurrentIndex(
+        matchModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int height =
+        std::min(240, MatchesGrid->horizontalHeader()->height() + int(m_matches.size()) * 22 + 4);
+    MatchesGrid->setFixedHeight(height);
+    MatchesGrid->show();
+    MatchesGrid->raise();
+}
+
+void ReceivingWindow::hideMatches()
+{
+    m_matches.clear();
+    MatchesGrid->hide();
+}
+
+void ReceivingWindow::moveInList(int by)
+{
+    const int rows = int(m_matches.size());
+    if (rows == 0 || !MatchesGrid->isVisible())
+        return;
+    const int row = std::clamp(selectedGridRow(*MatchesGrid) - 1 + by, 0, rows - 1);
+    const QModelIndex index = matchModel->index(row, 0);
+    MatchesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    MatchesGrid->scrollTo(index);
+}
+
+void ReceivingWindow::NewGoodsButtonClick()
+{
+    AppState& s = m_ctx.state;
+    const QString category = CategoryBox->currentData().toString();
+    if (category.isEmpty()) {
+        m_ctx.ui.message(stocktexts::ChooseCategory);
+        return;
+    }
+    const qint32 code = s.GoodsCount;
+    {
+        // New goods go into the current category; the main window's is put back after.
+        struct Restore
+        {
+            AppState& s;
+            QString category = s.CurrentCategory;
+            bool none = s.noCurrentCategory;
+            ~Restore()
+            {
+                s.CurrentCategory = category;
+                s.noCurrentCategory = none;
+            }
+        } restore{s};
+        s.chooseCategory(category);
+        TForm4 entry(m_ctx, this);
+        // The goods come in by the document's line: a stock typed here as well would count them twice.
+        if (auto* stock = entry.findChild<QLineEdit*>(QStringLiteral("Edit6")))
+            stock->setText(QStringLiteral("0"));
+        m_ctx.ui.showModal(entry);
+    }
+    if (s.GoodsCount <= code)
+        return;
+    emit goodsAdded();
+    m_search.update(s.GoodsTable, s.GoodsCount);
+    if (const auto qty = quantity())
+        addGoods(code, *qty);
 }
 
 void ReceivingWindow::RemoveButtonClick()
@@ -279,8 +499,7 @@ void ReceivingWindow::PostButtonClick()
                                  SupplierDocEdit->text().trimmed(),
                                  SupplierDate->date().toString(QStringLiteral("dd.MM.yyyy")),
                                  {}};
-    for (const Shown& l : m_lines)
-        document.lines.push_back({l.code, l.qty, l.price});
+    document.lines = m_lines;
     const QString number = receiving::post(m_ctx.state, document, m_ctx.clock.now());
     emit goodsReceived();
     readPosted();
@@ -304,9 +523,6 @@ void ReceivingWindow::OpenButtonClick()
         SupplierBox->setCurrentText(p.supplier);
         SupplierDocEdit->setText(p.supplierDocument);
         SupplierDate->setDate(QDate::fromString(p.supplierDate, QStringLiteral("dd.MM.yyyy")));
-        m_lines.clear();
-        for (const ReceivingLine& l : p.lines)
-            m_lines.push_back({l.code, l.name, l.qty, l.price});
         setEditable(false);
         showLines();
     }
