@@ -1,6 +1,5 @@
 #include "stock/receiving_window.h"
 
-#include "barcodes/barcode_commands.h"
 #include "catalog/goods_entry_dialog.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
@@ -9,48 +8,27 @@
 #include "common/key_filters.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "stock/goods_input_line.h"
 #include "stock/stock_texts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/error.h"
 #include "store/numbers.h"
 #include "till/till_input.h"
-#include "till/till_receipt.h"
-#include "till/till_texts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <memory>
-#include <utility>
 
 using windowparts::label;
 using windowparts::named;
 
 namespace {
-
-bool isTyped(const QKeyEvent& key)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key.text();
-    return text.size() == 1 && text.front().isPrint();
-}
-
-std::function<qint64()> steadyTicks()
-{
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    return [clock] { return clock->elapsed(); };
-}
 
 QString sumOf(const QString& qty, const QString& price)
 {
@@ -61,8 +39,7 @@ QString sumOf(const QString& qty, const QString& price)
 
 } // namespace
 
-ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent)
-    : QDialog(parent), m_ctx(context), m_ticks(steadyTicks())
+ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("ReceivingWindow"));
     setWindowTitle(stocktexts::ReceivingTitle);
@@ -89,7 +66,6 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent)
     auto* goodsLabel = label(this, stocktexts::ReceivingGoods, {8, 48, 160, 17}, "LabelGoods");
     GoodsEdit = windowparts::edit(this, {170, 44, 220, 23}, "GoodsEdit", 40);
     goodsLabel->setBuddy(GoodsEdit);
-    GoodsEdit->installEventFilter(this);
     auto* qtyLabel = label(this, stocktexts::Qty, {400, 48, 46, 17}, "LabelQty");
     QtyEdit = windowparts::edit(this, {448, 44, 60, 23}, "QtyEdit", 5);
     KeyFilter::install(*QtyEdit, KeyFilter::Count);
@@ -123,17 +99,8 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent)
     });
 
     // The goods that match lie over the lines, right below the goods field.
-    matchModel = new StringGridModel(
-        {QStringLiteral("Код"), QStringLiteral("Наименование"), stocktexts::Stock, stocktexts::PurchasePrice},
-        this);
-    MatchesGrid = named(new StringGridView(this), "MatchesGrid");
-    MatchesGrid->setGeometry(170, 68, 600, 240);
-    MatchesGrid->setModel(matchModel);
-    setUpGrid(*MatchesGrid, {60, 350, 80, 90}, 22);
-    MatchesGrid->setFocusPolicy(Qt::NoFocus);
-    MatchesGrid->setStyleSheet(QStringLiteral("QTableView { border: 2px solid palette(highlight); }"));
-    MatchesGrid->setAccessibleName(QStringLiteral("Найденные товары"));
-    MatchesGrid->hide();
+    m_goodsLine = new GoodsInputLine(m_ctx, *GoodsEdit, {170, 68, 600, 240});
+    m_goodsLine->onGoods([this](qint32 code, qint32 qty) { goodsNamed(code, qty); });
 
     label(this, stocktexts::Total, {8, 450, 50, 17}, "LabelTotal");
     TotalValue = label(this, QString(), {60, 446, 240, 24}, "TotalValue");
@@ -167,10 +134,9 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent)
     // Enter in the goods field is the field's own: it may end a scan or choose from the list.
     for (QLineEdit* field : {QtyEdit, PriceEdit})
         connect(field, &QLineEdit::returnPressed, AddButton, &QPushButton::click);
-    connect(GoodsEdit, &QLineEdit::textEdited, this, &ReceivingWindow::hideMatches);
     connectGuarded(this, m_ctx.ui, NewGoodsButton, &QPushButton::clicked,
                    &ReceivingWindow::NewGoodsButtonClick);
-    connect(MatchesGrid, &StringGridView::doubleClickedAnywhere, AddButton, &QPushButton::click);
+
     connectGuarded(this, m_ctx.ui, RemoveButton, &QPushButton::clicked, &ReceivingWindow::RemoveButtonClick);
     connectGuarded(this, m_ctx.ui, PostButton, &QPushButton::clicked, &ReceivingWindow::PostButtonClick);
     connectGuarded(this, m_ctx.ui, OpenButton, &QPushButton::clicked, &ReceivingWindow::OpenButtonClick);
@@ -204,7 +170,8 @@ void ReceivingWindow::readCategories()
     for (const categoryfile::Node& node : s.Categories)
         CategoryBox->addItem(QString(node.depth * 4, u' ') + node.text, node.text);
     // The category chosen before, else the one the main window shows.
-    int at = CategoryBox->findData(chosen.isEmpty() && !s.noCurrentCategory ? s.CurrentCategory : chosen);
+    const int at =
+        CategoryBox->findData(chosen.isEmpty() && !s.noCurrentCategory ? s.CurrentCategory : chosen);
     CategoryBox->setCurrentIndex(at);
 }
 
@@ -214,7 +181,7 @@ void ReceivingWindow::prepareOpening()
         newDocument();
     readPosted();
     readCategories();
-    m_search.update(m_ctx.state.GoodsTable, m_ctx.state.GoodsCount);
+    m_goodsLine->updateGoods();
     GoodsEdit->setFocus();
 }
 
@@ -261,7 +228,7 @@ void ReceivingWindow::setEditable(bool editable)
                                                       QtyEdit, PriceEdit, AddButton, RemoveButton, PostButton,
                                                       CategoryBox, NewGoodsButton})
         w->setEnabled(editable);
-    hideMatches();
+    m_goodsLine->hideList();
 }
 
 void ReceivingWindow::showLines()
@@ -284,100 +251,18 @@ void ReceivingWindow::showLines()
 
 void ReceivingWindow::AddButtonClick()
 {
-    m_burst.clear();
-    enter(GoodsEdit->text(), false);
+    m_goodsLine->enter();
 }
 
-bool ReceivingWindow::eventFilter(QObject* watched, QEvent* event)
+void ReceivingWindow::goodsNamed(qint32 code, qint32 qty)
 {
-    if (watched != GoodsEdit || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    bool handled = false;
-    guarded(m_ctx.ui, [&] { handled = goodsKey(static_cast<QKeyEvent&>(*event)); });
-    return handled;
-}
-
-bool ReceivingWindow::goodsKey(QKeyEvent& key)
-{
-    const qint64 at = m_ticks();
-    if (isTyped(key)) {
-        m_burst.typed(key.text().front(), at, GoodsEdit->text());
-        return false;
-    }
-    const bool enterKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    if (enterKey || key.key() == Qt::Key_Tab) {
-        if (m_burst.endsScan(at)) {
-            const ScanBurst done = std::exchange(m_burst, {});
-            // A quantity typed before the scan applies to it; anything else typed before gives way to it.
-            const tillinput::Parsed withBefore = tillinput::parse(done.textBefore() + done.burst());
-            const bool quantityBefore =
-                withBefore.entry && withBefore.entry->qtyGiven && withBefore.entry->text == done.burst();
-            hideMatches();
-            GoodsEdit->setText(quantityBefore ? done.textBefore() + done.burst() : done.burst());
-            enter(GoodsEdit->text(), true);
-            return true;
-        }
-        m_burst.clear();
-        if (!enterKey)
-            return false;
-        enter(GoodsEdit->text(), false);
-        return true;
-    }
-    m_burst.clear();
-    switch (key.key()) {
-    case Qt::Key_Escape:
-        // Escape first closes the list; without one it closes the window.
-        if (!MatchesGrid->isVisible())
-            return false;
-        hideMatches();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        moveInList(key.key() == Qt::Key_Up ? -1 : 1);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void ReceivingWindow::enter(const QString& typed, bool scanned)
-{
-    const tillinput::Parsed parsed = tillinput::parse(typed);
-    if (!parsed.entry) {
-        m_ctx.ui.message(parsed.problem);
-        return;
-    }
-    const tillinput::Entry& entry = *parsed.entry;
-    const auto typedQty = quantity();
-    if (!typedQty)
-        return;
-    const qint32 qty = entry.qtyGiven ? entry.qty : *typedQty;
-    if (MatchesGrid->isVisible()) {
-        const int row = selectedGridRow(*MatchesGrid);
-        if (row >= 1 && size_t(row) <= m_matches.size()) {
-            addGoods(m_matches[size_t(row - 1)], qty);
+    if (qty == 0) {
+        const auto typed = quantity();
+        if (!typed)
             return;
-        }
+        qty = *typed;
     }
-    const AppState& s = m_ctx.state;
-    const till::BarcodeLookup lookup = [&s](const QString& code) { return barcodes::lookup(s, code); };
-    const till::Resolved r = till::resolve(s, m_search, lookup, entry.text, ListLimit, scanned);
-    switch (r.kind) {
-    case till::Resolved::Goods:
-        addGoods(r.code, qty);
-        return;
-    case till::Resolved::Several:
-        showMatches(r.matches.codes);
-        return;
-    case till::Resolved::MisreadBarcode:
-        GoodsEdit->clear();
-        m_ctx.ui.message(tilltexts::MisreadBarcode.arg(entry.text));
-        return;
-    case till::Resolved::UnknownBarcode:
-    case till::Resolved::NotFound:
-        m_ctx.ui.message(stocktexts::NotFound.arg(entry.text));
-        return;
-    }
+    addGoods(code, qty);
 }
 
 std::optional<qint32> ReceivingWindow::quantity()
@@ -399,7 +284,7 @@ void ReceivingWindow::addGoods(qint32 code, qint32 qty)
     const QString price =
         PriceEdit->text().trimmed().isEmpty() ? item.PurchasePrice : PriceEdit->text().trimmed();
     const size_t line = receiving::addLine(m_lines, {item.Code, QString::number(qty), price});
-    hideMatches();
+    m_goodsLine->hideList();
     showLines();
     const QModelIndex index = linesModel->index(int(line), 0);
     LinesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -409,42 +294,6 @@ void ReceivingWindow::addGoods(qint32 code, qint32 qty)
     QtyEdit->clear();
     PriceEdit->clear();
     GoodsEdit->setFocus();
-}
-
-void ReceivingWindow::showMatches(const std::vector<qint32>& codes)
-{
-    m_matches = codes;
-    std::vector<QStringList> rows;
-    for (const qint32 code : m_matches) {
-        const GoodsItem& item = m_ctx.state.GoodsTable[size_t(code)];
-        rows.push_back({item.Code, item.Name, item.Qty, item.PurchasePrice});
-    }
-    matchModel->setRows(std::move(rows));
-    MatchesGrid->selectionModel()->setCurrentIndex(
-        matchModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const int height =
-        std::min(240, MatchesGrid->horizontalHeader()->height() + int(m_matches.size()) * 22 + 4);
-    MatchesGrid->setFixedHeight(height);
-    MatchesGrid->show();
-    MatchesGrid->raise();
-}
-
-void ReceivingWindow::hideMatches()
-{
-    m_matches.clear();
-    MatchesGrid->hide();
-}
-
-void ReceivingWindow::moveInList(int by)
-{
-    const int rows = int(m_matches.size());
-    if (rows == 0 || !MatchesGrid->isVisible())
-        return;
-    const int row = std::clamp(selectedGridRow(*MatchesGrid) - 1 + by, 0, rows - 1);
-    const QModelIndex index = matchModel->index(row, 0);
-    MatchesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
-    MatchesGrid->scrollTo(index);
 }
 
 void ReceivingWindow::NewGoodsButtonClick()
@@ -479,7 +328,7 @@ void ReceivingWindow::NewGoodsButtonClick()
     if (s.GoodsCount <= code)
         return;
     emit goodsAdded();
-    m_search.update(s.GoodsTable, s.GoodsCount);
+    m_goodsLine->updateGoods();
     if (const auto qty = quantity())
         addGoods(code, *qty);
 }

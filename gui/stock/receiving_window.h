@@ -2,22 +2,18 @@
 
 #include "common/context.h"
 #include "stock/receiving.h"
-#include "till/goods_search.h"
-#include "till/scan_burst.h"
 
 #include <QDialog>
-#include <functional>
 #include <vector>
 
+class GoodsInputLine;
 class QComboBox;
 class QDateEdit;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class StringGridModel;
-class StringGridView;
 
 // "Приход товара": a receiving document typed line by line and posted, or a posted one reopened to be
 // read and printed. The goods field works as the till's input line: a barcode, a code or part of a
@@ -35,19 +31,13 @@ public:
     // A new document with these lines, for example the goods a supplier is to reorder. A document
     // being typed is dropped only once the user agrees; false when not.
     bool startWith(const receiving::Document& document);
-    // Milliseconds of a steady clock, by which a scanner is told from a person; tests put in their own.
-    void setTicks(std::function<qint64()> ticks) { m_ticks = std::move(ticks); }
-
-    // At most this many goods are listed to choose from.
-    static constexpr size_t ListLimit = 20;
+    // The goods field, which tests give their own clock.
+    GoodsInputLine& goodsLine() const { return *m_goodsLine; }
 
 signals:
     void goodsReceived();
     // A new goods item was entered from the document.
     void goodsAdded();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* NumberValue;
@@ -70,20 +60,15 @@ private:
     QPushButton* CloseButton;
     QComboBox* CategoryBox;
     QPushButton* NewGoodsButton;
-    StringGridView* MatchesGrid;
-    StringGridModel* matchModel;
+    GoodsInputLine* m_goodsLine;
 
     void AddButtonClick();
     void NewGoodsButtonClick();
-    bool goodsKey(QKeyEvent& key);
-    // What Enter on the goods field's text does; `scanned` when a scanner sent it.
-    void enter(const QString& typed, bool scanned);
+    // The goods the goods field named, with the quantity typed before them (0 when none).
+    void goodsNamed(qint32 code, qint32 qty);
     // The quantity typed in "Кол-во", 1 when none; nothing, said to the user, when it is no quantity.
     std::optional<qint32> quantity();
     void addGoods(qint32 code, qint32 qty);
-    void showMatches(const std::vector<qint32>& codes);
-    void hideMatches();
-    void moveInList(int by);
     void readCategories();
     void RemoveButtonClick();
     void PostButtonClick();
@@ -103,8 +88,4 @@ private:
     // The posted document shown, or nothing while one is typed.
     std::optional<receiving::Posted> m_viewing;
     Context& m_ctx;
-    std::function<qint64()> m_ticks;
-    GoodsSearch m_search;
-    ScanBurst m_burst;
-    std::vector<qint32> m_matches; // the codes the list shows
 };

@@ -1,5 +1,6 @@
 #include "barcodes/barcode_commands.h"
 #include "common/string_grid.h"
+#include "stock/goods_input_line.h"
 #include "stock/receiving_window.h"
 #include "support/app_test.h"
 
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(start());
         ASSERT_FALSE(barcodes::attach(*state, 2, MilkEan));
         ASSERT_FALSE(barcodes::attach(*state, 4, CurdEan));
-        window().setTicks([this] { return ticks += step; });
+        window().goodsLine().setTicks([this] { return ticks += step; });
     }
 
     ReceivingWindow& window() const { return windows->receiving(); }
@@ -100,20 +101,22 @@ TEST_F(ReceivingScanTest, ScansPutGoodsInAndTheSameScanAgainRaisesItsLine)
         EXPECT_EQ(goodsField().text(), "");
         scan(CurdEan);
         scan(MilkEan);
-        // A quantity typed before a scan counts for it.
+        // Other text typed before a scan gives way to it; a quantity typed before a scan counts for it.
+        typeSlowly("сы");
+        scan(MilkEan);
         typeSlowly("3*");
         scan(CurdEan);
-        EXPECT_EQ(lines(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "2", "6", "12"},
+        EXPECT_EQ(lines(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "3", "6", "18"},
                                                      {"4", "Творог", "4", "11", "44"}}));
         // A line at another price is a line of its own; a scan at the same price raises it.
         type(child<QLineEdit>(d, "PriceEdit"), "6,5");
         scan(MilkEan);
         type(child<QLineEdit>(d, "PriceEdit"), "6,5");
         scan(MilkEan);
-        EXPECT_EQ(lines(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "2", "6", "12"},
+        EXPECT_EQ(lines(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "3", "6", "18"},
                                                      {"4", "Творог", "4", "11", "44"},
                                                      {"2", "Молоко 3,2%", "2", "6,5", "13"}}));
-        EXPECT_EQ(child<QLabel>(d, "TotalValue").text(), QStringLiteral("69 грн."));
+        EXPECT_EQ(child<QLabel>(d, "TotalValue").text(), QStringLiteral("75 грн."));
         child<QComboBox>(d, "SupplierBox").setCurrentText(QStringLiteral("Ромашка"));
         click(d, "PostButton");
     });
@@ -121,10 +124,10 @@ TEST_F(ReceivingScanTest, ScansPutGoodsInAndTheSameScanAgainRaisesItsLine)
     ui.verifyAllUsed();
     chooseCategory(Dairy);
     // Listed by name: Молоко 2,5%, Молоко 3,2%, Сыр, Творог.
-    EXPECT_EQ(goodsColumn(2), (QStringList{"0", "8", "10", "6"}));
-    EXPECT_EQ(movements(), (std::vector<QStringList>{{"2", "приход", "2", "4", "6", "6"},
+    EXPECT_EQ(goodsColumn(2), (QStringList{"0", "9", "10", "6"}));
+    EXPECT_EQ(movements(), (std::vector<QStringList>{{"2", "приход", "3", "4", "7", "6"},
                                                      {"4", "приход", "4", "2", "6", "11"},
-                                                     {"2", "приход", "2", "6", "8", "6,5"}}));
+                                                     {"2", "приход", "2", "7", "9", "6,5"}}));
 }
 
 TEST_F(ReceivingScanTest, APersonTypesAPartOfANameOrACodeAndChoosesFromTheList)
@@ -134,7 +137,8 @@ TEST_F(ReceivingScanTest, APersonTypesAPartOfANameOrACodeAndChoosesFromTheList)
         EXPECT_FALSE(listShown());
         key(Qt::Key_Return);
         ASSERT_TRUE(listShown());
-        EXPECT_EQ(listed(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "4", "6"}, {"3", "Молоко 2,5%", "0", "5,5"}}));
+        EXPECT_EQ(listed(), (std::vector<QStringList>{{"2", "Молоко 3,2%", "4", "6"},
+                                                      {"3", "Молоко 2,5%", "0", "5,5"}}));
         EXPECT_TRUE(lines().empty());
         key(Qt::Key_Down);
         key(Qt::Key_Down);
@@ -184,7 +188,8 @@ TEST_F(ReceivingScanTest, WhatNamesNoGoodsIsSaidAndAddsNoLine)
                         "Отсканируйте его ещё раз.")},
         {QStringLiteral("2000000000008"), true, QStringLiteral("Товар «2000000000008» не найден")},
         {QStringLiteral("0*сыр"), false, QStringLiteral("Количество должно быть от 1 до 99999")},
-        {QStringLiteral("3*"), false, QStringLiteral("После «3*» наберите штрихкод, код или название товара")},
+        {QStringLiteral("3*"), false,
+         QStringLiteral("После «3*» наберите штрихкод, код или название товара")},
         {QStringLiteral("6"), false, QStringLiteral("Товар «6» не найден")},
     };
     inWindow([&](QDialog&) {
