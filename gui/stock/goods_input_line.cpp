@@ -10,7 +10,6 @@
 #include "store/app_state.h"
 #include "till/till_input.h"
 #include "till/till_receipt.h"
-#include "till/till_texts.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -155,7 +154,7 @@ void GoodsInputLine::enter(const QString& typed, bool scanned)
         return;
     case till::Resolved::MisreadBarcode:
         m_field.clear();
-        m_ctx.ui.message(tilltexts::MisreadBarcode.arg(entry.text));
+        m_ctx.ui.message(stocktexts::MisreadBarcode.arg(entry.text));
         return;
     case till::Resolved::UnknownBarcode:
     case till::Resolved::NotFound:

@@ -1,6 +1,5 @@
 #include "stock/receiving_window.h"
 
-#include "catalog/goods_entry_dialog.h"
 #include "common/grid_commands.h"
 #include "common/grid_view.h"
 #include "common/guard.h"
@@ -319,11 +318,8 @@ void ReceivingWindow::NewGoodsButtonClick()
             }
         } restore{s};
         s.chooseCategory(category);
-        TForm4 entry(m_ctx, this);
-        // The goods come in by the document's line: a stock typed here as well would count them twice.
-        if (auto* stock = entry.findChild<QLineEdit*>(QStringLiteral("Edit6")))
-            stock->setText(QStringLiteral("0"));
-        m_ctx.ui.showModal(entry);
+        if (m_goodsEntry)
+            m_goodsEntry(m_ctx, *this);
     }
     if (s.GoodsCount <= code)
         return;

@@ -4,6 +4,7 @@
 #include "stock/receiving.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class GoodsInputLine;
@@ -31,6 +32,11 @@ public:
     // A new document with these lines, for example the goods a supplier is to reorder. A document
     // being typed is dropped only once the user agrees; false when not.
     bool startWith(const receiving::Document& document);
+    // The entry of a new goods item, which adds it to the current category; the program sets it.
+    void setGoodsEntry(std::function<void(Context&, QWidget& parent)> entry)
+    {
+        m_goodsEntry = std::move(entry);
+    }
     // The goods field, which tests give their own clock.
     GoodsInputLine& goodsLine() const { return *m_goodsLine; }
 
@@ -88,4 +94,5 @@ private:
     // The posted document shown, or nothing while one is typed.
     std::optional<receiving::Posted> m_viewing;
     Context& m_ctx;
+    std::function<void(Context&, QWidget&)> m_goodsEntry;
 };

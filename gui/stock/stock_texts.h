@@ -51,5 +51,7 @@ inline const QString Category = QStringLiteral("Категория");
 inline const QString NewGoods = QStringLiteral("Новый товар…");
 inline const QString ChooseCategory = QStringLiteral("Выберите категорию нового товара");
 inline const QString Stock = QStringLiteral("Остаток");
+inline const QString MisreadBarcode =
+    QStringLiteral("Штрихкод %1 считан с ошибкой: не сходится контрольная цифра. Отсканируйте его ещё раз.");
 
 } // namespace stocktexts
