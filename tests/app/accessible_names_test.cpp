@@ -130,7 +130,8 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
                                                  {"TillWindow.StringGrid2", "Найденные товары"},
                                                  {"MovementReportWindow.Grid", "Движение товара"},
                                                  {"ReturnDialog.SalesGrid", "Продажи"},
-                                                 {"ReceivingWindow.LinesGrid", "Приход товара"}};
+                                                 {"ReceivingWindow.LinesGrid", "Приход товара"},
+                                                 {"ReceivingWindow.MatchesGrid", "Найденные товары"}};
     std::map<QString, QString> named;
     for (QWidget* window : allWindows())
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
