@@ -167,6 +167,7 @@ void GoodsInputLine::showList(const std::vector<qint32>& codes)
 {
     m_matches = codes;
     std::vector<QStringList> rows;
+    rows.reserve(m_matches.size());
     for (const qint32 code : m_matches) {
         const GoodsItem& item = m_ctx.state.GoodsTable[size_t(code)];
         rows.push_back({item.Code, item.Name, item.Qty, item.PurchasePrice});

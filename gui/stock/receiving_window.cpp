@@ -237,11 +237,13 @@ void ReceivingWindow::showLines()
     if (m_viewing) {
         lines = m_viewing->lines;
     } else {
+        lines.reserve(m_lines.size());
         for (const receiving::Line& l : m_lines) {
             const QString& name = m_ctx.state.GoodsTable[size_t(numbers::toWhole(l.code))].Name;
             lines.push_back({{}, {}, {}, {}, {}, {}, l.code, name, l.qty, l.price});
         }
     }
+    rows.reserve(lines.size());
     for (const ReceivingLine& l : lines)
         rows.push_back({l.code, l.name, l.qty, l.price, sumOf(l.qty, l.price)});
     linesModel->setRows(std::move(rows));
