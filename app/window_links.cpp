@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/windows.h"
+#include "catalog/goods_entry_dialog.h"
+#include "common/interaction.h"
 #include "import/import_window.h"
 #include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
@@ -10,6 +12,8 @@
 #include "stock/return_dialog.h"
 #include "stock/stock_taking_window.h"
 #include "till/till_window.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -45,6 +49,15 @@ void linkWindows(Windows& windows)
     QObject::connect(&windows.receiving(), &ReceivingWindow::goodsReceived, &main, [&main] { main.Load(); });
     QObject::connect(&windows.stockTaking(), &StockTakingWindow::goodsCounted, &main,
                      [&main] { main.Load(); });
+    QObject::connect(&windows.receiving(), &ReceivingWindow::goodsAdded, &main, [&main] { main.Load(); });
+    // New goods entered from a receiving document come in by its line: a stock typed in the entry as
+    // well would count them twice, so it starts at 0.
+    windows.receiving().setGoodsEntry([](Context& context, QWidget& parent) {
+        TForm4 entry(context, &parent);
+        if (auto* stock = entry.findChild<QLineEdit*>(QStringLiteral("Edit6")))
+            stock->setText(QStringLiteral("0"));
+        context.ui.showModal(entry);
+    });
     QObject::connect(&windows.reorder(), &ReorderWindow::receivingAsked, &main,
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
     // Imported goods are listed at once.

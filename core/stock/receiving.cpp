@@ -69,7 +69,31 @@ QString lineProblem(const AppState& state, const Line& line, std::map<qint32, qi
     return {};
 }
 
+bool samePrice(const QString& a, const QString& b)
+{
+    const auto x = numbers::parseNumber(a);
+    const auto y = numbers::parseNumber(b);
+    return x && y ? *x == *y : a.trimmed() == b.trimmed();
+}
+
 } // namespace
+
+size_t addLine(std::vector<Line>& lines, const Line& line)
+{
+    for (size_t i = lines.size(); i-- > 0;) {
+        Line& l = lines[i];
+        if (l.code != line.code || !samePrice(l.price, line.price))
+            continue;
+        const auto had = numbers::parseWhole(l.qty);
+        const auto more = numbers::parseWhole(line.qty);
+        if (!had || !more)
+            break;
+        l.qty = QString::number(qint64(*had) + *more);
+        return i;
+    }
+    lines.push_back(line);
+    return lines.size() - 1;
+}
 
 std::vector<Posted> documents(const AppState& state)
 {

@@ -36,6 +36,10 @@ struct Posted
     std::vector<ReceivingLine> lines;
 };
 
+// Puts a line into the lines: the last line of the same goods at the same price gets its quantity
+// added, otherwise the line goes at the end. Returns the line's index.
+size_t addLine(std::vector<Line>& lines, const Line& line);
+
 // The posted documents in the order posted.
 std::vector<Posted> documents(const AppState& state);
 QString nextNumber(const std::vector<Posted>& posted);

@@ -7,15 +7,18 @@
 #include "common/key_filters.h"
 #include "common/string_grid.h"
 #include "common/window_parts.h"
+#include "stock/goods_input_line.h"
 #include "stock/stock_texts.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "till/till_input.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,34 +28,6 @@ using windowparts::label;
 using windowparts::named;
 
 namespace {
-
-// The goods item a typed text names: its code, or the one name that contains it (a whole name
-// before parts of others). Deleted goods are never named.
-std::optional<qint32> findGoods(const AppState& state, const QString& typed, QString& problem)
-{
-    const QString text = typed.trimmed();
-    const auto live = [&](qint32 code) {
-        return state.GoodsTable[size_t(code)].Category != GoodsItem::DeletedMark;
-    };
-    if (const auto code = numbers::parseWhole(text); code && *code >= 1 && *code < state.GoodsCount &&
-                                                     size_t(*code) < state.GoodsTable.size() && live(*code))
-        return *code;
-    std::vector<qint32> whole, part;
-    for (qint32 code = 1; code < state.GoodsCount && size_t(code) < state.GoodsTable.size(); ++code) {
-        const QString& name = state.GoodsTable[size_t(code)].Name;
-        if (!live(code) || text.isEmpty())
-            continue;
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
-            whole.push_back(code);
-        else if (name.contains(text, Qt::CaseInsensitive))
-            part.push_back(code);
-    }
-    const std::vector<qint32>& found = whole.empty() ? part : whole;
-    if (found.size() == 1)
-        return found.front();
-    problem = (found.empty() ? stocktexts::NotFound : stocktexts::SeveralFound).arg(text);
-    return std::nullopt;
-}
 
 QString sumOf(const QString& qty, const QString& price)
 {
@@ -87,8 +62,8 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     SupplierDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dateLabel->setBuddy(SupplierDate);
 
-    auto* goodsLabel = label(this, stocktexts::GoodsFilter, {8, 48, 160, 17}, "LabelGoods");
-    GoodsEdit = windowparts::edit(this, {170, 44, 220, 23}, "GoodsEdit", 30);
+    auto* goodsLabel = label(this, stocktexts::ReceivingGoods, {8, 48, 160, 17}, "LabelGoods");
+    GoodsEdit = windowparts::edit(this, {170, 44, 220, 23}, "GoodsEdit", 40);
     goodsLabel->setBuddy(GoodsEdit);
     auto* qtyLabel = label(this, stocktexts::Qty, {400, 48, 46, 17}, "LabelQty");
     QtyEdit = windowparts::edit(this, {448, 44, 60, 23}, "QtyEdit", 5);
@@ -122,6 +97,10 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                      {stocktexts::Total + u' ' + TotalValue->text()}};
     });
 
+    // The goods that match lie over the lines, right below the goods field.
+    m_goodsLine = new GoodsInputLine(m_ctx, *GoodsEdit, {170, 68, 600, 240});
+    m_goodsLine->onGoods([this](qint32 code, qint32 qty) { goodsNamed(code, qty); });
+
     label(this, stocktexts::Total, {8, 450, 50, 17}, "LabelTotal");
     TotalValue = label(this, QString(), {60, 446, 240, 24}, "TotalValue");
     QFont bold = TotalValue->font();
@@ -137,6 +116,12 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                      windowparts::EnterPresses::Nothing);
     NewButton = windowparts::button(this, stocktexts::NewDocument, {8, 522, 130, 30}, "NewButton",
                                     windowparts::EnterPresses::Nothing);
+    auto* categoryLabel = label(this, stocktexts::Category, {150, 528, 70, 17}, "LabelCategory");
+    CategoryBox = named(new QComboBox(this), "CategoryBox");
+    CategoryBox->setGeometry(222, 524, 230, 24);
+    categoryLabel->setBuddy(CategoryBox);
+    NewGoodsButton = windowparts::button(this, stocktexts::NewGoods, {458, 522, 130, 30}, "NewGoodsButton",
+                                         windowparts::EnterPresses::Nothing);
     PostButton = windowparts::button(this, stocktexts::Post, {612, 522, 90, 30}, "PostButton",
                                      windowparts::EnterPresses::Nothing);
     PrintButton = windowparts::button(this, stocktexts::Print, {708, 522, 88, 30}, "PrintButton",
@@ -145,8 +130,12 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
                                       windowparts::EnterPresses::Nothing);
 
     connectGuarded(this, m_ctx.ui, AddButton, &QPushButton::clicked, &ReceivingWindow::AddButtonClick);
-    for (QLineEdit* field : {GoodsEdit, QtyEdit, PriceEdit})
+    // Enter in the goods field is the field's own: it may end a scan or choose from the list.
+    for (QLineEdit* field : {QtyEdit, PriceEdit})
         connect(field, &QLineEdit::returnPressed, AddButton, &QPushButton::click);
+    connectGuarded(this, m_ctx.ui, NewGoodsButton, &QPushButton::clicked,
+                   &ReceivingWindow::NewGoodsButtonClick);
+
     connectGuarded(this, m_ctx.ui, RemoveButton, &QPushButton::clicked, &ReceivingWindow::RemoveButtonClick);
     connectGuarded(this, m_ctx.ui, PostButton, &QPushButton::clicked, &ReceivingWindow::PostButtonClick);
     connectGuarded(this, m_ctx.ui, OpenButton, &QPushButton::clicked, &ReceivingWindow::OpenButtonClick);
@@ -172,11 +161,26 @@ void ReceivingWindow::readPosted()
         NumberValue->setText(receiving::nextNumber(m_posted));
 }
 
+void ReceivingWindow::readCategories()
+{
+    const QString chosen = CategoryBox->currentData().toString();
+    const AppState& s = m_ctx.state;
+    CategoryBox->clear();
+    for (const categoryfile::Node& node : s.Categories)
+        CategoryBox->addItem(QString(node.depth * 4, u' ') + node.text, node.text);
+    // The category chosen before, else the one the main window shows.
+    const int at =
+        CategoryBox->findData(chosen.isEmpty() && !s.noCurrentCategory ? s.CurrentCategory : chosen);
+    CategoryBox->setCurrentIndex(at);
+}
+
 void ReceivingWindow::prepareOpening()
 {
     if (m_viewing)
         newDocument();
     readPosted();
+    readCategories();
+    m_goodsLine->updateGoods();
     GoodsEdit->setFocus();
 }
 
@@ -212,56 +216,119 @@ bool ReceivingWindow::startWith(const receiving::Document& document)
         return false;
     newDocument();
     SupplierBox->setCurrentText(document.supplier);
-    const AppState& s = m_ctx.state;
-    for (const receiving::Line& line : document.lines)
-        m_lines.push_back(
-            {line.code, s.GoodsTable[size_t(numbers::toWhole(line.code))].Name, line.qty, line.price});
+    m_lines = document.lines;
     showLines();
     return true;
 }
 
 void ReceivingWindow::setEditable(bool editable)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit, QtyEdit,
-                                         PriceEdit, AddButton, RemoveButton, PostButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{SupplierBox, SupplierDocEdit, SupplierDate, GoodsEdit,
+                                                      QtyEdit, PriceEdit, AddButton, RemoveButton, PostButton,
+                                                      CategoryBox, NewGoodsButton})
         w->setEnabled(editable);
+    m_goodsLine->hideList();
 }
 
 void ReceivingWindow::showLines()
 {
     std::vector<QStringList> rows;
     std::vector<ReceivingLine> lines;
-    for (const Shown& l : m_lines) {
-        rows.push_back({l.code, l.name, l.qty, l.price, sumOf(l.qty, l.price)});
-        lines.push_back({{}, {}, {}, {}, {}, {}, l.code, l.name, l.qty, l.price});
+    if (m_viewing) {
+        lines = m_viewing->lines;
+    } else {
+        lines.reserve(m_lines.size());
+        for (const receiving::Line& l : m_lines) {
+            const QString& name = m_ctx.state.GoodsTable[size_t(numbers::toWhole(l.code))].Name;
+            lines.push_back({{}, {}, {}, {}, {}, {}, l.code, name, l.qty, l.price});
+        }
     }
+    rows.reserve(lines.size());
+    for (const ReceivingLine& l : lines)
+        rows.push_back({l.code, l.name, l.qty, l.price, sumOf(l.qty, l.price)});
     linesModel->setRows(std::move(rows));
     TotalValue->setText(numbers::general(receiving::total(lines)) + u' ' + m_ctx.state.Currency);
 }
 
 void ReceivingWindow::AddButtonClick()
 {
-    QString problem;
-    const auto code = findGoods(m_ctx.state, GoodsEdit->text(), problem);
-    if (!code) {
-        m_ctx.ui.message(problem);
-        return;
+    m_goodsLine->enter();
+}
+
+void ReceivingWindow::goodsNamed(qint32 code, qint32 qty)
+{
+    if (qty == 0) {
+        const auto typed = quantity();
+        if (!typed)
+            return;
+        qty = *typed;
     }
-    const QString qty = QtyEdit->text().trimmed().isEmpty() ? QStringLiteral("1") : QtyEdit->text().trimmed();
-    if (const auto q = numbers::parseWhole(qty); !q || *q < 1) {
-        m_ctx.ui.message(stocktexts::BadQty.arg(qty));
-        return;
+    addGoods(code, qty);
+}
+
+std::optional<qint32> ReceivingWindow::quantity()
+{
+    const QString typed = QtyEdit->text().trimmed();
+    if (typed.isEmpty())
+        return 1;
+    const auto q = numbers::parseWhole(typed);
+    if (!q || *q < 1 || *q > tillinput::MaxQty) {
+        m_ctx.ui.message(stocktexts::BadQty.arg(typed));
+        return std::nullopt;
     }
-    const GoodsItem& item = m_ctx.state.GoodsTable[size_t(*code)];
+    return *q;
+}
+
+void ReceivingWindow::addGoods(qint32 code, qint32 qty)
+{
+    const GoodsItem& item = m_ctx.state.GoodsTable[size_t(code)];
     const QString price =
         PriceEdit->text().trimmed().isEmpty() ? item.PurchasePrice : PriceEdit->text().trimmed();
-    m_lines.push_back({item.Code, item.Name, qty, price});
+    const size_t line = receiving::addLine(m_lines, {item.Code, QString::number(qty), price});
+    m_goodsLine->hideList();
     showLines();
+    const QModelIndex index = linesModel->index(int(line), 0);
+    LinesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    LinesGrid->scrollTo(index);
     GoodsEdit->clear();
     QtyEdit->clear();
     PriceEdit->clear();
     GoodsEdit->setFocus();
+}
+
+void ReceivingWindow::NewGoodsButtonClick()
+{
+    AppState& s = m_ctx.state;
+    const QString category = CategoryBox->currentData().toString();
+    if (category.isEmpty()) {
+        m_ctx.ui.message(stocktexts::ChooseCategory);
+        return;
+    }
+    const qint32 code = s.GoodsCount;
+    {
+        // New goods go into the current category; the main window's is put back after.
+        struct Restore
+        {
+            AppState& s;
+            QString category = s.CurrentCategory;
+            bool none = s.noCurrentCategory;
+            ~Restore()
+            {
+                s.CurrentCategory = category;
+                s.noCurrentCategory = none;
+            }
+        } restore{s};
+        s.chooseCategory(category);
+        if (m_goodsEntry)
+            m_goodsEntry(m_ctx, *this);
+    }
+    if (s.GoodsCount <= code)
+        return;
+    emit goodsAdded();
+    m_goodsLine->updateGoods();
+    if (const auto qty = quantity())
+        addGoods(code, *qty);
 }
 
 void ReceivingWindow::RemoveButtonClick()
@@ -279,8 +346,7 @@ void ReceivingWindow::PostButtonClick()
                                  SupplierDocEdit->text().trimmed(),
                                  SupplierDate->date().toString(QStringLiteral("dd.MM.yyyy")),
                                  {}};
-    for (const Shown& l : m_lines)
-        document.lines.push_back({l.code, l.qty, l.price});
+    document.lines = m_lines;
     const QString number = receiving::post(m_ctx.state, document, m_ctx.clock.now());
     emit goodsReceived();
     readPosted();
@@ -304,9 +370,6 @@ void ReceivingWindow::OpenButtonClick()
         SupplierBox->setCurrentText(p.supplier);
         SupplierDocEdit->setText(p.supplierDocument);
         SupplierDate->setDate(QDate::fromString(p.supplierDate, QStringLiteral("dd.MM.yyyy")));
-        m_lines.clear();
-        for (const ReceivingLine& l : p.lines)
-            m_lines.push_back({l.code, l.name, l.qty, l.price});
         setEditable(false);
         showLines();
     }

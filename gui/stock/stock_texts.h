@@ -42,10 +42,16 @@ inline const QString Post = QStringLiteral("Провести");
 inline const QString Print = QStringLiteral("Печать");
 inline const QString ReceivingNote = QStringLiteral("Приходная накладная №");
 inline const QString NotFound = QStringLiteral("Товар «%1» не найден");
-inline const QString SeveralFound = QStringLiteral("Найдено несколько товаров «%1»: введите код");
 inline const QString BadQty = QStringLiteral("Количество «%1» не является целым числом больше 0");
 inline const QString PostedText = QStringLiteral("Документ прихода № %1 проведён");
 inline const QString DropTyped = QStringLiteral("Начатый документ прихода будет удалён. Продолжить?");
 inline const QString PostedEntry = QStringLiteral("№ %1 от %2, %3");
+inline const QString ReceivingGoods = QStringLiteral("Штрихкод, код, название");
+inline const QString Category = QStringLiteral("Категория");
+inline const QString NewGoods = QStringLiteral("Новый товар…");
+inline const QString ChooseCategory = QStringLiteral("Выберите категорию нового товара");
+inline const QString Stock = QStringLiteral("Остаток");
+inline const QString MisreadBarcode =
+    QStringLiteral("Штрихкод %1 считан с ошибкой: не сходится контрольная цифра. Отсканируйте его ещё раз.");
 
 } // namespace stocktexts

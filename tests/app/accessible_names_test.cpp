@@ -132,6 +132,7 @@ TEST_F(AccessibleNamesTest, GridsAndTreesAreNamed)
         {"MovementReportWindow.Grid", "Движение товара"},
         {"ReturnDialog.SalesGrid", "Продажи"},
         {"ReceivingWindow.LinesGrid", "Приход товара"},
+        {"ReceivingWindow.MatchesGrid", "Найденные товары"},
         {"StockTakingWindow.CountGrid", "Инвентаризация"},
         {"ImportWindow.PreviewGrid", "Первые строки файла"},
         {"ImportWindow.RefusedGrid", "Строки, которые нельзя взять"}};

@@ -142,3 +142,38 @@ TEST_F(ReceivingTest, AReorderListStartsADocumentWithItsQuantities)
     EXPECT_EQ(document.lines[1].qty, "2");
     EXPECT_TRUE(receiving::fromReorder(state, "Хлебзавод").lines.empty());
 }
+
+TEST(ReceivingLines, TheSameGoodsAtTheSamePriceRaiseTheLastSuchLine)
+{
+    using Lines = std::vector<receiving::Line>;
+    const Lines start{{"1", "2", "9"}, {"2", "1", "5"}};
+    struct Case
+    {
+        const char* what;
+        receiving::Line added;
+        size_t index;
+        Lines after;
+    };
+    const std::vector<Case> cases{
+        {"same goods and price", {"1", "3", "9"}, 0, {{"1", "5", "9"}, {"2", "1", "5"}}},
+        {"the price written otherwise", {"2", "1", "5,0"}, 1, {{"1", "2", "9"}, {"2", "2", "5"}}},
+        {"another price", {"1", "1", "10"}, 2, {{"1", "2", "9"}, {"2", "1", "5"}, {"1", "1", "10"}}},
+        {"another goods item", {"3", "1", "9"}, 2, {{"1", "2", "9"}, {"2", "1", "5"}, {"3", "1", "9"}}},
+        {"a quantity not whole", {"1", "x", "9"}, 2, {{"1", "2", "9"}, {"2", "1", "5"}, {"1", "x", "9"}}},
+    };
+    for (const Case& c : cases) {
+        Lines lines = start;
+        EXPECT_EQ(receiving::addLine(lines, c.added), c.index) << c.what;
+        ASSERT_EQ(lines.size(), c.after.size()) << c.what;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].code, c.after[i].code) << c.what;
+            EXPECT_EQ(lines[i].qty, c.after[i].qty) << c.what;
+            EXPECT_EQ(lines[i].price, c.after[i].price) << c.what;
+        }
+    }
+    // The last line of the goods at the price is the one raised.
+    Lines twice{{"1", "1", "9"}, {"1", "1", "10"}, {"1", "1", "9"}};
+    EXPECT_EQ(receiving::addLine(twice, {"1", "4", "9"}), 2u);
+    EXPECT_EQ(twice[2].qty, "5");
+    EXPECT_EQ(twice[0].qty, "1");
+}
