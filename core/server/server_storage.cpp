@@ -1,5 +1,6 @@
 #include "server/server_storage.h"
 
+#include "server/server_connection.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
 #include "stock/movement_log.h"
@@ -96,12 +97,13 @@ QAtomicInt connections;
 ServerStorage::ServerStorage(const QString& connection)
     : m_name(QStringLiteral("skladix-server-%1").arg(connections.fetchAndAddRelaxed(1)))
 {
+    const QString keywords = serverconnection::keywordForm(connection);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     const QString noLink = QStringLiteral("Нет связи с сервером базы данных: ");
     if (!m_db.isValid())
         throw SkladixError(noLink + QStringLiteral("не установлен драйвер QPSQL (пакет libqt6sql6-psql)"));
-    // The whole string goes to libpq as it is, with the password from the user's password file.
-    m_db.setConnectOptions(connection);
+    // The whole string goes to libpq, with the password from the user's password file.
+    m_db.setConnectOptions(keywords);
     serverdb::open(m_db);
     serverschema::make(m_db);
 }
@@ -534,5 +536,7 @@ std::optional<std::vector<Movement>> ServerStorage::readMovements() const
 
 std::optional<std::vector<ReceivingLine>> ServerStorage::readReceivings() const
 {
-    throw notYet(QStringLiteral("Приходные документы"));
+    // None can be posted over the server yet (changeStock refuses), and the receiving window reads
+    // them as it is made at start-up.
+    return std::vector<ReceivingLine>{};
 }
