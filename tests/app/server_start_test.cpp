@@ -17,8 +17,8 @@ class ServerStartTest : public AppTest
 protected:
     void setConnection(const QString& connection)
     {
-        writeFile(QStringLiteral("settings.ini"), "[Main]\r\ncurrency=$\r\n[Server]\r\nconnection=" +
-                                                      connection.toUtf8() + "\r\n");
+        writeFile(QStringLiteral("settings.ini"),
+                  "[Main]\r\ncurrency=$\r\n[Server]\r\nconnection=" + connection.toUtf8() + "\r\n");
     }
 
     std::map<QString, QByteArray> snapshot() const
@@ -55,12 +55,14 @@ TEST_F(ServerStartTest, ASettingOrServerThatDoesNotServeEndsTheStartWritingNothi
         bool serversWords;
     } cases[] = {
         {"password", "host=db.shop password=secret",
-         "В файле settings.ini строка подключения к серверу (раздел Server, ключ connection) содержит пароль. "
+         "В файле settings.ini строка подключения к серверу (раздел Server, ключ connection) содержит "
+         "пароль. "
          "Пароль не хранится в настройках: удалите его из строки и запишите в файл паролей ~/.pgpass или в "
          "файл, названный переменной PGPASSFILE",
          false},
         {"unreadable uri", "postgresql://[::1/shop",
-         "В файле settings.ini строка подключения к серверу (раздел Server, ключ connection) записана неверно: "
+         "В файле settings.ini строка подключения к серверу (раздел Server, ключ connection) записана "
+         "неверно: "
          "адрес IPv6 без закрывающей скобки «]»",
          false},
         {"no server", "host=127.0.0.1 port=1 dbname=shop", "Нет связи с сервером базы данных: ", true},
@@ -109,11 +111,13 @@ TEST_F(ServerStartTest, AStartOverTheServerLeavesTheFolderFilesAlone)
     auto after = snapshot();
     for (auto* entries : {&before, &after})
         for (auto it = entries->begin(); it != entries->end();)
-            it = it->first.startsWith(QStringLiteral("Back_UP")) || it->first == QStringLiteral("Skladix.lock")
-                     ? entries->erase(it)
-                     : std::next(it);
+            it =
+                it->first.startsWith(QStringLiteral("Back_UP")) || it->first == QStringLiteral("Skladix.lock")
+                    ? entries->erase(it)
+                    : std::next(it);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(TestSql(database.name()).value(QStringLiteral("SELECT count(*) FROM skladix_goods")).toInt(), 0);
+    EXPECT_EQ(TestSql(database.name()).value(QStringLiteral("SELECT count(*) FROM skladix_goods")).toInt(),
+              0);
 }
 
 TEST_F(ServerStartTest, AnEmptySettingIsTheFiles)

@@ -64,7 +64,8 @@ public:
     }
     ~ScratchDatabase()
     {
-        TestSql(QStringLiteral("postgres")).value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_name));
+        TestSql(QStringLiteral("postgres"))
+            .value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_name));
     }
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
