@@ -1,7 +1,7 @@
 // The program started over a shop server named in the data folder's settings: nothing of the folder's
 // own files is read or written, and a setting or a server that does not serve ends the start at once.
 
-#include "core/server/server_fixture.h"
+#include "core/server/scratch_database.h"
 #include "support/app_test.h"
 
 #include <QDir>

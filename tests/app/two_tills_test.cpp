@@ -2,7 +2,7 @@
 // server: one sells while the other adds goods, and after a restart each shows what the other did.
 
 #include "common/string_grid.h"
-#include "core/server/server_fixture.h"
+#include "core/server/scratch_database.h"
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
 

@@ -1,7 +1,7 @@
 // A store on the server reached by a connection string in URI form.
 
 #include "server/server_storage.h"
-#include "server_fixture.h"
+#include "scratch_database.h"
 
 TEST(ServerUriTest, AStoreConnectsByUri)
 {
