@@ -100,6 +100,7 @@ TEST_F(ServerStartTest, AStartOverTheServerLeavesTheFolderFilesAlone)
     writeFile(QStringLiteral("Back_UP/21.12.2024_090000/Base.db"), "half");
     setConnection(database.connection());
     auto before = snapshot();
+    ui.answer(false); // not loaded: the server's empty shop is used
     ASSERT_TRUE(start());
     EXPECT_FALSE(ui.messages().join(u'|').contains(QStringLiteral("Создана новая база")));
     // The goods come from the server, which has none; the folder's goods are not read.

@@ -162,7 +162,8 @@ TEST_F(TwoTillsTest, OneSellsWhileTheOtherAddsGoodsAndEachSeesTheOthersAfterARes
     EXPECT_EQ(b.ui.errors().size(), 1);
 
     // After a restart each till shows the whole shop: both sales, all three goods.
-    const QStringList shop{QStringLiteral("1 Кефир 5"), QStringLiteral("2 Сыр 5"), QStringLiteral("3 Творог 4")};
+    const QStringList shop{QStringLiteral("1 Кефир 5"), QStringLiteral("2 Сыр 5"),
+                           QStringLiteral("3 Творог 4")};
     start(a);
     start(b);
     EXPECT_EQ(a.listed(), shop);

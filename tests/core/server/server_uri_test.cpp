@@ -1,7 +1,7 @@
 // A store on the server reached by a connection string in URI form.
 
-#include "server/server_storage.h"
 #include "scratch_database.h"
+#include "server/server_storage.h"
 
 TEST(ServerUriTest, AStoreConnectsByUri)
 {
