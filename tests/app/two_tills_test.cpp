@@ -6,6 +6,7 @@
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -176,6 +177,12 @@ TEST_F(TwoTillsTest, OneSellsWhileTheOtherAddsGoodsAndEachSeesTheOthersAfterARes
     EXPECT_EQ(sql.value(QStringLiteral("SELECT string_agg(code::text, ',' ORDER BY code) FROM skladix_goods"))
                   .toString(),
               QStringLiteral("1,2,3"));
+
+    // The tills' folders hold their settings and locks only: no data file was made or written there.
+    for (const Till* till : {&a, &b})
+        EXPECT_EQ(QDir(till->dir.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("Skladix.lock"), QStringLiteral("settings.ini")}));
 
     const QString shots = qEnvironmentVariable("SKLADIX_SCREENSHOTS");
     if (!shots.isEmpty()) {
