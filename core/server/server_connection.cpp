@@ -64,41 +64,41 @@ struct Hosts
 };
 
 // "host[:port]" entries separated by commas; a host in brackets is an IPv6 address.
-Hosts hostsOf(const QString& spec)
+Hosts hostsOf(const QString& text)
 {
     Hosts hosts;
-    if (spec.isEmpty())
+    if (text.isEmpty())
         return hosts;
     qsizetype i = 0;
     while (true) {
         QString name;
-        if (i < spec.size() && spec[i] == u'[') {
-            const qsizetype close = spec.indexOf(u']', i);
+        if (i < text.size() && text[i] == u'[') {
+            const qsizetype close = text.indexOf(u']', i);
             if (close < 0)
                 throw wrong(QStringLiteral("адрес IPv6 без закрывающей скобки «]»"));
-            name = spec.mid(i + 1, close - i - 1);
+            name = text.mid(i + 1, close - i - 1);
             i = close + 1;
-            if (i < spec.size() && spec[i] != u':' && spec[i] != u',')
+            if (i < text.size() && text[i] != u':' && text[i] != u',')
                 throw wrong(QStringLiteral("после адреса IPv6 ожидается «:», «,» или «/»"));
         } else {
             qsizetype end = i;
-            while (end < spec.size() && spec[end] != u':' && spec[end] != u',')
+            while (end < text.size() && text[end] != u':' && text[end] != u',')
                 ++end;
-            name = decoded(spec.mid(i, end - i));
+            name = decoded(text.mid(i, end - i));
             i = end;
         }
         QString port;
-        if (i < spec.size() && spec[i] == u':') {
-            const qsizetype end = spec.indexOf(u',', i);
-            port = decoded(spec.mid(i + 1, end < 0 ? -1 : end - i - 1));
+        if (i < text.size() && text[i] == u':') {
+            const qsizetype end = text.indexOf(u',', i);
+            port = decoded(text.mid(i + 1, end < 0 ? -1 : end - i - 1));
             static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
             if (!digits.match(port).hasMatch())
                 throw wrong(QStringLiteral("порт «%1» не является числом").arg(port));
-            i = end < 0 ? spec.size() : end;
+            i = end < 0 ? text.size() : end;
         }
         hosts.names << name;
         hosts.ports << port;
-        if (i >= spec.size())
+        if (i >= text.size())
             return hosts;
         ++i; // the comma
     }
