@@ -4,6 +4,7 @@
 #include "app/printed_interaction.h"
 #include "app/program.h"
 #include "app/quit_after_paint.h"
+#include "app/shop_upload.h"
 #include "app/start_options.h"
 #include "common/qt_interaction.h"
 #include "startup/data_folder.h"
@@ -43,6 +44,18 @@ int main(int argc, char* argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const auto early = startoptions::answerAtOnce(arguments, Home, userDataDir()))
         return answer(*early);
+    // An upload opens no window, so it needs no window system.
+    if (startoptions::asksUpload(arguments)) {
+        QCoreApplication core(argc, argv);
+        const startoptions::Parsed parsed = startoptions::parse(arguments, Home, userDataDir());
+        if (!parsed.start)
+            return answer(parsed);
+        const QString programDir = QCoreApplication::applicationDirPath();
+        return answer(
+            shopupload::run(datafolder::choose(parsed.start->dataDir, programDir,
+                                               QFileInfo(programDir).isWritable(), userDataDir(), Home),
+                            *parsed.start->uploadFrom));
+    }
 
     QApplication app(argc, argv);
     QTranslator qtTranslator;

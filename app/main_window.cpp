@@ -15,7 +15,6 @@
 #include "reports/reorder_window_texts.h"
 #include "reports/sales_chart_texts.h"
 #include "settings/settings_file.h"
-#include "startup/start_recovery.h"
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/clock.h"
@@ -322,8 +321,6 @@ void TForm1::paintEvent(QPaintEvent* event)
 void TForm1::FormCreate()
 {
     AppState& s = m_ctx.state;
-    if (const auto problem = startrecovery::run(s.dataDir))
-        m_ctx.ui.message(*problem);
     s.Currency = settingsfile::readCurrency(s.dataDir);
     s.GoodsCount = 1;
     s.Receipt.clear();

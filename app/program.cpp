@@ -2,12 +2,13 @@
 
 #include "common/interaction.h"
 #include "files/file_storage.h"
+#include "settings/server_setting.h"
+#include "startup/start_recovery.h"
+#include "store/error.h"
 
 #include <QDir>
 
-namespace {
-
-QString refusal(FolderLock::Taken taken, const QString& dataDir, const QString& lockPath)
+QString lockRefusal(FolderLock::Taken taken, const QString& dataDir, const QString& lockPath)
 {
     switch (taken) {
     case FolderLock::Taken::HeldByAnother:
@@ -24,6 +25,8 @@ QString refusal(FolderLock::Taken taken, const QString& dataDir, const QString& 
         .arg(QDir::toNativeSeparators(lockPath));
 }
 
+namespace {
+
 QString notMade(const QString& path)
 {
     return QStringLiteral("Программа не запущена: не удалось создать %1").arg(QDir::toNativeSeparators(path));
@@ -31,10 +34,9 @@ QString notMade(const QString& path)
 
 } // namespace
 
-Program::Program(const QString& dataDir, Interaction& ui, const Clock& clock, const QString& supportMail,
-                 const QUrl& webPage)
-    : m_lock(dataDir),
-      m_state(dataDir, fileStorage(dataDir)), m_context{m_state, ui, clock, supportMail, webPage}
+Program::Program(const QString& dataDir, std::unique_ptr<Storage> store, Interaction& ui, const Clock& clock,
+                 const QString& supportMail, const QUrl& webPage)
+    : m_lock(dataDir), m_state(dataDir, std::move(store)), m_context{m_state, ui, clock, supportMail, webPage}
 {
 }
 
@@ -48,6 +50,16 @@ std::unique_ptr<Program> Program::start(const QString& dataDir, Interaction& ui,
                                         const QString& supportMail, const QUrl& webPage,
                                         datafolder::FillWhen fill)
 {
+    // A missing folder has no settings, so it is the files.
+    QString connection;
+    try {
+        connection = serversetting::readConnection(dataDir);
+    } catch (const SkladixError& refused) {
+        ui.message(refused.text());
+        return nullptr;
+    }
+    if (!connection.isEmpty())
+        return startOverServer(dataDir, connection, ui, clock, supportMail, webPage);
     // The lock lives in the folder, so a missing folder is made before it is taken; no copy can be
     // running over a folder that was not there. An existing one is filled only under the lock.
     const bool missing = datafolder::look(dataDir) == datafolder::Found::Missing;
@@ -58,10 +70,11 @@ std::unique_ptr<Program> Program::start(const QString& dataDir, Interaction& ui,
         ui.message(notMade(prepared->failedPath));
         return nullptr;
     }
-    std::unique_ptr<Program> program(new Program(dataDir, ui, clock, supportMail, webPage));
+    std::unique_ptr<Program> program(
+        new Program(dataDir, fileStorage(dataDir), ui, clock, supportMail, webPage));
     const FolderLock::Taken taken = program->m_lock.take();
     if (taken != FolderLock::Taken::Yes) {
-        ui.message(refusal(taken, dataDir, program->m_lock.blockingPath()));
+        ui.message(lockRefusal(taken, dataDir, program->m_lock.blockingPath()));
         return nullptr;
     }
     if (!missing) {
@@ -74,6 +87,8 @@ std::unique_ptr<Program> Program::start(const QString& dataDir, Interaction& ui,
     if (prepared->outcome == datafolder::Prepared::Outcome::Filled)
         ui.message(QStringLiteral("Создана новая база. Данные хранятся в папке\n%1")
                        .arg(QDir::toNativeSeparators(dataDir)));
+    if (const auto problem = startrecovery::run(dataDir))
+        ui.message(*problem);
     program->m_windows = std::make_unique<Windows>(program->m_context);
     return program;
 }

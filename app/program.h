@@ -8,6 +8,11 @@
 
 #include <memory>
 
+class Storage;
+
+// Why the folder's lock was not taken, for the user.
+QString lockRefusal(FolderLock::Taken taken, const QString& dataDir, const QString& lockPath);
+
 // The program over one data folder, as it starts: the folder's lock first, then the state over the
 // folder's files and every window, whose creation reads the data. The lock is held as long as the program
 // runs.
@@ -28,8 +33,11 @@ public:
     Windows& windows() { return *m_windows; }
 
 private:
-    Program(const QString& dataDir, Interaction& ui, const Clock& clock, const QString& supportMail,
-            const QUrl& webPage);
+    Program(const QString& dataDir, std::unique_ptr<Storage> store, Interaction& ui, const Clock& clock,
+            const QString& supportMail, const QUrl& webPage);
+    static std::unique_ptr<Program> startOverServer(const QString& dataDir, const QString& connection,
+                                                    Interaction& ui, const Clock& clock,
+                                                    const QString& supportMail, const QUrl& webPage);
 
     FolderLock m_lock;
     AppState m_state;

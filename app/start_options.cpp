@@ -14,6 +14,7 @@ const QCommandLineOption Version(QStringList{QStringLiteral("v"), QStringLiteral
 const QCommandLineOption Data(QStringLiteral("data"), QString(), QStringLiteral("папка"));
 const QCommandLineOption Init(QStringLiteral("init"));
 const QCommandLineOption StartAndQuit(QStringLiteral("start-and-quit"));
+const QCommandLineOption Upload(QStringLiteral("upload"), QString(), QStringLiteral("папка"));
 
 const QString HelpHint = QStringLiteral("Справка: skladix --help\n");
 
@@ -57,7 +58,7 @@ const QStringList WindowSystemOptions = {"platform",
 void addOptions(QCommandLineParser& parser)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({Help, Version, Data, Init, StartAndQuit});
+    parser.addOptions({Help, Version, Data, Init, StartAndQuit, Upload});
 }
 
 QString helpText(datafolder::Home home, const QString& userDataDir)
@@ -79,6 +80,9 @@ QString helpText(datafolder::Home home, const QString& userDataDir)
                           "                   создаётся с пустой базой.\n"
                           "  --init           Создать пустую базу в папке данных, если в ней нет\n"
                           "                   ни одного из файлов Base.db, List.db и Sale.db.\n"
+                          "  --upload <папка> Загрузить базу из папки на сервер, названный в настройках\n"
+                          "                   папки данных (settings.ini, раздел Server), и выйти.\n"
+                          "                   База на сервере должна быть пустой.\n"
                           "\n") +
            withoutData;
 }
@@ -106,8 +110,9 @@ std::optional<Parsed> wrongOption(const QCommandLineParser& parser, const QStrin
         const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
         return refusal(QStringLiteral("Неизвестный параметр: %1").arg(dashes + name));
     }
-    if (arguments.size() > 1 && Data.names().contains(arguments.last().section(u'-', -1)))
-        return refusal(QStringLiteral("После --data не указана папка"));
+    for (const QCommandLineOption* withFolder : {&Data, &Upload})
+        if (arguments.size() > 1 && withFolder->names().contains(arguments.last().section(u'-', -1)))
+            return refusal(QStringLiteral("После --%1 не указана папка").arg(withFolder->names().first()));
     return std::nullopt;
 }
 
@@ -126,6 +131,14 @@ std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Hom
         return std::nullopt;
     // Arguments are not looked at here: a value of a window system's option looks like one.
     return wrongOption(parser, arguments, true);
+}
+
+bool asksUpload(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    parser.parse(arguments);
+    return parser.isSet(Upload);
 }
 
 Parsed parse(const QStringList& arguments, datafolder::Home home, const QString& userDataDir)
@@ -150,6 +163,16 @@ Parsed parse(const QStringList& arguments, datafolder::Home home, const QString&
     }
     options.fillEmptyFolder = parser.isSet(Init);
     options.startAndQuit = parser.isSet(StartAndQuit);
+    if (parser.isSet(Upload)) {
+        const QString folder = parser.value(Upload);
+        if (folder.isEmpty())
+            return refusal(QStringLiteral("После --upload не указана папка"));
+        // The upload starts no program over the data folder.
+        for (const QCommandLineOption* start : {&Init, &StartAndQuit})
+            if (parser.isSet(*start))
+                return refusal(QStringLiteral("--upload не сочетается с --%1").arg(start->names().first()));
+        options.uploadFrom = folder;
+    }
     return {options, {}, {}, 0};
 }
 

@@ -16,6 +16,9 @@ struct Options
     // Start, paint the main window once and end, every box written to the standard output instead of
     // shown: lets a check of an installed program start it where nobody can answer a box.
     bool startAndQuit = false;
+    // --upload: load the shop of this folder into the empty server that the data folder's settings
+    // name, without windows, and end.
+    std::optional<QString> uploadFrom;
 };
 
 // What the command line asks for: a start with these options, or an answer and an end.
@@ -32,6 +35,9 @@ struct Parsed
 // options still among them.
 std::optional<Parsed> answerAtOnce(const QStringList& arguments, datafolder::Home home,
                                    const QString& userDataDir);
+
+// Whether the command line asks for an upload, which needs no window system.
+bool asksUpload(const QStringList& arguments);
 
 // The whole command line, the window system's options taken out of it.
 Parsed parse(const QStringList& arguments, datafolder::Home home, const QString& userDataDir);

@@ -17,6 +17,12 @@ fail() {
 echo "lintian $(basename "$deb"):"
 lintian --fail-on error --display-info "$deb" || fail "lintian reports an error"
 
+# Plugins are loaded at run time, so the library dependencies the build finds do not name them.
+depends=$(dpkg-deb -f "$deb" Depends)
+for plugin in qt6-qpa-plugins libqt6sql6-psql; do
+  [[ ", $depends," == *", $plugin"[\ ,]* ]] || fail "the package does not depend on $plugin: $depends"
+done
+
 dpkg -x "$deb" "$work/root"
 program="$work/root/usr/bin/skladix"
 [ -x "$program" ] || fail "no usr/bin/skladix"

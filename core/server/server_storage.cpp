@@ -1,5 +1,6 @@
 #include "server/server_storage.h"
 
+#include "server/server_connection.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
 #include "stock/movement_log.h"
@@ -96,12 +97,13 @@ QAtomicInt connections;
 ServerStorage::ServerStorage(const QString& connection)
     : m_name(QStringLiteral("skladix-server-%1").arg(connections.fetchAndAddRelaxed(1)))
 {
+    const QString keywords = serverconnection::keywordForm(connection);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     const QString noLink = QStringLiteral("Нет связи с сервером базы данных: ");
     if (!m_db.isValid())
         throw SkladixError(noLink + QStringLiteral("не установлен драйвер QPSQL (пакет libqt6sql6-psql)"));
-    // The whole string goes to libpq as it is, with the password from the user's password file.
-    m_db.setConnectOptions(connection);
+    // The whole string goes to libpq, with the password from the user's password file.
+    m_db.setConnectOptions(keywords);
     serverdb::open(m_db);
     serverschema::make(m_db);
 }
@@ -373,56 +375,6 @@ std::optional<QString> ServerStorage::keepUnreadTree(const QString&)
     return std::nullopt;
 }
 
-std::optional<QString> ServerStorage::backUpGoods(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::backUpJournal(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::restoreBlocked() const
-{
-    return QStringLiteral("Восстановление с резервной копии пока не поддерживается при работе с сервером");
-}
-
-std::optional<QString> ServerStorage::keepForRestore(const QString&, const QString&) const
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-bool ServerStorage::isStoredData(const QString&) const
-{
-    return false;
-}
-
-std::optional<QString> ServerStorage::stageGoods(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-void ServerStorage::stageTree(const categoryfile::Forest&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-std::optional<QString> ServerStorage::stageJournal(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-// Nothing is ever staged.
-void ServerStorage::dropStaged() {}
-
-std::optional<QString> ServerStorage::replaceByStaged(const RestoreFrom&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-void ServerStorage::finishRestore() {}
-
 std::optional<QString> ServerStorage::loadBarcodes()
 {
     BarcodeIndex read;
@@ -492,16 +444,6 @@ void ServerStorage::detachBarcode(const QString& barcode)
     m_barcodes.detach(barcode);
 }
 
-std::optional<QString> ServerStorage::backUpBarcodes(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::stageBarcodes(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
 void ServerStorage::changeStock(AppState&, const StockChange&)
 {
     throw notYet(QStringLiteral("Изменение остатков документом"));
@@ -534,5 +476,7 @@ std::optional<std::vector<Movement>> ServerStorage::readMovements() const
 
 std::optional<std::vector<ReceivingLine>> ServerStorage::readReceivings() const
 {
-    throw notYet(QStringLiteral("Приходные документы"));
+    // None can be posted over the server yet (changeStock refuses), and the receiving window reads
+    // them as it is made at start-up.
+    return std::vector<ReceivingLine>{};
 }

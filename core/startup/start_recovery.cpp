@@ -13,15 +13,24 @@
 
 namespace startrecovery {
 
-std::optional<QString> run(const QString& dataDir)
+namespace {
+
+void cleanBackupFolders(const QString& dataDir)
 {
-    fileio::cleanStale(dataDir);
     // Links are not followed: what lies behind one may be outside the data folder.
     const QDir backups(dataDir + u'/' + backup::RootFolder);
     if (filekind::isOwnFolder(backups.path())) {
         for (const QString& folder : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
             fileio::cleanStale(backups.filePath(folder));
     }
+}
+
+} // namespace
+
+std::optional<QString> run(const QString& dataDir)
+{
+    fileio::cleanStale(dataDir);
+    cleanBackupFolders(dataDir);
     // The sale first: a restore that follows settles over whatever the sale left.
     const auto sale = saleintent::settle(dataDir);
     const auto stock = stockintent::settle(dataDir);
@@ -35,6 +44,12 @@ std::optional<QString> run(const QString& dataDir)
     if (said.isEmpty())
         return std::nullopt;
     return said.join(u'\n');
+}
+
+void runBesideServer(const QString& dataDir)
+{
+    cleanBackupFolders(dataDir);
+    backup::removeHalfMade(dataDir);
 }
 
 } // namespace startrecovery

@@ -11,4 +11,8 @@ namespace startrecovery {
 
 std::optional<QString> run(const QString& dataDir);
 
+// The same for a till whose shop is on a server: only its backup folders are put right, as the data
+// files in its folder are not the shop's.
+void runBesideServer(const QString& dataDir);
+
 } // namespace startrecovery

@@ -180,11 +180,11 @@ void TForm6::BitBtn1Click()
         const QDateTime now = m_ctx.clock.now();
         receipt::commit(s, dateText(now), timeText(now), Edit1->text());
     } catch (const SkladixError&) {
-        // A sale stopped part-way has taken its sold lines off the receipt and changed the stock.
-        if (s.ReceiptLines() != linesBefore) {
+        // A sale stopped part-way has taken its sold lines off the receipt and changed the stock; one
+        // refused over a stock another till changed has brought that stock in, for the list to show.
+        if (s.ReceiptLines() != linesBefore)
             Reload();
-            emit goodsSold();
-        }
+        emit goodsSold();
         throw;
     }
     emit goodsSold();

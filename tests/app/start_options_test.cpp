@@ -49,6 +49,30 @@ TEST(StartOptionsTest, StartsWithTheOptionsGiven)
     }
 }
 
+TEST(StartOptionsTest, UploadNamesTheFolderToLoadAndTheDataFolderOfTheSettings)
+{
+    const struct
+    {
+        QStringList args;
+        std::optional<QString> upload;
+        std::optional<QString> dataDir;
+    } cases[] = {
+        {{"skladix"}, std::nullopt, std::nullopt},
+        {{"skladix", "--upload", "/srv/old shop"}, "/srv/old shop", std::nullopt},
+        {{"skladix", "--upload=old", "--data", "till"}, "old", "till"},
+        {{"skladix", "--data", "till", "-upload", "old"}, "old", "till"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(startoptions::answerAtOnce(c.args, Home::BesideProgram, User), std::nullopt);
+        EXPECT_EQ(startoptions::asksUpload(c.args), c.upload.has_value());
+        const startoptions::Parsed parsed = startoptions::parse(c.args, Home::BesideProgram, User);
+        ASSERT_TRUE(parsed.start);
+        EXPECT_EQ(parsed.start->uploadFrom, c.upload);
+        EXPECT_EQ(parsed.start->dataDir, c.dataDir);
+    }
+}
+
 TEST(StartOptionsTest, AWrongCommandLineIsRefusedOnTheErrorStream)
 {
     const struct
@@ -62,6 +86,12 @@ TEST(StartOptionsTest, AWrongCommandLineIsRefusedOnTheErrorStream)
         {{"skladix", "--data"}, "После --data не указана папка", true},
         {{"skladix", "--data="}, "После --data не указана папка", false},
         {{"skladix", "shop"}, "Лишний аргумент: shop", false},
+        {{"skladix", "--upload"}, "После --upload не указана папка", true},
+        {{"skladix", "--upload="}, "После --upload не указана папка", false},
+        {{"skladix", "--upload", "old", "--init"}, "--upload не сочетается с --init", false},
+        {{"skladix", "--upload", "old", "--start-and-quit"},
+         "--upload не сочетается с --start-and-quit",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -99,7 +129,7 @@ TEST(StartOptionsTest, HelpAndVersionAnswerAtOnceEvenBesideOptionsOfTheWindowSys
     ASSERT_TRUE(help);
     EXPECT_EQ(startoptions::parse({"skladix", "--help"}, Home::BesideProgram, User).output, help->output);
     EXPECT_TRUE(help->output.startsWith(QStringLiteral("Использование: skladix [параметры]\n")));
-    for (const char* option : {"--help", "--version", "--data <папка>", "--init"})
+    for (const char* option : {"--help", "--version", "--data <папка>", "--init", "--upload <папка>"})
         EXPECT_TRUE(help->output.contains(QString::fromUtf8(option))) << option;
     // The hidden start for checks is not offered.
     EXPECT_FALSE(help->output.contains(QStringLiteral("start-and-quit")));
