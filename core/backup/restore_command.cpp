@@ -1,6 +1,7 @@
 #include "backup/restore_command.h"
 
 #include "backup/backup_copy.h"
+#include "backup/kept_links.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
 #include "store/app_state.h"
@@ -106,8 +107,9 @@ void Restore::clearState(AppState& s)
 bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
 {
     Storage& storage = *m_storage;
+    // The data restored over themselves: nothing is replaced, and the kept copy gets files of its own.
     if (storage.isStoredData(m_backupDir))
-        return true;
+        return keptlinks::detach(m_backupDir, m_keptIn) && restoreintent::releaseKept(m_keptIn);
     storage.dropStaged();
     // A copy the user stopped is no failure to tell of.
     const auto sayFailure = [&](const std::optional<QString>& failure) {

@@ -1,6 +1,7 @@
 #include "backup/restore_guard.h"
 
 #include "backup/backup_copy.h"
+#include "backup/kept_links.h"
 #include "barcodes/barcode_file.h"
 #include "store/category_file.h"
 #include "store/file_copy.h"
@@ -69,7 +70,7 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
     };
     const auto copyRecordsOf = [&](const QString& fileName, int recordSize) {
         return !present(fileName) ||
-               copyRecords(inFolder(dataDir, fileName), inFolder(folder, fileName), recordSize);
+               keptlinks::keep(inFolder(dataDir, fileName), inFolder(folder, fileName), recordSize);
     };
     const auto copyWholeOf = [&](const QString& fileName) {
         return !present(fileName) ||
@@ -81,8 +82,9 @@ std::optional<QString> saveCurrentData(const QString& dataDir, const QString& da
         std::all_of(extraFiles().begin(), extraFiles().end(),
                     [&](const RecordFile& extra) { return copyRecordsOf(extra.name, extra.recordSize); }) &&
         copyWholeOf(categoryfile::FileName) && copyWholeOf(barcodefile::FileName);
-    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText}) ||
-        !unmarkInProgress(folder)) {
+    // The folder stays marked in progress until the restore's commit: its files may be links to the data
+    // files still (see backup/kept_links.h). The marker's write syncs the folder, the links' too.
+    if (!copied || !writeMarker(inFolder(folder, MarkerFile), {folder, dateText + u' ' + timeText})) {
         // A folder without its marker is no usable backup, so the folder made here is removed.
         QDir(folder).removeRecursively();
         return std::nullopt;

@@ -160,6 +160,12 @@ bool complete(const QString& dataDir, const Intent& intent)
     return true;
 }
 
+bool releaseKept(const QString& keptDir)
+{
+    return filekind::ofEntry(backup::inFolder(keptDir, backup::InProgressFile)) == filekind::Kind::Missing ||
+           backup::unmarkInProgress(keptDir);
+}
+
 bool takeBack(const QString& dataDir, Intent intent)
 {
     if (!intent.takingBack) {
@@ -175,7 +181,8 @@ bool takeBack(const QString& dataDir, Intent intent)
         if (!fileio::remove(stagedPath(dataDir, s.fileName)))
             return false;
     }
-    return remove(dataDir);
+    // Every data file the restore named is a copy of the kept one now.
+    return releaseKept(intent.keptDir) && remove(dataDir);
 }
 
 void removeStaleStaging(const QString& dataDir)
@@ -217,7 +224,7 @@ std::optional<QString> settle(const QString& dataDir)
     const auto intent = lines->cut ? std::nullopt : decode(linereader::joined(*lines));
     if (!intent)
         return cannot.arg(QStringLiteral("повреждён"));
-    if (!intent->takingBack && complete(dataDir, *intent) && remove(dataDir))
+    if (!intent->takingBack && complete(dataDir, *intent) && releaseKept(intent->keptDir) && remove(dataDir))
         return finishedText(*intent);
     if (takeBack(dataDir, *intent))
         return takenBackText(*intent);

@@ -45,9 +45,13 @@ bool remove(const QString& dataDir);
 // staged copy is not as the intent says; false also when a rename failed.
 bool complete(const QString& dataDir, const Intent& intent);
 
+// The kept copy of the former data, once no data file in use shares its files, made a backup like any
+// other: its in-progress mark goes. True when the mark is gone.
+bool releaseKept(const QString& keptDir);
+
 // Puts the kept copies of the staged files back (a file that did not exist before is removed), then
-// removes the staged copies and the intent. The intent says so first, so that a start-up after a
-// kill goes on taking back rather than finishing. False when a file could not be put back.
+// removes the staged copies, releases the kept copy and removes the intent. The intent says so first, so that
+// a start-up after a kill goes on taking back rather than finishing. False when a file could not be put back.
 bool takeBack(const QString& dataDir, Intent intent);
 
 // Staged copies that no intent names: a restore killed before it changed anything.

@@ -98,17 +98,24 @@ void deleteCategory(AppState& state, qsizetype node)
 }
 
 Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
-                       const std::function<void(qint32)>& progress)
+                       const std::function<void(qint32)>& progress, const std::function<bool()>& stopAsked)
 {
     Renamed done{node, state.CurrentCategory, {}, {}};
+    const qint32 editCode = state.EditCode;
     const QString slot = newName.left(GoodsItem::SlotChars);
     qint32 failing = 0;
     try {
         // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
         const auto writer = state.storage().rewriteGoodsBatch(state);
         for (qint32 code = 1; code < state.GoodsCount; ++code) {
-            if (progress && code % 4096 == 0)
-                progress(code);
+            if (code % 4096 == 0) {
+                if (progress)
+                    progress(code);
+                if (stopAsked && stopAsked()) {
+                    done.stopped = true;
+                    break;
+                }
+            }
             GoodsItem& item = state.item(code);
             if (item.Category != done.oldName)
                 continue;
@@ -130,6 +137,13 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
         } catch (const SkladixError&) {
         }
         throw;
+    }
+    if (done.stopped) {
+        // A failure to put them back passes on, as a failed write does.
+        putBack(state, done.codes, done.oldName);
+        done.codes.clear();
+        state.EditCode = editCode;
+        return done;
     }
     state.CurrentCategory = newName;
     if (valid(state.Categories, node)) {

@@ -30,14 +30,18 @@ struct Renamed
     QString oldName; // the current category before, and the category text of the renamed goods
     QString oldNodeText;
     std::vector<qint32> codes; // the goods renamed, in code order
+    bool stopped = false;      // stopped part-way: nothing renamed
 };
 
 // Renames the goods of the current category, each written through, then the current category and the
 // node. A failed write passes on (SkladixError) once the goods renamed so far are put back in memory
 // and in the store, so that memory agrees with the store and a retry renames every item again.
-// `progress` is told the code reached now and then, over a long table.
+// `progress` is told the code reached now and then, over a long table, and `stopAsked` asked at the
+// same points: when it says yes, the goods renamed so far are put back, nothing else changes, and the
+// result says it stopped.
 Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
-                       const std::function<void(qint32)>& progress = {});
+                       const std::function<void(qint32)>& progress = {},
+                       const std::function<bool()>& stopAsked = {});
 
 // Puts a rename back as it was: the node, the current category, and the goods in memory and stored.
 // A failed write passes on; the goods not put back keep the new name, as the store holds them.

@@ -2,6 +2,7 @@
 
 #include "backup/backup_command.h"
 #include "backup/backup_copy.h"
+#include "backup/kept_links.h"
 #include "backup/restore_command.h"
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
@@ -317,20 +318,35 @@ void FileStorage::dropStaged()
 std::optional<QString> FileStorage::replaceByStaged(const RestoreFrom& from)
 {
     restoreintent::Intent intent{from.backupDir, from.keptDir, from.stamp, {}};
+    std::vector<QString> replaced;
     for (const QString& name : restoreintent::dataFiles()) {
         const QString staged = restoreintent::stagedPath(m_dataDir, name);
-        if (filekind::isRegular(staged))
+        if (filekind::isRegular(staged)) {
             intent.staged.push_back({name, QFileInfo(staged).size()});
+            replaced.push_back(name);
+        }
     }
     const QString failed = QStringLiteral("Ошибка при восстановлении с резервной копии: ");
-    if (!restoreintent::write(m_dataDir, intent)) {
+    // Nothing replaced: the kept copy, which may share the data files, goes too (marked, it would at
+    // the next start).
+    const auto unchanged = [&](const QString& why) {
         restoreintent::removeStaleStaging(m_dataDir);
-        return failed + QStringLiteral("не удалось записать файл %1. Текущая база не изменена")
-                            .arg(restoreintent::FileName);
-    }
+        if (filekind::isOwnFolder(from.keptDir))
+            QDir(from.keptDir).removeRecursively();
+        return failed + why + QStringLiteral(". Текущая база не изменена");
+    };
+    // A data file the restore leaves in use must not be shared by the kept copy past the commit.
+    if (!keptlinks::detach(m_dataDir, from.keptDir, replaced))
+        return unchanged(QStringLiteral("не удалось сохранить текущую базу в каталог %1")
+                             .arg(QDir::toNativeSeparators(from.keptDir)));
+    if (!restoreintent::write(m_dataDir, intent))
+        return unchanged(QStringLiteral("не удалось записать файл %1").arg(restoreintent::FileName));
     m_restoreIntentWritten = true;
-    if (restoreintent::complete(m_dataDir, intent))
+    if (restoreintent::complete(m_dataDir, intent)) {
+        // Should the kept copy stay marked, the intent stays too: the next start releases it first.
+        m_restoreIntentWritten = restoreintent::releaseKept(from.keptDir);
         return std::nullopt;
+    }
     m_restoreIntentWritten = false;
     const QString kept = QDir::toNativeSeparators(from.keptDir);
     return restoreintent::takeBack(m_dataDir, intent)

@@ -44,14 +44,19 @@ void TForm9::BitBtn1Click()
     AppState& s = m_ctx.state;
     std::unique_ptr<Progress> progress;
     if (s.GoodsCount > ProgressGoods)
-        progress = m_ctx.ui.progress(QStringLiteral("Переименование категории..."), s.GoodsCount);
+        progress = m_ctx.ui.cancellableProgress(QStringLiteral("Переименование категории..."), s.GoodsCount);
     // A failed write of Base.db takes the rename back and ends it here; the dialog stays open.
-    const categorycommands::Renamed done =
-        categorycommands::renameCategory(s, m_node, cp1251::representable(Edit1->text()), [&](qint32 code) {
+    const categorycommands::Renamed done = categorycommands::renameCategory(
+        s, m_node, cp1251::representable(Edit1->text()),
+        [&](qint32 code) {
             if (progress)
                 progress->setValue(code);
-        });
+        },
+        [&] { return progress && progress->cancelled(); });
     progress.reset();
+    // Stopped: every item keeps its name, and the dialog stays open.
+    if (done.stopped)
+        return;
     // If List.db keeps the old name, the renamed goods would belong to no node after a restart.
     if (m_writeTree && !m_writeTree()) {
         categorycommands::takeBackRename(s, done);

@@ -10,6 +10,7 @@
 
 #include "backup/backup_command.h"
 #include "backup/backup_copy.h"
+#include "backup/kept_links.h"
 #include "backup/restore_command.h"
 #include "backup/restore_intent.h"
 #include "catalog/category_commands.h"
@@ -48,6 +49,7 @@
 #include <random>
 #include <set>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -484,15 +486,33 @@ QList<QByteArray> dataOf(const QString& folder)
             bytes(movementlog::FileName)};
 }
 
-void copyFolder(const QString& from, const QString& to)
+// Files linked to each other stay so in the copy.
+void copyFolder(const QString& from, const QString& to, std::map<std::pair<dev_t, ino_t>, QString>& copied)
 {
     QDir().mkpath(to);
     for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (info.isDir())
-            copyFolder(info.filePath(), to + u'/' + info.fileName());
-        else
-            QFile::copy(info.filePath(), to + u'/' + info.fileName());
+        const QString target = to + u'/' + info.fileName();
+        struct stat st
+        {
+        };
+        if (info.isDir()) {
+            copyFolder(info.filePath(), target, copied);
+        } else if (::lstat(QFile::encodeName(info.filePath()).constData(), &st) == 0 && st.st_nlink > 1) {
+            const auto [at, first] = copied.try_emplace({st.st_dev, st.st_ino}, target);
+            if (first)
+                QFile::copy(info.filePath(), target);
+            else
+                ::link(QFile::encodeName(at->second).constData(), QFile::encodeName(target).constData());
+        } else {
+            QFile::copy(info.filePath(), target);
+        }
     }
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    std::map<std::pair<dev_t, ino_t>, QString> copied;
+    copyFolder(from, to, copied);
 }
 
 // Every problem found in a data folder after its start-up's recovery, given the acknowledgements.
@@ -618,6 +638,10 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
         if (!inside.isEmpty() &&
             (!inside.contains(backup::MarkerFile) || inside.contains(backup::InProgressFile)))
             problems << QStringLiteral("backup folder %1 half-made: %2").arg(folder, inside.join(u','));
+        // A backup that shares a file with the data would change with them.
+        for (const QString& name : keptlinks::recordFiles())
+            if (keptlinks::sameFile(dataDir + u'/' + name, backups.filePath(folder) + u'/' + name))
+                problems << QStringLiteral("backup folder %1 shares %2 with the data").arg(folder, name);
     }
     for (const QString& name : restoreintent::dataFiles())
         if (QFile::exists(restoreintent::stagedPath(dataDir, name)))
@@ -641,7 +665,8 @@ QStringList check(const QString& dataDir, const QString& realDir, const std::vec
             const QList<QByteArray> now = dataOf(dataDir);
             if (now == dataOf(from))
                 outcome = "backup";
-            else if (ack.kept.isEmpty())
+            else if (ack.kept.isEmpty() || !QFileInfo::exists(here(ack.kept)))
+                // Cut off before its commit, the restore's kept copy goes at the next start.
                 outcome = "none";
             else if (now == dataOf(here(ack.kept)))
                 outcome = "kept";

@@ -278,6 +278,30 @@ TEST_F(GoodsCommandsTest, RenameTellsItsProgressEvery4096Codes)
     EXPECT_EQ(stored(9000).Category, QStringLiteral("B"));
 }
 
+TEST_F(GoodsCommandsTest, ARenameStoppedPartWayPutsBackTheGoodsRenamedSoFar)
+{
+    load(std::vector<GoodsItem>(9000, goods("A", "x")));
+    state.Categories = {{0, "A"}};
+    state.CurrentCategory = "A";
+    int asked = 0;
+    const categorycommands::Renamed done =
+        categorycommands::renameCategory(state, 0, "B", {}, [&] { return ++asked == 2; });
+    EXPECT_TRUE(done.stopped);
+    EXPECT_EQ(asked, 2);
+    for (qint32 code : {1, 4095, 4096, 8191, 8192, 9000}) {
+        EXPECT_EQ(state.item(code).Category, QStringLiteral("A")) << code;
+        EXPECT_EQ(stored(code).Category, QStringLiteral("A")) << code;
+    }
+    EXPECT_EQ(state.CurrentCategory, QStringLiteral("A"));
+    EXPECT_EQ(state.Categories, (Forest{{0, "A"}}));
+
+    const categorycommands::Renamed whole =
+        categorycommands::renameCategory(state, 0, "B", {}, [] { return false; });
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(stored(9000).Category, QStringLiteral("B"));
+    EXPECT_EQ(state.Categories, (Forest{{0, "B"}}));
+}
+
 TEST_F(GoodsCommandsTest, NewGoodsGetTheNextCodeAndTheCurrentCategory)
 {
     state.CurrentCategory = QString(55, u'k');

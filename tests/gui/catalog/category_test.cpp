@@ -259,6 +259,38 @@ TEST_F(CategoryTest, ARenameOverManyGoodsShowsItsProgressAndWritesThemAll)
     }
 }
 
+TEST_F(CategoryTest, ARenameStoppedInItsProgressRenamesNothing)
+{
+    std::vector<GoodsItem> items(size_t(TForm9::ProgressGoods) + 10, goods(A, "x"));
+    startWith({{0, A}, {0, B}}, items);
+    bool stillOpen = false;
+    ui.cancelProgressAt(8192);
+    child<QTreeWidget>(main(), "TreeView1").setCurrentItem(node(A));
+    main().TreeView1Click();
+    const QString current = state->CurrentCategory;
+    main().setPopupNode(node(A));
+    ui.whileModal([&](QDialog& d) {
+        type(child<QLineEdit>(d, "Edit1"), QStringLiteral("C"));
+        click(d, "BitBtn1");
+        stillOpen = d.isVisible();
+    });
+    child<QAction>(main(), "N18").trigger();
+
+    ASSERT_EQ(ui.progressShown.size(), 1u);
+    EXPECT_EQ(ui.progressShown[0].label, QStringLiteral("Переименование категории..."));
+    EXPECT_EQ(ui.progressShown[0].last, 8192);
+    EXPECT_TRUE(stillOpen);
+    const QByteArray after = readFile(goodsfile::FileName);
+    for (int code : {1, 8191, 8192, int(items.size())}) {
+        EXPECT_EQ(goodsfile::decodeRecord(record(after, code).constData()).Category, A) << code;
+        EXPECT_EQ(state->item(code).Category, A) << code;
+    }
+    EXPECT_EQ(state->CurrentCategory, current);
+    EXPECT_EQ(treeForest(), (Forest{{0, A}, {0, B}}));
+    EXPECT_EQ(fileForest(), (Forest{{0, A}, {0, B}}));
+    EXPECT_TRUE(ui.errors().isEmpty());
+}
+
 TEST_F(CategoryTest, RenamingOneOfTwoNodesOfANameMovesTheGoodsOfBoth)
 {
     startWith({{0, A}, {0, A}}, {goods(A, "x"), goods(A, "y")});

@@ -1,6 +1,9 @@
 // Report builds the user stops part-way: the former report stays on screen, and its journal copy.
 
 #include "common/busy_texts.h"
+#include "common/string_grid.h"
+#include "reports/reorder_window.h"
+#include "reports/sales_chart_window.h"
 #include "reports/sales_report_model.h"
 #include "reports/sales_report_window.h"
 #include "reports/stock_report_model.h"
@@ -8,6 +11,8 @@
 #include "store/sales_journal.h"
 #include "support/app_test.h"
 
+#include <QAction>
+#include <QChartView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
@@ -34,8 +39,13 @@ protected:
         writeTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Хлеб")}});
         for (const SaleRecord& s : {sale("20.12.2024", "Вчера"), sale("21.12.2024", "Айран")})
             salesjournal::AppendSale(dir.path(), s);
-        writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "3", "15", "12", "10"),
-                    goods(QStringLiteral("Хлеб"), QStringLiteral("Батон"), "2", "4", "3", "2,5")});
+        GoodsItem kefir = goods(QStringLiteral("Молоко"), QStringLiteral("Кефир"), "3", "15", "12", "10");
+        GoodsItem loaf = goods(QStringLiteral("Хлеб"), QStringLiteral("Батон"), "2", "4", "3", "2,5");
+        kefir.MinStock = QStringLiteral("10");
+        kefir.Supplier = QStringLiteral("Ромашка");
+        loaf.MinStock = QStringLiteral("6");
+        loaf.Supplier = QStringLiteral("Хлебзавод");
+        writeGoods({kefir, loaf});
         start();
     }
     QStringList sold() const
@@ -44,6 +54,14 @@ protected:
         QStringList out;
         for (int r = 1; r <= model.rowCount(); ++r)
             out << model.cell(r, 3);
+        return out;
+    }
+    QStringList toOrder() const
+    {
+        const auto& model = gridModel<StringGridModel>(windows->reorder(), "StringGrid1");
+        QStringList out;
+        for (int r = 1; r < model.gridRowCount(); ++r)
+            out << model.cell(r, 2);
         return out;
     }
     QStringList inStock() const
@@ -97,4 +115,48 @@ TEST_F(StoppedBuildsTest, AStoppedStockReportLeavesTheFormerRows)
     child<QRadioButton>(report, "RadioButton1").click();
     child<QRadioButton>(report, "RadioButton2").click();
     EXPECT_EQ(inStock(), QStringList{"Кефир"});
+}
+
+TEST_F(StoppedBuildsTest, AStoppedChartLeavesTheFormerChart)
+{
+    clock.set(QDateTime(QDate(2024, 12, 21), QTime(9, 5, 7)));
+    ui.whileModal([&](QDialog& d) {
+        SalesChartWindow& chart = windows->salesChart();
+        ASSERT_EQ(chart.series().days.size(), 31u);
+        QChart* shown = child<QChartView>(chart, "chartView").chart();
+        child<QDateEdit>(chart, "DateTimePicker1").setDate(QDate(2024, 12, 21));
+        ui.cancelProgressAt(0);
+        click(d, "BitBtn1");
+        ASSERT_FALSE(ui.progressShown.empty());
+        EXPECT_EQ(ui.progressShown.back().label, busytexts::Chart);
+        EXPECT_EQ(chart.series().days.size(), 31u);
+        EXPECT_EQ(child<QChartView>(chart, "chartView").chart(), shown);
+
+        click(d, "BitBtn1");
+        ASSERT_EQ(chart.series().days.size(), 1u);
+        EXPECT_EQ(chart.series().days[0].revenue, 150);
+    });
+    child<QAction>(main(), "N20").trigger();
+    EXPECT_EQ(ui.messages(), QStringList());
+}
+
+TEST_F(StoppedBuildsTest, AStoppedReorderListLeavesTheFormerList)
+{
+    chooseCategory(QStringLiteral("Молоко"));
+    ui.whileModal([&](QDialog&) {
+        ReorderWindow& report = windows->reorder();
+        ASSERT_EQ(toOrder(), (QStringList{"Кефир", "Итого по поставщику"}));
+        const QString total = child<QLabel>(report, "Label1").text();
+        ui.cancelProgressAt(0);
+        child<QRadioButton>(report, "RadioButton1").click();
+        ASSERT_FALSE(ui.progressShown.empty());
+        EXPECT_EQ(ui.progressShown.back().label, busytexts::Reorder);
+        EXPECT_EQ(toOrder(), (QStringList{"Кефир", "Итого по поставщику"}));
+        EXPECT_EQ(child<QLabel>(report, "Label1").text(), total);
+
+        child<QRadioButton>(report, "RadioButton2").click();
+        child<QRadioButton>(report, "RadioButton1").click();
+        EXPECT_EQ(toOrder(), (QStringList{"Кефир", "Итого по поставщику", "Батон", "Итого по поставщику"}));
+    });
+    child<QAction>(main(), "N19").trigger();
 }
