@@ -53,14 +53,9 @@ void putBack(AppState& state, const std::vector<qint32>& codes, const QString& o
     const auto writer = state.storage().rewriteGoodsBatch(state);
     for (const qint32 code : codes) {
         GoodsItem& item = state.item(code);
-        const QString renamed = item.Category;
+        const GoodsItem renamed = item;
         item.Category = oldName;
-        try {
-            writer->rewrite(code);
-        } catch (const SkladixError&) {
-            item.Category = renamed;
-            throw;
-        }
+        writer->rewrite(code, renamed);
     }
     writer->finish();
 }
@@ -102,28 +97,31 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
 {
     Renamed done{node, state.CurrentCategory, {}, {}};
     const QString slot = newName.left(GoodsItem::SlotChars);
-    qint32 failing = 0;
+    bool keepsEarlier = true;
     try {
         // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
         const auto writer = state.storage().rewriteGoodsBatch(state);
+        keepsEarlier = writer->keepsEarlier();
         for (qint32 code = 1; code < state.GoodsCount; ++code) {
             if (progress && code % 4096 == 0)
                 progress(code);
             GoodsItem& item = state.item(code);
             if (item.Category != done.oldName)
                 continue;
+            const GoodsItem asRead = item;
             item.Category = slot;
             state.EditCode = code;
-            failing = code;
-            writer->rewrite(code);
-            failing = 0;
+            writer->rewrite(code, asRead);
             done.codes.push_back(code);
         }
         writer->finish();
     } catch (...) {
-        // A record that failed was put back in the file by the write itself.
-        if (failing != 0)
-            state.item(failing).Category = done.oldName;
+        // A store that rewrote none of them: only the table is put back.
+        if (!keepsEarlier) {
+            for (const qint32 code : done.codes)
+                state.item(code).Category = done.oldName;
+            throw;
+        }
         // The user sees the first failure; if putting the names back fails too, that error is dropped.
         try {
             putBack(state, done.codes, done.oldName);

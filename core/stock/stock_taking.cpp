@@ -163,14 +163,13 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
     const QString number = nextNumber(state);
     const QString date = dateText(when);
     const QString time = timeText(when);
-    std::vector<std::pair<qint32, GoodsItem>> before;
     Storage::StockChange change;
     for (const auto& [code, c] : count.counted) {
         GoodsItem& item = state.item(code);
         const QString after = QString::number(*target(state, code, c));
         if (after == item.Qty)
             continue;
-        before.emplace_back(code, item);
+        change.asRead.push_back(item);
         const auto was = numbers::parseWhole(item.Qty);
         change.codes.push_back(code);
         change.movements.push_back(
@@ -181,13 +180,7 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
     }
     if (change.movements.empty())
         return 0;
-    try {
-        state.storage().changeStock(state, change);
-    } catch (const SkladixError&) {
-        for (const auto& [code, item] : before)
-            state.item(code) = item;
-        throw;
-    }
+    state.storage().changeStock(state, change);
     return qint32(change.movements.size());
 }
 
