@@ -1,6 +1,8 @@
 #include "server/server_storage.h"
 
+#include "server/server_goods_change.h"
 #include "server/server_query.h"
+#include "server/server_rows.h"
 #include "server/server_schema.h"
 #include "stock/movement_log.h"
 #include "store/app_state.h"
@@ -218,9 +220,9 @@ void ServerStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem& 
     transaction.commit();
 }
 
-std::unique_ptr<Storage::GoodsRewrite> ServerStorage::rewriteGoodsBatch(AppState&)
+std::unique_ptr<Storage::GoodsRewrite> ServerStorage::rewriteGoodsBatch(AppState& state)
 {
-    throw notYet(QStringLiteral("Изменение многих товаров одной командой"));
+    return servergoods::rewriteBatch(m_db, state);
 }
 
 // The whole receipt in one transaction. The journal is locked first, so that sales follow one
@@ -502,14 +504,14 @@ std::optional<QString> ServerStorage::stageBarcodes(const QString&)
     throw notYet(QStringLiteral("Восстановление с резервной копии"));
 }
 
-void ServerStorage::changeStock(AppState&, const StockChange&)
+void ServerStorage::changeStock(AppState& state, const StockChange& change)
 {
-    throw notYet(QStringLiteral("Изменение остатков документом"));
+    servergoods::changeStock(m_db, state, change);
 }
 
-void ServerStorage::importGoods(AppState&, const GoodsImport&)
+void ServerStorage::importGoods(AppState& state, const GoodsImport& goods)
 {
-    throw notYet(QStringLiteral("Импорт товаров"));
+    servergoods::importGoods(m_db, state, goods);
 }
 
 std::optional<std::vector<Movement>> ServerStorage::readMovements() const
@@ -534,5 +536,11 @@ std::optional<std::vector<Movement>> ServerStorage::readMovements() const
 
 std::optional<std::vector<ReceivingLine>> ServerStorage::readReceivings() const
 {
-    throw notYet(QStringLiteral("Приходные документы"));
+    try {
+        auto lines = serverrows::receivings(m_db);
+        if (!lines.empty())
+            return lines;
+    } catch (const SkladixError&) {
+    }
+    return std::nullopt;
 }
