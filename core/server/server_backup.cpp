@@ -114,7 +114,7 @@ std::optional<QString> ServerStorage::backUpJournal(const QString& backupDir) co
         failed << QStringLiteral("Ошибка при создании резервной копии базы продаж");
     for (const backup::RecordFile& extra : backup::extraFiles()) {
         const bool moves = extra.name == movementlog::FileName;
-        const QByteArray records = !shop ? QByteArray()
+        const QByteArray records = !shop   ? QByteArray()
                                    : moves ? movementlog::encode(shop->movements)
                                            : receivingfile::encode(shop->receivings);
         if (!shop || !writeExtra(inFolder(backupDir, extra.name), records))
@@ -204,7 +204,8 @@ void ServerStorage::stageTree(const categoryfile::Forest& tree)
 // A backup without a movement log or receiving documents keeps the stored ones, as with the files.
 std::optional<QString> ServerStorage::stageJournal(const QString& backupDir)
 {
-    if (const auto moves = stagedRecords(inFolder(backupDir, movementlog::FileName), movementlog::RecordSize)) {
+    if (const auto moves =
+            stagedRecords(inFolder(backupDir, movementlog::FileName), movementlog::RecordSize)) {
         m_staged.movements = movementlog::decodeAll(*moves);
         m_stagedParts |= ShopData::Movements;
     }

@@ -20,11 +20,16 @@ namespace {
 constexpr QString Movement::*MovementFields[] = {
     &Movement::date,   &Movement::time,  &Movement::kind,  &Movement::code,     &Movement::change,
     &Movement::before, &Movement::after, &Movement::price, &Movement::document, &Movement::reason};
-constexpr QString ReceivingLine::*ReceivingFields[] = {
-    &ReceivingLine::number,           &ReceivingLine::date,         &ReceivingLine::time,
-    &ReceivingLine::supplier,         &ReceivingLine::supplierDocument, &ReceivingLine::supplierDate,
-    &ReceivingLine::code,             &ReceivingLine::name,         &ReceivingLine::qty,
-    &ReceivingLine::price};
+constexpr QString ReceivingLine::*ReceivingFields[] = {&ReceivingLine::number,
+                                                       &ReceivingLine::date,
+                                                       &ReceivingLine::time,
+                                                       &ReceivingLine::supplier,
+                                                       &ReceivingLine::supplierDocument,
+                                                       &ReceivingLine::supplierDate,
+                                                       &ReceivingLine::code,
+                                                       &ReceivingLine::name,
+                                                       &ReceivingLine::qty,
+                                                       &ReceivingLine::price};
 
 template <typename T, size_t N>
 QVariantList valuesOf(qsizetype position, const T& line, QString T::*const (&fields)[N])
@@ -83,14 +88,14 @@ void replaceTree(const QSqlDatabase& db, const ShopData& shop)
 void replaceJournal(const QSqlDatabase& db, const QByteArray& records)
 {
     run(db, QStringLiteral("DELETE FROM skladix_journal"));
-    serverbulk::insert(db, QStringLiteral("skladix_journal"),
-                       QStringLiteral("position, ") + serverschema::JournalColumns, 9,
-                       records.size() / salesjournal::RecordSize, [&](qsizetype position) {
-                           const SaleRecord r = salesjournal::decodeRecord(records.constData() +
-                                                                           position * salesjournal::RecordSize);
-                           return QVariantList{qint32(position), r.SaleDate, r.Category, r.Name, r.Qty,
-                                               r.Price,          r.Sum,      r.Code,     r.PurchasePrice};
-                       });
+    serverbulk::insert(
+        db, QStringLiteral("skladix_journal"), QStringLiteral("position, ") + serverschema::JournalColumns, 9,
+        records.size() / salesjournal::RecordSize, [&](qsizetype position) {
+            const SaleRecord r =
+                salesjournal::decodeRecord(records.constData() + position * salesjournal::RecordSize);
+            return QVariantList{qint32(position), r.SaleDate, r.Category, r.Name,         r.Qty,
+                                r.Price,          r.Sum,      r.Code,     r.PurchasePrice};
+        });
 }
 
 void replaceBarcodes(const QSqlDatabase& db, const BarcodeIndex& barcodes)
@@ -129,18 +134,20 @@ ShopData read(const QSqlDatabase& db)
     QSqlQuery tree = run(db, QStringLiteral("SELECT depth, text FROM skladix_tree ORDER BY position"));
     while (tree.next())
         shop.tree.push_back({tree.value(0).toInt(), tree.value(1).toString()});
-    QSqlQuery journal = run(db, QStringLiteral("SELECT %1 FROM skladix_journal ORDER BY position")
-                                    .arg(serverschema::JournalColumns));
+    QSqlQuery journal = run(
+        db,
+        QStringLiteral("SELECT %1 FROM skladix_journal ORDER BY position").arg(serverschema::JournalColumns));
     while (journal.next())
-        shop.journal += salesjournal::encodeRecord({journal.value(0).toString(), journal.value(1).toString(),
-                                                    journal.value(2).toString(), journal.value(3).toString(),
-                                                    journal.value(4).toString(), journal.value(5).toString(),
-                                                    journal.value(6).toString(), journal.value(7).toString()});
+        shop.journal += salesjournal::encodeRecord(
+            {journal.value(0).toString(), journal.value(1).toString(), journal.value(2).toString(),
+             journal.value(3).toString(), journal.value(4).toString(), journal.value(5).toString(),
+             journal.value(6).toString(), journal.value(7).toString()});
     shop.movements = rowsOf<Movement>(db, QStringLiteral("skladix_movements"), serverschema::MovementColumns,
                                       MovementFields);
     shop.receivings = rowsOf<ReceivingLine>(db, QStringLiteral("skladix_receivings"),
                                             serverschema::ReceivingColumns, ReceivingFields);
-    QSqlQuery barcodes = run(db, QStringLiteral("SELECT code, barcode FROM skladix_barcodes ORDER BY position"));
+    QSqlQuery barcodes =
+        run(db, QStringLiteral("SELECT code, barcode FROM skladix_barcodes ORDER BY position"));
     while (barcodes.next())
         shop.barcodes.attach(barcodes.value(0).toInt(), barcodes.value(1).toString());
     transaction.commit();

@@ -27,7 +27,8 @@ protected:
             if (qEnvironmentVariableIsEmpty(name))
                 GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
         static int made = 0;
-        database = QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        database =
+            QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE ") + database);
     }
     void TearDown() override
@@ -49,16 +50,18 @@ protected:
         writeGoods({goods(QStringLiteral("Хлеб"), QStringLiteral("Батон нарезной"), QStringLiteral("12")),
                     goods(QStringLiteral("Молоко"), QString(70, u'М'), QStringLiteral("3,5")),
                     goods(QStringLiteral("Хлеб"), QStringLiteral("Бородинский"), QStringLiteral("0"))});
-        writeTree({{0, QStringLiteral("Хлеб")}, {1, QStringLiteral("Ржаной")}, {0, QStringLiteral("Молоко")}});
-        writeFile(salesjournal::FileName,
-                  salesjournal::encodeRecord({"21.12.2024", "Хлеб", "Батон нарезной", "2", "10", "20", "1", "5"}) +
-                      salesjournal::encodeRecord(
-                          {"_21.12.2024", "Молоко", QString(70, u'М'), "1", "10", "10", "2", "5"}));
+        writeTree(
+            {{0, QStringLiteral("Хлеб")}, {1, QStringLiteral("Ржаной")}, {0, QStringLiteral("Молоко")}});
+        writeFile(
+            salesjournal::FileName,
+            salesjournal::encodeRecord({"21.12.2024", "Хлеб", "Батон нарезной", "2", "10", "20", "1", "5"}) +
+                salesjournal::encodeRecord(
+                    {"_21.12.2024", "Молоко", QString(70, u'М'), "1", "10", "10", "2", "5"}));
         writeFile(movementlog::FileName,
-                  movementlog::encode({{"21.12.2024", "10:00:00", movementkind::Sale, "1", "-2", "14", "12",
-                                        "10", "1", ""},
-                                       {"21.12.2024", "11:00:00", movementkind::Edit, "2", "+1", "2,5", "3,5",
-                                        "10", "3", "пересорт"}}));
+                  movementlog::encode(
+                      {{"21.12.2024", "10:00:00", movementkind::Sale, "1", "-2", "14", "12", "10", "1", ""},
+                       {"21.12.2024", "11:00:00", movementkind::Edit, "2", "+1", "2,5", "3,5", "10", "3",
+                        "пересорт"}}));
         writeFile(receivingfile::FileName,
                   receivingfile::encode({{"1", "20.12.2024", "09:00:00", "ООО Хлебозавод", "Н-15",
                                           "19.12.2024", "1", "Батон нарезной", "14", "5"},
@@ -86,7 +89,8 @@ private:
             } else {
                 QSqlQuery query(db);
                 if (!query.exec(statement))
-                    ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
+                    ADD_FAILURE() << statement.toStdString() << ": "
+                                  << query.lastError().text().toStdString();
             }
             db.close();
         }

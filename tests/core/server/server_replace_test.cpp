@@ -93,8 +93,8 @@ TEST_F(ServerReplaceTest, FailureInTheMiddleLeavesTheServerAsBefore)
     };
     const Case cases[] = {
         {"refused", "RAISE EXCEPTION 'broken record'", "Ошибка сервера базы данных: ", "broken record"},
-        {"cut off", "PERFORM pg_terminate_backend(pg_backend_pid())", "Нет связи с сервером базы данных: ",
-         "terminating connection"},
+        {"cut off", "PERFORM pg_terminate_backend(pg_backend_pid())",
+         "Нет связи с сервером базы данных: ", "terminating connection"},
     };
     writeShopFiles();
     const ShopData before = shopdata::readFolder(dir.path());

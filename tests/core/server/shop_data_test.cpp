@@ -30,7 +30,8 @@ TEST_F(ShopDataTest, MissingFilesAreEmptyAndCutRecordsLeftOut)
     writeGoods({goods("Хлеб", "Батон"), goods("Хлеб", "Бородинский")});
     const QByteArray whole = readFile(goodsfile::FileName);
     writeFile(goodsfile::FileName, whole + QByteArray(40, 'x'));
-    const QByteArray sale = salesjournal::encodeRecord({"21.12.2024", "Хлеб", "Батон", "1", "1", "1", "1", "1"});
+    const QByteArray sale =
+        salesjournal::encodeRecord({"21.12.2024", "Хлеб", "Батон", "1", "1", "1", "1", "1"});
     writeFile(salesjournal::FileName, sale + sale.left(50));
     writeTree({});
     const ShopData read = shopdata::readFolder(dir.path());
