@@ -24,11 +24,12 @@ protected:
         ASSERT_FALSE(state.storage().loadBarcodes());
         const GoodsItem item = state.GoodsTable[1];
         const Storage::Sold sold = state.storage().sell(
-            state, {{1,
-                     item.Qty,
-                     QStringLiteral("9"),
-                     {"22.12.2024", item.Category, item.Name, "3", "10", "30", item.Code, "5"},
-                     {"22.12.2024", "12:00:00", movementkind::Sale, item.Code, "-3", item.Qty, "9", "10", {}, {}}}});
+            state,
+            {{1,
+              item.Qty,
+              QStringLiteral("9"),
+              {"22.12.2024", item.Category, item.Name, "3", "10", "30", item.Code, "5"},
+              {"22.12.2024", "12:00:00", movementkind::Sale, item.Code, "-3", item.Qty, "9", "10", {}, {}}}});
         ASSERT_EQ(sold.lines, 1u) << sold.failure.value_or(QString()).toStdString();
         state.storage().attachBarcode(2, *barcodes::inStoreEan13(2));
     }
@@ -164,8 +165,9 @@ TEST_F(ServerBackupTest, FailedRestoreLeavesTheServerAsItWas)
     EXPECT_FALSE(restore->copyBack(say, [&](const categoryfile::ReadResult&) { treeHanded = true; }));
     EXPECT_FALSE(treeHanded);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Ошибка при восстановлении с резервной копии: Ошибка сервера "
-                                                  "базы данных: ")))
+    EXPECT_TRUE(
+        said[0].startsWith(QStringLiteral("Ошибка при восстановлении с резервной копии: Ошибка сервера "
+                                          "базы данных: ")))
         << said[0].toStdString();
     EXPECT_TRUE(said[0].contains(QStringLiteral("disk full")));
     EXPECT_TRUE(said[0].endsWith(QStringLiteral(". Текущая база не изменена")));
