@@ -21,7 +21,7 @@ declare -A core_uses=(
   [till]="store sales barcodes"
   [stock]="store reports barcodes"
   [import]="store settings stock barcodes"
-  [server]="store stock barcodes"
+  [server]="store stock barcodes backup sales"
 )
 failed=0
 fail() {

@@ -48,8 +48,7 @@ Merged mergeOrRefuse(const QSqlDatabase& db, AppState& state, qint32 code, const
     if (!stored)
         throw goodsGone(code);
     const GoodsItem read = serverrows::asStored(asRead);
-    const auto merged =
-        goodsmerge::merge(read, serverrows::asStored(state.item(code)), *stored, addsToStock);
+    const auto merged = goodsmerge::merge(read, serverrows::asStored(state.item(code)), *stored, addsToStock);
     if (merged)
         return {*merged, *stored, *stored != read};
     if (guard) {
@@ -122,11 +121,13 @@ void changeStock(const QSqlDatabase& db, AppState& state, const Storage::StockCh
         if (!change.receiving.empty()) {
             run(db, QStringLiteral("LOCK TABLE skladix_receivings IN EXCLUSIVE MODE"));
             const QString number = change.receiving.front().number;
-            if (single(db, QStringLiteral("SELECT count(*) FROM skladix_receivings WHERE number = ?"), {number})
+            if (single(db, QStringLiteral("SELECT count(*) FROM skladix_receivings WHERE number = ?"),
+                       {number})
                     .toLongLong() != 0)
-                throw SkladixError(QStringLiteral("Приходный документ № %1 не проведён: документ с этим "
-                                                  "номером уже провела другая касса. Проведите документ ещё раз")
-                                       .arg(number));
+                throw SkladixError(
+                    QStringLiteral("Приходный документ № %1 не проведён: документ с этим "
+                                   "номером уже провела другая касса. Проведите документ ещё раз")
+                        .arg(number));
         }
         for (size_t i = 0; i < change.codes.size(); ++i) {
             const qint32 code = change.codes[i];
@@ -212,7 +213,8 @@ void importGoods(const QSqlDatabase& db, AppState& state, const Storage::GoodsIm
         for (qint32 code = next; code < state.GoodsCount; ++code)
             serverrows::insertGoods(db, code, state.GoodsTable[size_t(code)], state.GoodsCount);
         // The file program writes the whole goods file anew, every record with the new count.
-        run(db, QStringLiteral("UPDATE skladix_goods SET stored_count = (SELECT max(code) + 1 FROM skladix_goods)"));
+        run(db, QStringLiteral(
+                    "UPDATE skladix_goods SET stored_count = (SELECT max(code) + 1 FROM skladix_goods)"));
         if (!movements.empty())
             serverrows::appendMovements(db, movements);
         transaction.commit();

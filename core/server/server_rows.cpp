@@ -40,9 +40,6 @@ qint64 rowsOf(const QSqlDatabase& db, const QString& table)
     return single(db, QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
 }
 
-const QString ReceivingColumns = QStringLiteral("number, date, time, supplier, supplier_document, "
-                                                "supplier_date, code, name, qty, price");
-
 } // namespace
 
 GoodsItem asStored(const GoodsItem& item)
@@ -52,9 +49,10 @@ GoodsItem asStored(const GoodsItem& item)
 
 std::optional<GoodsItem> lockGoods(const QSqlDatabase& db, qint32 code)
 {
-    QSqlQuery row = run(
-        db, QStringLiteral("SELECT %1 FROM skladix_goods WHERE code = ? FOR UPDATE").arg(serverschema::GoodsColumns),
-        {code});
+    QSqlQuery row = run(db,
+                        QStringLiteral("SELECT %1 FROM skladix_goods WHERE code = ? FOR UPDATE")
+                            .arg(serverschema::GoodsColumns),
+                        {code});
     if (!row.next())
         return std::nullopt;
     GoodsItem item;
@@ -116,20 +114,20 @@ void appendReceivings(const QSqlDatabase& db, const std::vector<ReceivingLine>& 
     for (const ReceivingLine& l : receivingfile::decodeAll(receivingfile::encode(lines)))
         run(db,
             QStringLiteral("INSERT INTO skladix_receivings (position, %1) VALUES (%2)")
-                .arg(ReceivingColumns, places(11)),
-            {position++, l.number, l.date, l.time, l.supplier, l.supplierDocument, l.supplierDate, l.code, l.name,
-             l.qty, l.price});
+                .arg(serverschema::ReceivingColumns, places(11)),
+            {position++, l.number, l.date, l.time, l.supplier, l.supplierDocument, l.supplierDate, l.code,
+             l.name, l.qty, l.price});
 }
 
 std::vector<ReceivingLine> receivings(const QSqlDatabase& db)
 {
     std::vector<ReceivingLine> lines;
-    QSqlQuery rows =
-        run(db, QStringLiteral("SELECT %1 FROM skladix_receivings ORDER BY position").arg(ReceivingColumns));
+    QSqlQuery rows = run(db, QStringLiteral("SELECT %1 FROM skladix_receivings ORDER BY position")
+                                 .arg(serverschema::ReceivingColumns));
     while (rows.next()) {
         ReceivingLine l;
-        QString* fields[] = {&l.number, &l.date, &l.time, &l.supplier, &l.supplierDocument,
-                             &l.supplierDate, &l.code, &l.name, &l.qty, &l.price};
+        QString* fields[] = {&l.number,       &l.date, &l.time, &l.supplier, &l.supplierDocument,
+                             &l.supplierDate, &l.code, &l.name, &l.qty,      &l.price};
         for (int column = 0; column < 10; ++column)
             *fields[column] = rows.value(column).toString();
         lines.push_back(std::move(l));

@@ -11,6 +11,8 @@ const QString JournalColumns =
     QStringLiteral("sale_date, category, name, qty, price, sum, code, purchase_price");
 const QString MovementColumns = QStringLiteral("date, time, kind, code, change, stock_before, stock_after, "
                                                "price, document, reason");
+const QString ReceivingColumns = QStringLiteral("number, date, time, supplier, supplier_document, "
+                                                "supplier_date, code, name, qty, price");
 
 namespace {
 
@@ -37,6 +39,11 @@ const char* const Tables[] = {
     // A barcode belongs to one item; the position keeps the order of attaching.
     "CREATE TABLE skladix_barcodes (barcode text PRIMARY KEY, code integer NOT NULL, "
     "position bigserial NOT NULL UNIQUE)",
+    // The lines of the posted receiving documents in order, as Income.db's records.
+    "CREATE TABLE skladix_receivings (position bigint PRIMARY KEY CHECK (position >= 0), "
+    "number text NOT NULL, date text NOT NULL, time text NOT NULL, supplier text NOT NULL, "
+    "supplier_document text NOT NULL, supplier_date text NOT NULL, code text NOT NULL, "
+    "name text NOT NULL, qty text NOT NULL, price text NOT NULL)",
     "INSERT INTO skladix_state VALUES (0, false)",
 };
 
@@ -45,10 +52,15 @@ constexpr qint64 SchemaLock = 0x534b4c44;
 
 } // namespace
 
+void lock(const QSqlDatabase& db)
+{
+    serverdb::run(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SchemaLock});
+}
+
 void make(const QSqlDatabase& db)
 {
     serverdb::Transaction transaction(db);
-    serverdb::run(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {SchemaLock});
+    lock(db);
     if (!serverdb::single(db, QStringLiteral("SELECT to_regclass('skladix_schema') IS NOT NULL")).toBool()) {
         for (const char* sql : Tables)
             serverdb::run(db, QString::fromLatin1(sql));

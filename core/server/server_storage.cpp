@@ -21,11 +21,6 @@ using serverdb::Transaction;
 
 namespace {
 
-SkladixError notYet(const QString& what)
-{
-    return SkladixError(what + QStringLiteral(" пока не поддерживается при работе с сервером"));
-}
-
 // What a goods record holds of an item: the texts cut to their fields' widths and to the code page.
 GoodsItem asStored(const GoodsItem& item)
 {
@@ -375,56 +370,6 @@ std::optional<QString> ServerStorage::keepUnreadTree(const QString&)
     return std::nullopt;
 }
 
-std::optional<QString> ServerStorage::backUpGoods(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::backUpJournal(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::restoreBlocked() const
-{
-    return QStringLiteral("Восстановление с резервной копии пока не поддерживается при работе с сервером");
-}
-
-std::optional<QString> ServerStorage::keepForRestore(const QString&, const QString&) const
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-bool ServerStorage::isStoredData(const QString&) const
-{
-    return false;
-}
-
-std::optional<QString> ServerStorage::stageGoods(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-void ServerStorage::stageTree(const categoryfile::Forest&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-std::optional<QString> ServerStorage::stageJournal(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-// Nothing is ever staged.
-void ServerStorage::dropStaged() {}
-
-std::optional<QString> ServerStorage::replaceByStaged(const RestoreFrom&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
-}
-
-void ServerStorage::finishRestore() {}
-
 std::optional<QString> ServerStorage::loadBarcodes()
 {
     BarcodeIndex read;
@@ -492,16 +437,6 @@ void ServerStorage::detachBarcode(const QString& barcode)
     if (removed.numRowsAffected() != 1)
         barcodeTakenElsewhere(barcode);
     m_barcodes.detach(barcode);
-}
-
-std::optional<QString> ServerStorage::backUpBarcodes(const QString&) const
-{
-    throw notYet(QStringLiteral("Резервное копирование"));
-}
-
-std::optional<QString> ServerStorage::stageBarcodes(const QString&)
-{
-    throw notYet(QStringLiteral("Восстановление с резервной копии"));
 }
 
 void ServerStorage::changeStock(AppState& state, const StockChange& change)

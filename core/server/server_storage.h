@@ -1,6 +1,7 @@
 #pragma once
 
 #include "barcodes/barcode_index.h"
+#include "server/shop_data.h"
 #include "store/storage.h"
 
 #include <QSqlDatabase>
@@ -28,6 +29,15 @@ public:
     // The goods in the form of Base.db, each record with the goods count stored with it: what the
     // file program writes for the same goods. Throws SkladixError when they cannot be read.
     QByteArray goodsRecords() const;
+
+    // The whole shop as the files hold it, read as of one moment; and replaced whole by another in
+    // one transaction, all or nothing. Each throws SkladixError when it cannot.
+    ShopData readShop() const;
+    void replaceShop(const ShopData& shop);
+    // Nothing stored yet: no goods, no journal, no tree.
+    bool isEmpty() const;
+    // The data folder whose Back_UP gets the copy of the stored data that a restore keeps first.
+    void setBackupFolder(const QString& dataDir);
 
     bool loadGoods(AppState& state) override;
     bool appendGoods(AppState& state) override;
@@ -79,4 +89,14 @@ private:
     BarcodeIndex m_barcodes;
     bool m_barcodesUnread = false;
     void barcodeTakenElsewhere(const QString& barcode);
+
+    QString m_backupFolder;
+    // A restore's parts read from its backup, put in place together.
+    ShopData m_staged;
+    unsigned m_stagedParts = 0;
+
+    // The shop as the backup under way read it, for its later copies to be of the same moment.
+    mutable std::optional<ShopData> m_backupRead;
+    mutable QString m_backupReadFor;
+    const ShopData* backupRead(const QString& backupDir) const;
 };
