@@ -164,12 +164,16 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
     const QString date = dateText(when);
     const QString time = timeText(when);
     Storage::StockChange change;
+    // A count made against a known stock sets the stock less what was sold since, which is an
+    // addition to whatever the stock is now.
+    change.addsToStock = true;
     for (const auto& [code, c] : count.counted) {
         GoodsItem& item = state.item(code);
         const QString after = QString::number(*target(state, code, c));
         if (after == item.Qty)
             continue;
         change.asRead.push_back(item);
+        change.addsToStock = change.addsToStock && c.stockAtCount;
         const auto was = numbers::parseWhole(item.Qty);
         change.codes.push_back(code);
         change.movements.push_back(
