@@ -29,7 +29,8 @@ void sell(AppState& state, qint32 code, int qty)
 void receive(AppState& state)
 {
     // The same item twice in one document, a price given and one kept.
-    receiving::post(state, {"ООО «Поле»", "Н-7", "23.12.2026", {{"1", "5", "4,5"}, {"2", "3", ""}, {"1", "2", ""}}},
+    receiving::post(state,
+                    {"ООО «Поле»", "Н-7", "23.12.2026", {{"1", "5", "4,5"}, {"2", "3", ""}, {"1", "2", ""}}},
                     When);
 }
 
@@ -45,12 +46,14 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 const Case Cases[] = {
-    {"add", [](AppState& s) {
+    {"add",
+     [](AppState& s) {
          s.chooseCategory(QStringLiteral("Фрукты с очень длинным названием категории"));
          ASSERT_EQ(goodscommands::addGoods(s, goods({}, QStringLiteral("Груша ☺"), "4", "20", "18", "15")),
                    goodscommands::GoodsAdded::Added);
      }},
-    {"edit", [](AppState& s) {
+    {"edit",
+     [](AppState& s) {
          GoodsItem typed = s.GoodsTable[2];
          typed.Name = QStringLiteral("Лук репчатый");
          typed.Supplier = QStringLiteral("ИП Иванов");
@@ -59,36 +62,43 @@ const Case Cases[] = {
          goodscommands::editGoods(s, 2, typed, When);
      }},
     {"delete", [](AppState& s) { goodscommands::deleteGoods(s, 3); }},
-    {"rename", [](AppState& s) {
+    {"rename",
+     [](AppState& s) {
          s.Categories = {{0, QStringLiteral("Овощи")}, {0, QStringLiteral("Фрукты")}};
          s.chooseCategory(QStringLiteral("Овощи"));
          categorycommands::renameCategory(s, 0, QStringLiteral("Овощи и корнеплоды"), {});
      }},
-    {"sell and strike out", [](AppState& s) {
+    {"sell and strike out",
+     [](AppState& s) {
          sell(s, 1, 4);
          sell(s, 2, 1);
          const auto journal = s.storage().readJournal();
          ASSERT_TRUE(journal);
-         s.storage().strikeOutSale(1, salesjournal::decodeRecord(journal->constData() + salesjournal::RecordSize));
+         s.storage().strikeOutSale(
+             1, salesjournal::decodeRecord(journal->constData() + salesjournal::RecordSize));
      }},
-    {"receive", [](AppState& s) {
+    {"receive",
+     [](AppState& s) {
          receive(s);
          receive(s);
      }},
-    {"return", [](AppState& s) {
+    {"return",
+     [](AppState& s) {
          sell(s, 1, 4);
          const auto sales = returns::findSales(s, When.date(), QStringLiteral("1"));
          ASSERT_EQ(sales.size(), 1u);
          returns::returnGoods(s, sales[0], 3, QStringLiteral("36"), When);
      }},
-    {"take stock", [](AppState& s) {
+    {"take stock",
+     [](AppState& s) {
          stocktaking::Count count;
          count.counted[1] = {47, 50};
          count.counted[2] = {9, std::nullopt};
          count.counted[3] = {1, 3};
          ASSERT_EQ(stocktaking::post(s, count, When), 3);
      }},
-    {"import", [](AppState& s) {
+    {"import",
+     [](AppState& s) {
          goodsimport::Plan plan;
          GoodsItem changed = s.GoodsTable[1];
          changed.RetailPrice = QStringLiteral("13");
@@ -108,9 +118,9 @@ protected:
     // Three goods, the first two in one category, with texts over their fields' widths.
     static void seed(AppState& state)
     {
-        for (const GoodsItem& item : {goods("Овощи", "Морковь мытая отборная, в сетках по пять кило", "50", "12"),
-                                      goods("Овощи", "Лук", "7", "30"),
-                                      goods("Фрукты", "Яблоко «Голден» ☺", "3", "25")}) {
+        for (const GoodsItem& item :
+             {goods("Овощи", "Морковь мытая отборная, в сетках по пять кило", "50", "12"),
+              goods("Овощи", "Лук", "7", "30"), goods("Фрукты", "Яблоко «Голден» ☺", "3", "25")}) {
             GoodsItem added = item;
             added.Code = QString::number(state.GoodsCount);
             state.GoodsTable.push_back(added);
@@ -152,10 +162,11 @@ TEST_P(BothStoresTest, StoreTheSameRecords)
     EXPECT_TRUE(QDir(serverFolder.path()).isEmpty(QDir::Files | QDir::NoDotAndDotDot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, BothStoresTest, testing::ValuesIn(Cases), [](const testing::TestParamInfo<Case>& param) {
-    QString name = QString::fromLatin1(param.param.name);
-    name.replace(u' ', u'_');
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Commands, BothStoresTest, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                             QString name = QString::fromLatin1(param.param.name);
+                             name.replace(u' ', u'_');
+                             return name.toStdString();
+                         });
 
 } // namespace
