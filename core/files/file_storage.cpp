@@ -453,7 +453,7 @@ std::optional<QString> FileStorage::stockBlocked()
 
 void FileStorage::changeStock(AppState& state, const StockChange& change)
 {
-    goodsputback::Guard putBack(state, change.codes, change.asRead);
+    goodsputback::Guard putBack(state, change.codes, change.asRead, false);
     if (m_saleUnsettled || saleintent::pending(m_dataDir))
         throw SkladixError(
             QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
@@ -529,7 +529,7 @@ std::optional<std::vector<ReceivingLine>> FileStorage::readReceivings() const
 void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
 {
     const QString failed = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1");
-    goodsputback::Guard putBack(state, goods.codes, goods.asRead);
+    goodsputback::Guard putBack(state, goods.codes, goods.asRead, true);
     if (state.goodsFileUnloaded)
         throw SkladixError(failed.arg(goodsfile::FileName));
     if (m_saleUnsettled || saleintent::pending(m_dataDir))

@@ -33,30 +33,32 @@ void lockJournal(const QSqlDatabase& db)
 
 struct Merged
 {
-    GoodsItem item;
+    std::optional<GoodsItem> item; // nothing when both tills changed the same text
     GoodsItem stored;
     bool changedElsewhere = false;
 };
 
-// The stored item of the code with this till's change on top, or the conflict: the table put back
-// (the change's items as read) with this item as stored now, and the message thrown.
-Merged mergeOrRefuse(const QSqlDatabase& db, AppState& state, qint32 code, const GoodsItem& asRead,
-                     bool addsToStock, const QString& refusal, const std::vector<qint32>& codes,
-                     const std::vector<GoodsItem>& reads, goodsputback::Guard* guard)
+// The stored item of the code, its row locked, with this till's change on top.
+Merged lockAndMerge(const QSqlDatabase& db, AppState& state, qint32 code, const GoodsItem& asRead,
+                    bool addsToStock)
 {
     const auto stored = serverrows::lockGoods(db, code);
     if (!stored)
         throw goodsGone(code);
     const GoodsItem read = serverrows::asStored(asRead);
-    const auto merged = goodsmerge::merge(read, serverrows::asStored(state.item(code)), *stored, addsToStock);
-    if (merged)
-        return {*merged, *stored, *stored != read};
-    if (guard) {
-        guard->done();
-        goodsputback::putBack(state, codes, reads);
-    }
-    state.item(code) = *stored;
-    throw SkladixError(refusal.arg(asRead.Name));
+    return {goodsmerge::merge(read, serverrows::asStored(state.item(code)), *stored, addsToStock), *stored,
+            *stored != read};
+}
+
+// A change refused: the table put back (its items as read) with this one as stored now.
+[[noreturn]] void refuse(AppState& state, goodsputback::Guard& guard, const std::vector<qint32>& codes,
+                         const std::vector<GoodsItem>& reads, bool takeOutNew, qint32 code,
+                         const GoodsItem& stored, const QString& message)
+{
+    guard.done();
+    goodsputback::putBack(state, codes, reads, takeOutNew);
+    state.item(code) = stored;
+    throw SkladixError(message);
 }
 
 // The movements of an item whose stock another till changed by `shift` in between.
@@ -83,14 +85,24 @@ public:
     }
     void rewrite(qint32 code, const GoodsItem& asRead) override
     {
-        const Merged merged =
-            mergeOrRefuse(m_db, m_state, code, asRead, false,
-                          QStringLiteral("Категория не переименована: товар «%1» изменён на другой кассе. "
-                                         "Список товаров обновлён: повторите переименование"),
-                          {}, {}, nullptr);
-        serverrows::storeGoods(m_db, code, merged.item);
-        if (merged.changedElsewhere)
-            m_state.item(code) = merged.item;
+        std::optional<Merged> merged;
+        try {
+            merged = lockAndMerge(m_db, m_state, code, asRead, false);
+            if (merged->item)
+                serverrows::storeGoods(m_db, code, *merged->item);
+        } catch (const SkladixError&) {
+            m_state.item(code) = asRead;
+            throw;
+        }
+        if (!merged->item) {
+            m_state.item(code) = merged->stored;
+            throw SkladixError(
+                QStringLiteral("Категория не переименована: товар «%1» изменён на другой кассе. "
+                               "Список товаров обновлён: повторите переименование")
+                    .arg(asRead.Name));
+        }
+        if (merged->changedElsewhere)
+            m_state.item(code) = *merged->item;
     }
     void finish() override { m_transaction.commit(); }
     bool keepsEarlier() const override { return false; }
@@ -110,9 +122,9 @@ std::unique_ptr<Storage::GoodsRewrite> rewriteBatch(const QSqlDatabase& db, AppS
 
 void changeStock(const QSqlDatabase& db, AppState& state, const Storage::StockChange& change)
 {
-    goodsputback::Guard guard(state, change.codes, change.asRead);
     if (change.asRead.size() != change.codes.size())
         throw SkladixError(QStringLiteral("Ошибка сервера базы данных: изменение без прочитанных товаров"));
+    goodsputback::Guard guard(state, change.codes, change.asRead, false);
     Storage::StockChange stored = change;
     std::vector<std::pair<qint32, GoodsItem>> elsewhere;
     {
@@ -131,20 +143,21 @@ void changeStock(const QSqlDatabase& db, AppState& state, const Storage::StockCh
         }
         for (size_t i = 0; i < change.codes.size(); ++i) {
             const qint32 code = change.codes[i];
-            const Merged merged = mergeOrRefuse(
-                db, state, code, change.asRead[i], change.addsToStock,
-                QStringLiteral("Остатки не изменены: товар «%1» изменён на другой кассе. Список товаров "
-                               "обновлён: проверьте документ и повторите"),
-                change.codes, change.asRead, &guard);
+            const Merged merged = lockAndMerge(db, state, code, change.asRead[i], change.addsToStock);
+            if (!merged.item)
+                refuse(state, guard, change.codes, change.asRead, false, code, merged.stored,
+                       QStringLiteral("Остатки не изменены: товар «%1» изменён на другой кассе. Список "
+                                      "товаров обновлён: проверьте документ и повторите")
+                           .arg(change.asRead[i].Name));
             if (change.addsToStock) {
                 const auto was = numbers::parseWhole(serverrows::asStored(change.asRead[i]).Qty);
                 const auto now = numbers::parseWhole(merged.stored.Qty);
                 if (was && now && *was != *now)
                     shiftStocks(stored.movements, code, qint64(*now) - *was);
             }
-            serverrows::storeGoods(db, code, merged.item);
+            serverrows::storeGoods(db, code, *merged.item);
             if (merged.changedElsewhere)
-                elsewhere.emplace_back(code, merged.item);
+                elsewhere.emplace_back(code, *merged.item);
         }
         serverrows::appendJournal(db, stored.journal);
         if (!stored.receiving.empty())
@@ -159,7 +172,7 @@ void changeStock(const QSqlDatabase& db, AppState& state, const Storage::StockCh
 
 void importGoods(const QSqlDatabase& db, AppState& state, const Storage::GoodsImport& goods)
 {
-    goodsputback::Guard guard(state, goods.codes, goods.asRead);
+    goodsputback::Guard guard(state, goods.codes, goods.asRead, true);
     const size_t updates = std::min(goods.asRead.size(), goods.codes.size());
     std::vector<Movement> movements = goods.movements;
     std::vector<std::pair<qint32, GoodsItem>> elsewhere;
@@ -201,14 +214,15 @@ void importGoods(const QSqlDatabase& db, AppState& state, const Storage::GoodsIm
         }
         for (size_t i = 0; i < updates; ++i) {
             const qint32 code = goods.codes[i];
-            const Merged merged = mergeOrRefuse(
-                db, state, code, goods.asRead[i], false,
-                QStringLiteral("Импорт не выполнен: товар «%1» изменён на другой кассе. Список товаров "
-                               "обновлён: повторите импорт"),
-                goods.codes, goods.asRead, &guard);
-            serverrows::storeGoods(db, code, merged.item);
+            const Merged merged = lockAndMerge(db, state, code, goods.asRead[i], false);
+            if (!merged.item)
+                refuse(state, guard, goods.codes, goods.asRead, true, code, merged.stored,
+                       QStringLiteral("Импорт не выполнен: товар «%1» изменён на другой кассе. Список "
+                                      "товаров обновлён: повторите импорт")
+                           .arg(goods.asRead[i].Name));
+            serverrows::storeGoods(db, code, *merged.item);
             if (merged.changedElsewhere)
-                elsewhere.emplace_back(code, merged.item);
+                elsewhere.emplace_back(code, *merged.item);
         }
         for (qint32 code = next; code < state.GoodsCount; ++code)
             serverrows::insertGoods(db, code, state.GoodsTable[size_t(code)], state.GoodsCount);

@@ -5,9 +5,10 @@
 namespace goodsputback {
 
 // Never throws: it runs while a failure is on its way out.
-void putBack(AppState& state, const std::vector<qint32>& codes, const std::vector<GoodsItem>& asRead)
+void putBack(AppState& state, const std::vector<qint32>& codes, const std::vector<GoodsItem>& asRead,
+             bool takeOutNew)
 {
-    if (codes.size() > asRead.size()) {
+    if (takeOutNew && codes.size() > asRead.size()) {
         const qint32 firstNew = codes[asRead.size()];
         if (firstNew >= 1 && size_t(firstNew) <= state.GoodsTable.size()) {
             state.GoodsTable.resize(size_t(firstNew));

@@ -42,7 +42,9 @@ goodsimport::Plan importOf(const GoodsItem& item)
 
 const StaleCase StaleCases[] = {
     {"receive",
-     [](AppState& s) { receiving::post(s, {"ООО «Поле»", "", "", {{"1", "5", "4"}}}, When); },
+     [](AppState& s) {
+         receiving::post(s, {"ООО «Поле»", "", "", {{"1", "5", "4"}}}, When);
+     },
      nullptr, "12", "7 12"},
     {"return",
      [](AppState& s) {
@@ -204,7 +206,8 @@ TEST_F(ServerGoodsChangeTest, RenameOverACategoryChangedElsewhereRenamesNothing)
         s.chooseCategory(QStringLiteral("Овощи"));
         categorycommands::renameCategory(s, 0, QStringLiteral("Корнеплоды"), {});
     });
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Категория не переименована: товар «Лук» изменён на другой кассе")))
+    EXPECT_TRUE(
+        refusal.startsWith(QStringLiteral("Категория не переименована: товар «Лук» изменён на другой кассе")))
         << refusal.toStdString();
     EXPECT_EQ(store().goodsRecords(), goodsBefore);
     EXPECT_EQ(second->GoodsTable, tillReading()->GoodsTable);
@@ -248,7 +251,8 @@ TEST_F(ServerGoodsChangeTest, ReceivingUnderANumberTakenElsewhereIsRefused)
     change.addsToStock = true;
     second->GoodsTable[2].Qty = QStringLiteral("11");
     change.receiving = {{"1", "24.12.2026", "11:00:00", "ООО «Поле»", "", "", "2", "Лук", "4", "30"}};
-    change.movements = {{"24.12.2026", "11:00:00", movementkind::Receiving, "2", "4", "7", "11", "30", "1", ""}};
+    change.movements = {
+        {"24.12.2026", "11:00:00", movementkind::Receiving, "2", "4", "7", "11", "30", "1", ""}};
     try {
         second->storage().changeStock(*second, change);
         ADD_FAILURE() << "posted under a number taken";
