@@ -47,17 +47,27 @@ void appendChild(Forest& forest, qsizetype parent, const QString& text)
 }
 
 // Gives the goods of these codes the old name again, in memory and stored. An item that cannot be
-// stored keeps the new name in memory, as the store holds it, and so do the ones after it.
+// stored keeps the new name in memory, as the store holds it, and so do the ones after it, and the
+// ones before it where the store kept none of them.
 void putBack(AppState& state, const std::vector<qint32>& codes, const QString& oldName)
 {
     const auto writer = state.storage().rewriteGoodsBatch(state);
-    for (const qint32 code : codes) {
-        GoodsItem& item = state.item(code);
-        const GoodsItem renamed = item;
-        item.Category = oldName;
-        writer->rewrite(code, renamed);
+    std::vector<std::pair<qint32, QString>> put;
+    try {
+        for (const qint32 code : codes) {
+            GoodsItem& item = state.item(code);
+            const GoodsItem renamed = item;
+            item.Category = oldName;
+            writer->rewrite(code, renamed);
+            put.emplace_back(code, renamed.Category);
+        }
+        writer->finish();
+    } catch (const SkladixError&) {
+        if (!writer->keepsEarlier())
+            for (const auto& [code, name] : put)
+                state.item(code).Category = name;
+        throw;
     }
-    writer->finish();
 }
 
 } // namespace

@@ -267,3 +267,25 @@ TEST_F(ServerGoodsChangeTest, ReceivingUnderANumberTakenElsewhereIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Taking a rename back is one transaction too: refused, it leaves the table as the server has it.
+TEST_F(ServerGoodsChangeTest, RenameTakenBackOverAChangeElsewhereLeavesTheTableAsStored)
+{
+    second->Categories = {{0, QStringLiteral("Овощи")}};
+    second->chooseCategory(QStringLiteral("Овощи"));
+    const auto renamed = categorycommands::renameCategory(*second, 0, QStringLiteral("Корнеплоды"), {});
+    ASSERT_EQ(renamed.codes, (std::vector<qint32>{1, 2}));
+    const auto other = tillReading();
+    const GoodsItem asRead = other->GoodsTable[2];
+    other->GoodsTable[2].Category = QStringLiteral("Зелень");
+    other->storage().rewriteGoods(*other, 2, asRead);
+
+    EXPECT_THROW(categorycommands::takeBackRename(*second, renamed), SkladixError);
+    const auto stored = tillReading();
+    EXPECT_EQ(stored->GoodsTable[1].Category, QStringLiteral("Корнеплоды"));
+    EXPECT_EQ(second->GoodsTable, stored->GoodsTable);
+}
+
+} // namespace
