@@ -47,22 +47,27 @@ void appendChild(Forest& forest, qsizetype parent, const QString& text)
 }
 
 // Gives the goods of these codes the old name again, in memory and stored. An item that cannot be
-// stored keeps the new name in memory, as the store holds it, and so do the ones after it.
+// stored keeps the new name in memory, as the store holds it, and so do the ones after it, and the
+// ones before it where the store kept none of them.
 void putBack(AppState& state, const std::vector<qint32>& codes, const QString& oldName)
 {
     const auto writer = state.storage().rewriteGoodsBatch(state);
-    for (const qint32 code : codes) {
-        GoodsItem& item = state.item(code);
-        const QString renamed = item.Category;
-        item.Category = oldName;
-        try {
-            writer->rewrite(code);
-        } catch (const SkladixError&) {
-            item.Category = renamed;
-            throw;
+    std::vector<std::pair<qint32, QString>> put;
+    try {
+        for (const qint32 code : codes) {
+            GoodsItem& item = state.item(code);
+            const GoodsItem renamed = item;
+            item.Category = oldName;
+            writer->rewrite(code, renamed);
+            put.emplace_back(code, renamed.Category);
         }
+        writer->finish();
+    } catch (const SkladixError&) {
+        if (!writer->keepsEarlier())
+            for (const auto& [code, name] : put)
+                state.item(code).Category = name;
+        throw;
     }
-    writer->finish();
 }
 
 } // namespace
@@ -103,10 +108,11 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
     Renamed done{node, state.CurrentCategory, {}, {}};
     const qint32 editCode = state.EditCode;
     const QString slot = newName.left(GoodsItem::SlotChars);
-    qint32 failing = 0;
+    bool keepsEarlier = true;
     try {
         // Every record is rewritten, then all go to disk at once: one sync for the command, not one per item.
         const auto writer = state.storage().rewriteGoodsBatch(state);
+        keepsEarlier = writer->keepsEarlier();
         for (qint32 code = 1; code < state.GoodsCount; ++code) {
             if (code % 4096 == 0) {
                 if (progress)
@@ -119,18 +125,20 @@ Renamed renameCategory(AppState& state, qsizetype node, const QString& newName,
             GoodsItem& item = state.item(code);
             if (item.Category != done.oldName)
                 continue;
+            const GoodsItem asRead = item;
             item.Category = slot;
             state.EditCode = code;
-            failing = code;
-            writer->rewrite(code);
-            failing = 0;
+            writer->rewrite(code, asRead);
             done.codes.push_back(code);
         }
         writer->finish();
     } catch (...) {
-        // A record that failed was put back in the file by the write itself.
-        if (failing != 0)
-            state.item(failing).Category = done.oldName;
+        // A store that rewrote none of them: only the table is put back.
+        if (!keepsEarlier) {
+            for (const qint32 code : done.codes)
+                state.item(code).Category = done.oldName;
+            throw;
+        }
         // The user sees the first failure; if putting the names back fails too, that error is dropped.
         try {
             putBack(state, done.codes, done.oldName);

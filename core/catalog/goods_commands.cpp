@@ -53,6 +53,7 @@ void rewriteWithMovement(AppState& state, qint32 code, const GoodsItem& before, 
     const QString change = from && to ? QString::number(qint64(*to) - *from) : QString();
     Storage::StockChange stock;
     stock.codes = {code};
+    stock.asRead = {before};
     state.EditCode = code;
     stock.movements = {{dateText(when),
                         timeText(when),
@@ -64,12 +65,7 @@ void rewriteWithMovement(AppState& state, qint32 code, const GoodsItem& before, 
                         item.PurchasePrice,
                         {},
                         QStringLiteral("правка карточки товара")}};
-    try {
-        state.storage().changeStock(state, stock);
-    } catch (const SkladixError&) {
-        state.item(code) = before;
-        throw;
-    }
+    state.storage().changeStock(state, stock);
 }
 
 } // namespace

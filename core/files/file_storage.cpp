@@ -20,6 +20,7 @@
 #include "store/file_io.h"
 #include "store/file_kind.h"
 #include "store/goods_file.h"
+#include "store/goods_put_back.h"
 #include "store/sales_journal.h"
 
 #include <QDir>
@@ -98,11 +99,21 @@ namespace {
 class FileGoodsRewrite : public Storage::GoodsRewrite
 {
 public:
-    FileGoodsRewrite(const QString& dataDir, AppState& state) : m_writer(dataDir, state) {}
-    void rewrite(qint32 code) override { m_writer.write(code); }
+    FileGoodsRewrite(const QString& dataDir, AppState& state) : m_state(state), m_writer(dataDir, state) {}
+    // A record that failed was put back in the file by the write itself.
+    void rewrite(qint32 code, const GoodsItem& asRead) override
+    {
+        try {
+            m_writer.write(code);
+        } catch (const SkladixError&) {
+            m_state.item(code) = asRead;
+            throw;
+        }
+    }
     void finish() override { m_writer.finish(); }
 
 private:
+    AppState& m_state;
     goodsfile::RecordWriter m_writer;
 };
 
@@ -458,6 +469,7 @@ std::optional<QString> FileStorage::stockBlocked()
 
 void FileStorage::changeStock(AppState& state, const StockChange& change)
 {
+    goodsputback::Guard putBack(state, change.codes, change.asRead, false);
     if (m_saleUnsettled || saleintent::pending(m_dataDir))
         throw SkladixError(
             QStringLiteral("Прерванная продажа не завершена (файл %1): перезапустите программу")
@@ -508,6 +520,7 @@ void FileStorage::changeStock(AppState& state, const StockChange& change)
                                           "отменено при следующем запуске программы"));
     }
     // Done. An intent whose removal failed is cleared by the next change or the next start.
+    putBack.done();
     stockintent::remove(m_dataDir);
 }
 
@@ -532,6 +545,7 @@ std::optional<std::vector<ReceivingLine>> FileStorage::readReceivings() const
 void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
 {
     const QString failed = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1");
+    goodsputback::Guard putBack(state, goods.codes, goods.asRead, true);
     if (state.goodsFileUnloaded)
         throw SkladixError(failed.arg(goodsfile::FileName));
     if (m_saleUnsettled || saleintent::pending(m_dataDir))
@@ -549,6 +563,7 @@ void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
     if (goods.movements.empty()) {
         if (!fileio::replace(goodsPath, records))
             throw SkladixError(failed.arg(goodsfile::FileName));
+        putBack.done();
         return;
     }
 
@@ -571,6 +586,7 @@ void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
                                           "следующем запуске программы"));
     }
     // Done. An intent whose removal failed is settled as done by the next start.
+    putBack.done();
     if (!importintent::remove(m_dataDir))
         m_importUnsettled = true;
 }

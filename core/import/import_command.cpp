@@ -35,14 +35,12 @@ Movement movement(const QDateTime& when, const QString& kind, const GoodsItem& i
 Imported apply(AppState& state, const Plan& plan, const QString& category, const QDateTime& when)
 {
     assert(plan.refused.empty());
-    const qint32 countBefore = state.GoodsCount;
-    std::vector<std::pair<qint32, GoodsItem>> before;
-    before.reserve(plan.updates.size());
     Storage::GoodsImport stored;
+    stored.asRead.reserve(plan.updates.size());
 
     for (const Update& update : plan.updates) {
         GoodsItem& item = state.item(update.code);
-        before.emplace_back(update.code, item);
+        stored.asRead.push_back(item);
         const QString was = storedQty(item);
         item = update.item;
         stored.codes.push_back(update.code);
@@ -64,15 +62,7 @@ Imported apply(AppState& state, const Plan& plan, const QString& category, const
             stored.movements.push_back(movement(when, movementkind::Edit, now, QStringLiteral("0")));
     }
 
-    try {
-        state.storage().importGoods(state, stored);
-    } catch (const SkladixError&) {
-        state.GoodsTable.resize(size_t(countBefore));
-        state.GoodsCount = countBefore;
-        for (auto& [code, item] : before)
-            state.GoodsTable[size_t(code)] = std::move(item);
-        throw;
-    }
+    state.storage().importGoods(state, stored);
     return {plan.updates.size(), plan.added.size()};
 }
 

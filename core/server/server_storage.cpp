@@ -1,7 +1,9 @@
 #include "server/server_storage.h"
 
 #include "server/server_connection.h"
+#include "server/server_goods_change.h"
 #include "server/server_query.h"
+#include "server/server_rows.h"
 #include "server/server_schema.h"
 #include "stock/movement_log.h"
 #include "store/app_state.h"
@@ -19,11 +21,6 @@ using serverdb::single;
 using serverdb::Transaction;
 
 namespace {
-
-SkladixError notYet(const QString& what)
-{
-    return SkladixError(what + QStringLiteral(" пока не поддерживается при работе с сервером"));
-}
 
 // What a goods record holds of an item: the texts cut to their fields' widths and to the code page.
 GoodsItem asStored(const GoodsItem& item)
@@ -220,9 +217,9 @@ void ServerStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem& 
     transaction.commit();
 }
 
-std::unique_ptr<Storage::GoodsRewrite> ServerStorage::rewriteGoodsBatch(AppState&)
+std::unique_ptr<Storage::GoodsRewrite> ServerStorage::rewriteGoodsBatch(AppState& state)
 {
-    throw notYet(QStringLiteral("Изменение многих товаров одной командой"));
+    return servergoods::rewriteBatch(m_db, state);
 }
 
 // The whole receipt in one transaction. The journal is locked first, so that sales follow one
@@ -444,14 +441,14 @@ void ServerStorage::detachBarcode(const QString& barcode)
     m_barcodes.detach(barcode);
 }
 
-void ServerStorage::changeStock(AppState&, const StockChange&)
+void ServerStorage::changeStock(AppState& state, const StockChange& change)
 {
-    throw notYet(QStringLiteral("Изменение остатков документом"));
+    servergoods::changeStock(m_db, state, change);
 }
 
-void ServerStorage::importGoods(AppState&, const GoodsImport&)
+void ServerStorage::importGoods(AppState& state, const GoodsImport& goods)
 {
-    throw notYet(QStringLiteral("Импорт товаров"));
+    servergoods::importGoods(m_db, state, goods);
 }
 
 std::optional<std::vector<Movement>> ServerStorage::readMovements() const
@@ -476,7 +473,11 @@ std::optional<std::vector<Movement>> ServerStorage::readMovements() const
 
 std::optional<std::vector<ReceivingLine>> ServerStorage::readReceivings() const
 {
-    // None can be posted over the server yet (changeStock refuses), and the receiving window reads
-    // them as it is made at start-up.
-    return std::vector<ReceivingLine>{};
+    try {
+        auto lines = serverrows::receivings(m_db);
+        if (!lines.empty())
+            return lines;
+    } catch (const SkladixError&) {
+    }
+    return std::nullopt;
 }

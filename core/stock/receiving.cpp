@@ -175,14 +175,15 @@ QString post(AppState& state, const Document& document, const QDateTime& when)
     if (!document.supplierDocument.trimmed().isEmpty())
         reason += QStringLiteral(", накл. ") + document.supplierDocument.trimmed();
 
-    std::map<qint32, GoodsItem> before;
+    std::set<qint32> seen;
     Storage::StockChange change;
+    change.addsToStock = true;
     for (const Line& line : document.lines) {
         const qint32 code = numbers::toWhole(itemOf(state, line.code)->Code);
         GoodsItem& item = state.item(code);
-        if (!before.count(code)) {
-            before[code] = item;
+        if (seen.insert(code).second) {
             change.codes.push_back(code);
+            change.asRead.push_back(item);
         }
         const qint64 qty = numbers::toWhole(line.qty);
         const QString was = item.Qty;
@@ -195,13 +196,7 @@ QString post(AppState& state, const Document& document, const QDateTime& when)
                                     document.supplierDocument.trimmed(), document.supplierDate, item.Code,
                                     item.Name, QString::number(qty), price});
     }
-    try {
-        state.storage().changeStock(state, change);
-    } catch (const SkladixError&) {
-        for (const auto& [code, item] : before)
-            state.item(code) = item;
-        throw;
-    }
+    state.storage().changeStock(state, change);
     return number;
 }
 

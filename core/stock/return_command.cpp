@@ -119,6 +119,8 @@ void returnGoods(AppState& state, const Sale& sale, qint64 qty, const QString& m
     const QString date = dateText(when);
     Storage::StockChange change;
     change.codes = {code};
+    change.asRead = {before};
+    change.addsToStock = true;
     change.journal = {{date, sale.record.Category, sale.record.Name, QString::number(-qty), sale.record.Price,
                        numbers::general(-*numbers::parseNumber(money)), sale.record.Code,
                        sale.record.PurchasePrice}};
@@ -126,12 +128,7 @@ void returnGoods(AppState& state, const Sale& sale, qint64 qty, const QString& m
                          before.Qty, item.Qty, sale.record.Price, documentOf(sale.position),
                          QStringLiteral("возврат по продаже от ") + sale.record.SaleDate}};
     state.EditCode = code;
-    try {
-        state.storage().changeStock(state, change);
-    } catch (const SkladixError&) {
-        item = before;
-        throw;
-    }
+    state.storage().changeStock(state, change);
 }
 
 } // namespace returns

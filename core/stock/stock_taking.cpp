@@ -163,14 +163,17 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
     const QString number = nextNumber(state);
     const QString date = dateText(when);
     const QString time = timeText(when);
-    std::vector<std::pair<qint32, GoodsItem>> before;
     Storage::StockChange change;
+    // A count made against a known stock sets the stock less what was sold since, which is an
+    // addition to whatever the stock is now.
+    change.addsToStock = true;
     for (const auto& [code, c] : count.counted) {
         GoodsItem& item = state.item(code);
         const QString after = QString::number(*target(state, code, c));
         if (after == item.Qty)
             continue;
-        before.emplace_back(code, item);
+        change.asRead.push_back(item);
+        change.addsToStock = change.addsToStock && c.stockAtCount;
         const auto was = numbers::parseWhole(item.Qty);
         change.codes.push_back(code);
         change.movements.push_back(
@@ -181,13 +184,7 @@ qint32 post(AppState& state, const Count& count, const QDateTime& when)
     }
     if (change.movements.empty())
         return 0;
-    try {
-        state.storage().changeStock(state, change);
-    } catch (const SkladixError&) {
-        for (const auto& [code, item] : before)
-            state.item(code) = item;
-        throw;
-    }
+    state.storage().changeStock(state, change);
     return qint32(change.movements.size());
 }
 

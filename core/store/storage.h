@@ -40,15 +40,19 @@ public:
     // (asRead). Throws SkladixError when it cannot, or on a conflict.
     virtual void rewriteGoods(AppState& state, qint32 code, const GoodsItem& asRead) = 0;
 
-    // Many items rewritten by one command (a category rename): each rewrite fails as rewriteGoods
-    // does, and finish puts them all on record. A failure leaves the items rewritten before it
-    // stored, for the command to put back.
+    // Many items rewritten by one command (a category rename): each rewrite is given the item as the
+    // caller read it (asRead) and fails as rewriteGoods does, and finish puts them all on record. An
+    // item changed elsewhere since it was read takes the command's change on top where the two changed
+    // different texts; a text both changed is a conflict. A failed rewrite leaves its item in the
+    // table as stored. Where keepsEarlier says so, a failure leaves the items rewritten before it
+    // stored, for the command to put back; otherwise none of them is stored.
     class GoodsRewrite
     {
     public:
         virtual ~GoodsRewrite() = default;
-        virtual void rewrite(qint32 code) = 0;
+        virtual void rewrite(qint32 code, const GoodsItem& asRead) = 0;
         virtual void finish() = 0;
+        virtual bool keepsEarlier() const { return true; }
     };
     virtual std::unique_ptr<GoodsRewrite> rewriteGoodsBatch(AppState& state) = 0;
 
@@ -147,13 +151,20 @@ public:
     // One document's change of the stock (a receiving, a return, an edit of the stock): the items of
     // these codes stored as the table holds them now, the journal records and the receiving lines
     // appended and the movements logged, all or none. At least one movement. Throws SkladixError,
-    // with nothing of it stored, when it cannot; the caller puts the table back.
+    // with nothing of it stored, when it cannot; the table is then put back: each item as read, or
+    // as stored now where it was changed elsewhere.
     struct StockChange
     {
         std::vector<qint32> codes;
         std::vector<SaleRecord> journal;
         std::vector<ReceivingLine> receiving;
         std::vector<Movement> movements;
+        // The items of codes as the caller read them, in the same order. An item changed elsewhere
+        // since takes the change on top where the two changed different texts, as in a batch rewrite.
+        std::vector<GoodsItem> asRead;
+        // The document adds to the stock (a receiving, a return) rather than setting it: a stock
+        // changed elsewhere since takes the addition on top, and the movements' stocks move with it.
+        bool addsToStock = false;
     };
     virtual void changeStock(AppState& state, const StockChange& change) = 0;
 
@@ -164,12 +175,15 @@ public:
 
     // An import of goods, as one unit: the items of these codes stored as the table holds them now
     // (changed ones, and the new ones the table has grown by), with the movements logged, all or
-    // none. Throws SkladixError, with nothing of it stored, when it cannot; the caller puts the
-    // table back.
+    // none. Throws SkladixError, with nothing of it stored, when it cannot; the table is then put
+    // back as by changeStock, the new items taken out.
     struct GoodsImport
     {
         std::vector<qint32> codes;
         std::vector<Movement> movements;
+        // The changed items as the caller read them: one for each of the first codes, the new ones
+        // having none. Each is merged with a change made elsewhere as in a batch rewrite.
+        std::vector<GoodsItem> asRead;
     };
     virtual void importGoods(AppState& state, const GoodsImport& goods) = 0;
 };
