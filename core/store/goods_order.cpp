@@ -58,7 +58,8 @@ size_t listedCount(const std::vector<GoodsItem>& table, qint32 goodsCount)
 // nearly always order the goods as the whole texts do, and they are a third as long.
 void leadText(QString& text, const GoodsCells& cells)
 {
-    text.clear();
+    // Not clear(), which gives the buffer back: the text is made again for every row.
+    text.resize(0);
     text += cells[1];
     text += u'@';
     text += cells[0];
@@ -66,7 +67,9 @@ void leadText(QString& text, const GoodsCells& cells)
 }
 
 using TextOf = std::function<void(QString&, const GoodsCells&)>;
-using Keys = std::vector<QCollatorSortKey>;
+// Empty until made: keys filled in place on many threads must not share one placeholder, whose
+// reference count every thread would then write.
+using Keys = std::vector<std::optional<QCollatorSortKey>>;
 
 // Keys of the texts of codes[begin, end), at the same positions; false when told to stop.
 bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
@@ -79,7 +82,7 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<q
             return false;
         textOf(text, copy[size_t(codes[i] - 1)]);
         beforeSortKey();
-        keys[i] = collator.sortKey(text);
+        keys[i].emplace(collator.sortKey(text));
     }
     return true;
 }
@@ -98,19 +101,54 @@ size_t border(size_t n, size_t parts, size_t p)
     return n * p / parts;
 }
 
-// Merges the sorted runs of `parts` equal parts of the order into one, pairs side by side.
+// How many of the first k entries of the merge of the sorted a[0, na) and b[0, nb) come from a, no
+// two entries being equal.
+template <typename Less>
+size_t fromFirst(const qint32* a, size_t na, const qint32* b, size_t nb, size_t k, const Less& less)
+{
+    size_t lo = k > nb ? k - nb : 0;
+    size_t hi = std::min(k, na);
+    while (lo < hi) {
+        const size_t i = (lo + hi) / 2;
+        if (less(a[i], b[k - i - 1]))
+            lo = i + 1;
+        else
+            hi = i;
+    }
+    return lo;
+}
+
+// Merges the sorted runs of `parts` equal parts of the order into one, pairs side by side. Each
+// thread writes its own slice of every round's output, so the last merges, of few long runs, are
+// shared out too.
 template <typename Less> void mergeRuns(std::vector<qint32>& order, size_t parts, const Less& less)
 {
     const size_t n = order.size();
+    std::vector<qint32> merged(n);
     for (size_t width = 1; width < parts; width *= 2) {
         const size_t pairs = (parts + 2 * width - 1) / (2 * width);
-        onThreads(pairs, [&](size_t pair) {
-            const size_t first = border(n, parts, pair * 2 * width);
-            const size_t mid = border(n, parts, std::min(parts, pair * 2 * width + width));
-            const size_t last = border(n, parts, std::min(parts, pair * 2 * width + 2 * width));
-            std::inplace_merge(order.begin() + qsizetype(first), order.begin() + qsizetype(mid),
-                               order.begin() + qsizetype(last), less);
+        onThreads(parts, [&](size_t t) {
+            const size_t from = border(n, parts, t);
+            const size_t to = border(n, parts, t + 1);
+            for (size_t pair = 0; pair < pairs; ++pair) {
+                const size_t first = border(n, parts, pair * 2 * width);
+                const size_t mid = border(n, parts, std::min(parts, pair * 2 * width + width));
+                const size_t last = border(n, parts, std::min(parts, pair * 2 * width + 2 * width));
+                const size_t begin = std::max(first, from);
+                const size_t end = std::min(last, to);
+                if (begin >= end)
+                    continue;
+                const qint32* a = order.data() + first;
+                const qint32* b = order.data() + mid;
+                const size_t na = mid - first;
+                const size_t nb = last - mid;
+                const size_t ia = fromFirst(a, na, b, nb, begin - first, less);
+                const size_t ja = fromFirst(a, na, b, nb, end - first, less);
+                std::merge(a + ia, a + ja, b + (begin - first - ia), b + (end - first - ja),
+                           merged.begin() + qsizetype(begin), less);
+            }
         });
+        order.swap(merged);
     }
 }
 
@@ -122,7 +160,7 @@ std::vector<qint32> sortedPositions(const Keys& keys, size_t parts, const std::a
     std::vector<qint32> order(n);
     std::iota(order.begin(), order.end(), qint32(0));
     const auto less = [&](qint32 a, qint32 b) {
-        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
         return c < 0 || (c == 0 && a < b);
     };
     onThreads(parts, [&](size_t p) {
@@ -142,7 +180,8 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
                            size_t parts, Keys& keys, const std::atomic<bool>& cancel)
 {
     const size_t n = codes.size();
-    keys.assign(n, gridCollator().sortKey(QString()));
+    keys.clear();
+    keys.resize(n);
     std::vector<char> whole(parts, 0);
     onThreads(parts, [&](size_t p) {
         whole[p] =
@@ -636,7 +675,7 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     auto made = std::make_unique<Made>();
     made->texts = SharedCells::made(count, partsOf(count), [&](size_t i) { return cellsOf(table[i + 1]); });
     groupGoods(*made, table, count);
-    made->keys.assign(count, gridCollator().sortKey(QString()));
+    made->keys.resize(count);
     if (count < BackgroundSize) {
         makeAll(*made, m_cancel);
         m_made = std::move(made);
