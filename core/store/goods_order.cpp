@@ -323,6 +323,9 @@ struct GoodsOrder::Made
     Keys keys;               // while the groups are made, the lead key of code c at c - 1
     std::vector<qint32> all; // every code in the stock report's order, once allMade
     bool allMade = false;
+    // The worker groups the goods before it makes any order; until then nothing above is read.
+    enum GroupingState : int { Grouping, Grouped, GroupingFailed };
+    std::atomic<int> grouping{Grouping};
 
     qint32 groupFor(const QString& category)
     {
@@ -352,6 +355,12 @@ namespace {
 
 using Group = GoodsOrder::Group;
 using Made = GoodsOrder::Made;
+
+void settleGrouping(Made& made, bool grouped)
+{
+    made.grouping.store(grouped ? Made::Grouped : Made::GroupingFailed, std::memory_order_release);
+    made.grouping.notify_all();
+}
 
 void settle(Group& group, int state)
 {
@@ -467,27 +476,53 @@ void makeAll(Made& made, const std::atomic<bool>& cancel)
     made.allMade = !cancel.load();
 }
 
-// Groups the goods 1 .. count by category, in code order.
-void groupGoods(Made& made, const std::vector<GoodsItem>& table, size_t count)
+// The categories of one part of the goods, as the copy met them, so that the worker can group the
+// goods without reading the table, which may change once the copy is made.
+struct CategoriesMet
+{
+    std::vector<QString> categories; // in the order first met, held so that their buffers stay
+    std::vector<qint32> of;          // of each item of the part, in code order: its entry in categories
+    // The goods of a category mostly share one buffer of its name, found without hashing the text.
+    std::unordered_map<const QChar*, qint32> byBuffer;
+    QHash<QString, qint32> byText;
+
+    void meet(const QString& category)
+    {
+        const auto known = byBuffer.find(category.constData());
+        if (known != byBuffer.end() && same(categories[size_t(known->second)], category)) {
+            of.push_back(known->second);
+            return;
+        }
+        auto found = byText.constFind(category);
+        if (found == byText.cend()) {
+            found = byText.insert(category, qint32(categories.size()));
+            categories.push_back(category);
+        }
+        byBuffer[category.constData()] = *found;
+        of.push_back(*found);
+    }
+};
+
+// Groups the goods 1 .. count by category, in code order, from the parts' categories in part order.
+void groupGoods(Made& made, const std::vector<CategoriesMet>& parts, size_t count)
 {
     // Room for new goods, as the table keeps.
     made.groupOf.reserve(count + count / 2);
     made.groupOf.resize(count);
-    // The goods of a category mostly share one buffer of its name, found without hashing the text.
-    std::unordered_map<const QChar*, qint32> byBuffer;
-    for (size_t c = 1; c <= count; ++c) {
-        const QString& category = table[c].Category;
-        qint32 g = -1;
-        const auto known = byBuffer.find(category.constData());
-        if (known != byBuffer.end() && same(made.groups[size_t(known->second)]->category, category))
-            g = known->second;
-        if (g < 0) {
-            g = made.groupFor(category);
-            byBuffer[category.constData()] = g;
+    size_t c = 1;
+    for (const CategoriesMet& part : parts) {
+        std::vector<qint32> groups;
+        groups.reserve(part.categories.size());
+        for (const QString& category : part.categories)
+            groups.push_back(made.groupFor(category));
+        for (qint32 entry : part.of) {
+            const qint32 g = groups[size_t(entry)];
+            made.groupOf[c - 1] = g;
+            made.groups[size_t(g)]->members.push_back(qint32(c));
+            ++c;
         }
-        made.groupOf[c - 1] = g;
-        made.groups[size_t(g)]->members.push_back(qint32(c));
     }
+    made.keys.resize(count);
 }
 
 // Puts the codes in by binary search. An order stays sorted by the texts each code was placed by, so
@@ -673,22 +708,30 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     // Copying millions of handles takes a while, so it is shared out too; the table cannot change until
     // it is done.
     auto made = std::make_unique<Made>();
-    made->texts = SharedCells::made(count, partsOf(count), [&](size_t i) { return cellsOf(table[i + 1]); });
-    groupGoods(*made, table, count);
-    made->keys.resize(count);
+    auto parts = std::make_shared<std::vector<CategoriesMet>>(partsOf(count));
+    made->texts = SharedCells::made(count, parts->size(), [&](size_t i, size_t part) {
+        (*parts)[part].meet(table[i + 1].Category);
+        return cellsOf(table[i + 1]);
+    });
     if (count < BackgroundSize) {
+        groupGoods(*made, *parts, count);
+        made->grouping = Made::Grouped;
         makeAll(*made, m_cancel);
         m_made = std::move(made);
         return;
     }
     m_made = std::move(made);
     m_running = true;
-    m_worker = std::thread([this, made = m_made.get()] {
+    m_worker = std::thread([this, made = m_made.get(), parts, count] {
         // A failure (out of memory) is handed to the event thread, which throws it when it adopts.
         try {
+            groupGoods(*made, *parts, count);
+            parts->clear();
+            settleGrouping(*made, true);
             makeAll(*made, m_cancel);
         } catch (...) {
             m_failed = std::current_exception();
+            settleGrouping(*made, false);
         }
         m_done.store(true, std::memory_order_release);
     });
@@ -745,6 +788,9 @@ std::optional<GoodsListing> GoodsOrder::listedWhileMade(Sort sort, const std::ve
                                                         const Keep& keep)
 {
     Made& made = *m_made;
+    made.grouping.wait(Made::Grouping, std::memory_order_acquire);
+    if (made.grouping.load(std::memory_order_acquire) != Made::Grouped)
+        return std::nullopt;
     if (count != made.texts.size() || !movedCodes(made, table).empty())
         return std::nullopt;
     Group* group = made.find(category);
