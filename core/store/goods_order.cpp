@@ -134,7 +134,8 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
     m_made.reset();
     // The worker reads its own copy: the texts are shared, not copied, and the table may change meanwhile.
     // Copying millions of handles takes a while, so it is shared out too; the table cannot change until
-    // it is done.
+    // it is done. Each part notes its goods' categories on the way, and the worker groups the goods from
+    // them, so the table is walked once here.
     auto made = std::make_unique<Made>();
     auto parts = std::make_shared<std::vector<CategoriesMet>>(partsOf(count));
     made->texts = SharedCells::made(count, parts->size(), [&](size_t i, size_t part) {

@@ -170,10 +170,19 @@ void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells)
         makeSortText(text, std::span(cells.data(), 5), NameColumn);
         return;
     }
+    // As makeSortText of the row with the amount last, without copying the cells: many goods share a
+    // quantity's or a place's buffer, and copies on several threads would all write its count.
     const auto amount = stockAmount(cells[5], cells[2]);
-    const std::array<QString, 5> row = {cells[0], cells[1], cells[2], cells[3],
-                                        amount ? numbers::general(*amount) : QString()};
-    makeSortText(text, row, NameColumn);
+    text.resize(0);
+    text += cells[NameColumn];
+    text += u'@';
+    for (size_t i = 0; i < 4; ++i) {
+        text += cells[i];
+        text += u"\r\n";
+    }
+    if (amount)
+        text += numbers::general(*amount);
+    text += u"\r\n";
 }
 
 bool same(const QString& copy, const QString& text)
