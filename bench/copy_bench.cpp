@@ -20,7 +20,7 @@ struct GoodsGrid
     GoodsGrid()
     {
         GoodsListing listing;
-        listing.texts = SharedCells::made(size_t(Rows), 1, [](size_t i) {
+        listing.texts = SharedCells::made(size_t(Rows), 1, [](size_t i, size_t) {
             const GoodsItem g = benchGoods(int(i) + 1, QStringLiteral("Молочные"));
             return GoodsCells{g.Code, g.Name, g.Qty, g.Showcase, g.Supplier, g.PurchasePrice};
         });

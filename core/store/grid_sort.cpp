@@ -16,7 +16,8 @@ QCollator gridCollator()
 
 void makeSortText(QString& text, std::span<const QString> cells, int column)
 {
-    text.clear();
+    // Not clear(), which gives the buffer back: the text is made again for every row.
+    text.resize(0);
     if (column >= 0 && size_t(column) < cells.size())
         text += cells[size_t(column)];
     text += u'@';

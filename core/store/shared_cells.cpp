@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-SharedCells SharedCells::made(size_t size, size_t parts, const std::function<GoodsCells(size_t)>& of)
+SharedCells SharedCells::made(size_t size, size_t parts, const std::function<GoodsCells(size_t, size_t)>& of)
 {
     SharedCells cells;
     const size_t chunks = (size + ChunkSize - 1) / ChunkSize;
@@ -17,7 +17,7 @@ SharedCells SharedCells::made(size_t size, size_t parts, const std::function<Goo
             const size_t last = std::min(size, first + ChunkSize);
             chunk->reserve(last - first);
             for (size_t i = first; i < last; ++i)
-                chunk->push_back(of(i));
+                chunk->push_back(of(i, p));
             cells.m_chunks[c] = std::move(chunk);
         }
     });

@@ -18,9 +18,10 @@ class SharedCells
 public:
     static constexpr size_t ChunkSize = 1024;
 
-    // Of `size` entries, entry i being of(i); the chunks are filled on `parts` threads, which may read
-    // what the caller's thread reads, for it waits for them.
-    static SharedCells made(size_t size, size_t parts, const std::function<GoodsCells(size_t)>& of);
+    // Of `size` entries, entry i being of(i, part); the chunks are filled on `parts` threads, part p
+    // taking the p-th of as many runs of whole chunks, in order. They may read what the caller's thread
+    // reads, for it waits for them.
+    static SharedCells made(size_t size, size_t parts, const std::function<GoodsCells(size_t, size_t)>& of);
 
     size_t size() const { return m_size; }
     const GoodsCells& operator[](size_t i) const { return (*m_chunks[i / ChunkSize])[i % ChunkSize]; }

@@ -681,3 +681,35 @@ TEST_F(GoodsOrderTest, ACategoryIsListedWithoutWaitingForTheOthers)
     EXPECT_EQ(goodsListRows(state), sortedRows());
     EXPECT_FALSE(held.timedOut());
 }
+
+// The worker groups the goods by category after the orders are begun, while the table may already
+// change: goods moved at once, before and after the worker is done, are listed under their new
+// categories, in order, and so are new goods. Under ThreadSanitizer a worker that read the table's
+// categories itself is caught here.
+TEST_F(GoodsOrderTest, GoodsMovedAsTheOrdersBeginAreListedWhereTheyAre)
+{
+    const QString Fresh = QStringLiteral("Новое");
+    setTable(16000, HandMade);
+    state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+    for (size_t c = 3; c < state.GoodsTable.size(); c += 97)
+        state.GoodsTable[c].Category = Fresh;
+    for (const QString& category : {Fresh, Other}) {
+        state.CurrentCategory = category;
+        EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+    }
+    waitForGoodsOrder(state);
+    for (size_t c = 3; c < state.GoodsTable.size(); c += 194)
+        state.GoodsTable[c].Category = Shop;
+    for (size_t c = 15990; c > 15000; c -= 11)
+        state.GoodsTable[c].Category = Other;
+    GoodsItem item = state.GoodsTable[40];
+    item.Category = Fresh;
+    item.Code = QString::number(state.GoodsCount);
+    state.GoodsTable.push_back(item);
+    ++state.GoodsCount;
+    for (const QString& category : {Fresh, Other, Shop}) {
+        state.CurrentCategory = category;
+        EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+        EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
+    }
+}

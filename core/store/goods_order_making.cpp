@@ -1,0 +1,167 @@
+#include "store/goods_order_made.h"
+
+#include "store/processors.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+
+namespace goodsorder {
+
+namespace {
+
+void settle(Group& group, int state)
+{
+    group.state.store(state, std::memory_order_release);
+    group.state.notify_all();
+}
+
+bool claim(Group& group, int from, int to)
+{
+    return group.state.compare_exchange_strong(from, to, std::memory_order_acquire);
+}
+
+// Makes the goods list's order of a group this thread claimed, from the lead texts' order; with
+// `leadKeys`, leaves the lead keys there at c - 1. Told to stop or failing, the group is left pending.
+void makeList(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+{
+    auto pending = qScopeGuard([&] { settle(group, Pending); });
+    const size_t parts = partsOf(group.members.size());
+    Keys keys;
+    std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, cancel);
+    if (cancel.load())
+        return;
+    if (leadKeys) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            (*leadKeys)[size_t(group.members[i] - 1)] = std::move(keys[i]);
+    }
+    keys = {};
+    group.orders[GoodsOrder::GoodsList] =
+        mended(GoodsOrder::GoodsList, copy, group.members, std::move(lead), parts, cancel);
+    if (cancel.load())
+        return;
+    pending.dismiss();
+    settle(group, Listed);
+}
+
+// Makes the stock report's order of a group this thread claimed, from the goods list's: the two differ
+// only where all but the last texts are equal.
+void makeReport(Group& group, const SharedCells& copy, const std::atomic<bool>& cancel)
+{
+    auto listed = qScopeGuard([&] { settle(group, Listed); });
+    group.orders[GoodsOrder::StockReport] =
+        mended(GoodsOrder::StockReport, copy, group.members, group.orders[GoodsOrder::GoodsList],
+               partsOf(group.members.size()), cancel);
+    if (cancel.load())
+        return;
+    listed.dismiss();
+    settle(group, Done);
+}
+
+// Makes what is left of a group where no other thread is making it.
+void advance(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+{
+    if (claim(group, Pending, Working))
+        makeList(group, copy, leadKeys, cancel);
+    if (!cancel.load() && claim(group, Listed, Reporting))
+        makeReport(group, copy, cancel);
+}
+
+} // namespace
+
+void settleGrouping(Made& made, bool grouped)
+{
+    made.grouping.store(grouped ? Made::Grouped : Made::GroupingFailed, std::memory_order_release);
+    made.grouping.notify_all();
+}
+
+void CategoriesMet::meet(const QString& category)
+{
+    const auto known = byBuffer.find(category.constData());
+    if (known != byBuffer.end() && same(categories[size_t(known->second)], category)) {
+        of.push_back(known->second);
+        return;
+    }
+    auto found = byText.constFind(category);
+    if (found == byText.cend()) {
+        found = byText.insert(category, qint32(categories.size()));
+        categories.push_back(category);
+    }
+    byBuffer[category.constData()] = *found;
+    of.push_back(*found);
+}
+
+void groupGoods(Made& made, const std::vector<CategoriesMet>& parts, size_t count)
+{
+    // Room for new goods, as the table keeps.
+    made.groupOf.reserve(count + count / 2);
+    made.groupOf.resize(count);
+    size_t c = 1;
+    for (const CategoriesMet& part : parts) {
+        std::vector<qint32> groups;
+        groups.reserve(part.categories.size());
+        for (const QString& category : part.categories)
+            groups.push_back(made.groupFor(category));
+        for (qint32 entry : part.of) {
+            const qint32 g = groups[size_t(entry)];
+            made.groupOf[c - 1] = g;
+            made.groups[size_t(g)]->members.push_back(qint32(c));
+            ++c;
+        }
+    }
+    made.keys.resize(count);
+}
+
+void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, Keys* leadKeys,
+                 const std::atomic<bool>& cancel)
+{
+    while (!cancel.load()) {
+        const int state = group.state.load(std::memory_order_acquire);
+        if (ready(state, sort))
+            return;
+        if (state == Working || state == Reporting)
+            group.state.wait(state, std::memory_order_acquire);
+        else if (state == Pending && claim(group, Pending, Working))
+            makeList(group, copy, leadKeys, cancel);
+        else if (state == Listed && claim(group, Listed, Reporting))
+            makeReport(group, copy, cancel);
+    }
+}
+
+void makeAll(Made& made, const std::atomic<bool>& cancel)
+{
+    std::vector<Group*> bySize;
+    for (const auto& group : made.groups)
+        bySize.push_back(group.get());
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](const Group* a, const Group* b) { return a->members.size() > b->members.size(); });
+    const auto large = [](const Group& group) { return group.members.size() >= GoodsOrder::BackgroundSize; };
+    for (Group* group : bySize) {
+        if (!cancel.load() && large(*group))
+            advance(*group, made.texts, &made.keys, cancel);
+    }
+    std::atomic<size_t> next{0};
+    onThreads(partsOf(made.texts.size()), [&](size_t) {
+        for (size_t i; !cancel.load() && (i = next++) < bySize.size();) {
+            if (!large(*bySize[i]))
+                advance(*bySize[i], made.texts, &made.keys, cancel);
+        }
+    });
+    // What the caller's thread made or is making of a group is done before the keys are read.
+    for (Group* group : bySize)
+        makeOrAwait(*group, GoodsOrder::StockReport, made.texts, &made.keys, cancel);
+    if (cancel.load())
+        return;
+    const size_t n = made.texts.size();
+    std::vector<qint32> lead = sortedPositions(made.keys, partsOf(n), cancel);
+    made.keys = {};
+    for (qint32& e : lead)
+        ++e;
+    std::vector<qint32> codes(n);
+    std::iota(codes.begin(), codes.end(), qint32(1));
+    made.all = mended(GoodsOrder::StockReport, made.texts, codes, std::move(lead), partsOf(n), cancel);
+    // Room for new goods, so that the first does not move the whole order on the caller's thread.
+    made.all.reserve(n + n / 2);
+    made.allMade = !cancel.load();
+}
+
+} // namespace goodsorder

@@ -1,0 +1,269 @@
+#include "store/order_sort.h"
+
+#include "store/grid_sort.h"
+#include "store/processors.h"
+#include "store/stock_amount.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace goodsorder {
+
+namespace {
+
+constexpr int NameColumn = 1;
+
+// Keys of the texts of codes[begin, end), at the same positions; false when told to stop.
+bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
+              size_t end, Keys& keys, const std::atomic<bool>& cancel)
+{
+    const QCollator collator = gridCollator();
+    QString text;
+    for (size_t i = begin; i < end; ++i) {
+        if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
+            return false;
+        textOf(text, copy[size_t(codes[i] - 1)]);
+        beforeSortKey();
+        keys[i].emplace(collator.sortKey(text));
+    }
+    return true;
+}
+
+// How many of the first k entries of the merge of the sorted a[0, na) and b[0, nb) come from a, no
+// two entries being equal.
+template <typename Less>
+size_t fromFirst(const qint32* a, size_t na, const qint32* b, size_t nb, size_t k, const Less& less)
+{
+    size_t lo = k > nb ? k - nb : 0;
+    size_t hi = std::min(k, na);
+    while (lo < hi) {
+        const size_t i = (lo + hi) / 2;
+        if (less(a[i], b[k - i - 1]))
+            lo = i + 1;
+        else
+            hi = i;
+    }
+    return lo;
+}
+
+// Merges the sorted runs of `parts` equal parts of the order into one, pairs side by side. Each
+// thread writes its own slice of every round's output, so the last merges, of few long runs, are
+// shared out too.
+template <typename Less> void mergeRuns(std::vector<qint32>& order, size_t parts, const Less& less)
+{
+    const size_t n = order.size();
+    std::vector<qint32> merged(n);
+    for (size_t width = 1; width < parts; width *= 2) {
+        const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+        onThreads(parts, [&](size_t t) {
+            const size_t from = border(n, parts, t);
+            const size_t to = border(n, parts, t + 1);
+            for (size_t pair = 0; pair < pairs; ++pair) {
+                const size_t first = border(n, parts, pair * 2 * width);
+                const size_t mid = border(n, parts, std::min(parts, pair * 2 * width + width));
+                const size_t last = border(n, parts, std::min(parts, pair * 2 * width + 2 * width));
+                const size_t begin = std::max(first, from);
+                const size_t end = std::min(last, to);
+                if (begin >= end)
+                    continue;
+                const qint32* a = order.data() + first;
+                const qint32* b = order.data() + mid;
+                const size_t na = mid - first;
+                const size_t nb = last - mid;
+                const size_t ia = fromFirst(a, na, b, nb, begin - first, less);
+                const size_t ja = fromFirst(a, na, b, nb, end - first, less);
+                std::merge(a + ia, a + ja, b + (begin - first - ia), b + (end - first - ja),
+                           merged.begin() + qsizetype(begin), less);
+            }
+        });
+        order.swap(merged);
+    }
+}
+
+// Puts the entries in the order of the sort's whole texts, equal texts by code, by moving each back
+// past the ones it must precede: few moves where the order is nearly right already. False, with the
+// order half done, when told to stop or when the order is so far off that making keys is quicker.
+bool repairRun(GoodsOrder::Sort sort, const SharedCells& copy, qint32* order, size_t size,
+               const std::atomic<bool>& cancel)
+{
+    const QCollator collator = gridCollator();
+    const size_t budget = 4 * size + 1000;
+    size_t compares = 0;
+    QString moving;
+    QString before;
+    QString last; // the text of order[p - 1] while it is known
+    bool lastKnown = false;
+    for (size_t p = 1; p < size; ++p) {
+        if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
+            return false;
+        const qint32 entry = order[p];
+        sortText(sort, moving, copy[size_t(entry - 1)]);
+        size_t q = p;
+        while (q > 0) {
+            if (++compares > budget)
+                return false;
+            if (q == p && lastKnown)
+                std::swap(before, last);
+            else
+                sortText(sort, before, copy[size_t(order[q - 1] - 1)]);
+            const int cmp = collator.compare(before, moving);
+            if (cmp < 0 || (cmp == 0 && order[q - 1] < entry))
+                break;
+            order[q] = order[q - 1];
+            --q;
+        }
+        order[q] = entry;
+        // Most entries stay where they are, and the next compares with them first.
+        lastKnown = q == p;
+        if (lastKnown)
+            std::swap(last, moving);
+    }
+    return true;
+}
+
+// The same on several threads: each part is mended on its own, then the entries out of place about
+// each border are merged, found by binary search; a nearly right order has few of them.
+bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32>& order, size_t parts,
+              const std::atomic<bool>& cancel)
+{
+    const size_t n = order.size();
+    std::vector<char> done(parts, 0);
+    onThreads(parts, [&](size_t p) {
+        const size_t first = border(n, parts, p);
+        done[p] = char(repairRun(sort, copy, order.data() + first, border(n, parts, p + 1) - first, cancel));
+    });
+    if (std::count(done.begin(), done.end(), 0) > 0)
+        return false;
+    const QCollator collator = gridCollator();
+    QString a;
+    QString b;
+    const auto less = [&](qint32 x, qint32 y) {
+        sortText(sort, a, copy[size_t(x - 1)]);
+        sortText(sort, b, copy[size_t(y - 1)]);
+        const int cmp = collator.compare(a, b);
+        return cmp < 0 || (cmp == 0 && x < y);
+    };
+    const auto begin = order.begin();
+    for (size_t p = 1; p < parts; ++p) {
+        const auto mid = begin + qsizetype(border(n, parts, p));
+        const auto last = begin + qsizetype(border(n, parts, p + 1));
+        if (mid == begin || mid == last || !less(*mid, *(mid - 1)))
+            continue;
+        // Entries before the border above the first after it, and after it below the last before it.
+        const auto from = std::upper_bound(begin, mid, *mid, less);
+        const auto to = std::lower_bound(mid, last, *(mid - 1), less);
+        std::inplace_merge(from, mid, to, less);
+    }
+    return true;
+}
+
+} // namespace
+
+GoodsCells cellsOf(const GoodsItem& item)
+{
+    return {item.Code, item.Name, item.Qty, item.Showcase, item.Supplier, item.PurchasePrice};
+}
+
+void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells)
+{
+    if (sort == GoodsOrder::GoodsList) {
+        makeSortText(text, std::span(cells.data(), 5), NameColumn);
+        return;
+    }
+    // As makeSortText of the row with the amount last, without copying the cells: many goods share a
+    // quantity's or a place's buffer, and copies on several threads would all write its count.
+    const auto amount = stockAmount(cells[5], cells[2]);
+    text.resize(0);
+    text += cells[NameColumn];
+    text += u'@';
+    for (size_t i = 0; i < 4; ++i) {
+        text += cells[i];
+        text += u"\r\n";
+    }
+    if (amount)
+        text += numbers::general(*amount);
+    text += u"\r\n";
+}
+
+bool same(const QString& copy, const QString& text)
+{
+    return (copy.constData() == text.constData() && copy.size() == text.size()) || copy == text;
+}
+
+bool same(const GoodsCells& copy, const GoodsItem& item)
+{
+    return same(copy[0], item.Code) && same(copy[1], item.Name) && same(copy[2], item.Qty) &&
+           same(copy[3], item.Showcase) && same(copy[4], item.Supplier) && same(copy[5], item.PurchasePrice);
+}
+
+void leadText(QString& text, const GoodsCells& cells)
+{
+    // Not clear(), which gives the buffer back: the text is made again for every row.
+    text.resize(0);
+    text += cells[1];
+    text += u'@';
+    text += cells[0];
+    text += u"\r\n";
+}
+
+size_t partsOf(size_t n)
+{
+    return n >= GoodsOrder::BackgroundSize ? partsFor(MostParts) : 1;
+}
+
+size_t border(size_t n, size_t parts, size_t p)
+{
+    return n * p / parts;
+}
+
+std::vector<qint32> sortedPositions(const Keys& keys, size_t parts, const std::atomic<bool>& cancel)
+{
+    const size_t n = keys.size();
+    std::vector<qint32> order(n);
+    std::iota(order.begin(), order.end(), qint32(0));
+    const auto less = [&](qint32 a, qint32 b) {
+        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+        return c < 0 || (c == 0 && a < b);
+    };
+    onThreads(parts, [&](size_t p) {
+        std::sort(order.begin() + qsizetype(border(n, parts, p)),
+                  order.begin() + qsizetype(border(n, parts, p + 1)), less);
+    });
+    if (cancel.load())
+        return {};
+    mergeRuns(order, parts, less);
+    return order;
+}
+
+std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
+                           size_t parts, Keys& keys, const std::atomic<bool>& cancel)
+{
+    const size_t n = codes.size();
+    keys.clear();
+    keys.resize(n);
+    std::vector<char> whole(parts, 0);
+    onThreads(parts, [&](size_t p) {
+        whole[p] =
+            char(makeKeys(textOf, copy, codes, border(n, parts, p), border(n, parts, p + 1), keys, cancel));
+    });
+    if (std::count(whole.begin(), whole.end(), 0) > 0)
+        return {};
+    std::vector<qint32> order = sortedPositions(keys, parts, cancel);
+    for (qint32& e : order)
+        e = codes[size_t(e)];
+    return order;
+}
+
+std::vector<qint32> mended(GoodsOrder::Sort sort, const SharedCells& copy, const std::vector<qint32>& codes,
+                           std::vector<qint32> lead, size_t parts, const std::atomic<bool>& cancel)
+{
+    if (repairBy(sort, copy, lead, parts, cancel))
+        return lead;
+    if (cancel.load())
+        return {};
+    Keys keys;
+    return sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
+                  codes, parts, keys, cancel);
+}
+
+} // namespace goodsorder
