@@ -1,5 +1,6 @@
 #include "server/server_storage.h"
 
+#include "server/server_notify.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
 #include "stock/movement_log.h"
@@ -108,6 +109,7 @@ ServerStorage::ServerStorage(const QString& connection)
 
 ServerStorage::~ServerStorage()
 {
+    m_listener.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -184,6 +186,7 @@ bool ServerStorage::appendGoods(AppState& state)
                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(serverschema::GoodsColumns),
             goodsValues(item) << next << next + 1);
+        servernotify::announce(m_db, {{next}});
         transaction.commit();
     } catch (const SkladixError&) {
         return takeBack();
@@ -215,6 +218,7 @@ void ServerStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem& 
     run(m_db,
         QStringLiteral("UPDATE skladix_goods SET %1stored_count = %2 WHERE code = ?").arg(sets, CountNow),
         goodsValues(item) << code);
+    servernotify::announce(m_db, {{code}});
     transaction.commit();
 }
 
@@ -281,6 +285,10 @@ Storage::Sold ServerStorage::sell(AppState& state, const std::vector<SaleLine>& 
                 QVariantList{logged} + movementValues(movement));
             ++logged;
         }
+        Change change{{}, false, false, true};
+        for (const SaleLine& line : lines)
+            change.goods.push_back(line.code);
+        servernotify::announce(m_db, change);
         transaction.commit();
     } catch (const SkladixError& e) {
         sold.failure = e.text();
@@ -324,6 +332,7 @@ void ServerStorage::strikeOutSale(qint32 position, const SaleRecord& asRead)
     struck.SaleDate = salesjournal::strikeOutMark(asRead.SaleDate);
     run(m_db, QStringLiteral("UPDATE skladix_journal SET sale_date = ? WHERE position = ?"),
         {asStored(struck).SaleDate, position});
+    servernotify::announce(m_db, {{}, false, false, true});
     transaction.commit();
 }
 
@@ -360,6 +369,7 @@ bool ServerStorage::saveTree(const categoryfile::Forest& tree)
                 {position++, node.depth, text});
         }
         run(m_db, QStringLiteral("UPDATE skladix_state SET tree_stored = true"));
+        servernotify::announce(m_db, {{}, false, true});
         transaction.commit();
     } catch (const SkladixError&) {
         return false;
@@ -468,12 +478,15 @@ void ServerStorage::attachBarcode(qint32 code, const QString& barcode)
         throw SkladixError(QStringLiteral("Штрихкоды не изменены: они не были прочитаны с сервера"));
     if (m_barcodes.owner(barcode))
         return;
+    Transaction transaction(m_db);
     QSqlQuery added = run(m_db,
                           QStringLiteral("INSERT INTO skladix_barcodes (barcode, code) VALUES (?, ?) "
                                          "ON CONFLICT (barcode) DO NOTHING"),
                           {barcode, code});
     if (added.numRowsAffected() != 1)
         barcodeTakenElsewhere(barcode);
+    servernotify::announce(m_db, {{}, false, false, false, true});
+    transaction.commit();
     m_barcodes.attach(code, barcode);
 }
 
@@ -484,11 +497,14 @@ void ServerStorage::detachBarcode(const QString& barcode)
     const auto owner = m_barcodes.owner(barcode);
     if (!owner)
         return;
+    Transaction transaction(m_db);
     QSqlQuery removed =
         run(m_db, QStringLiteral("DELETE FROM skladix_barcodes WHERE barcode = ? AND code = ?"),
             {barcode, *owner});
     if (removed.numRowsAffected() != 1)
         barcodeTakenElsewhere(barcode);
+    servernotify::announce(m_db, {{}, false, false, false, true});
+    transaction.commit();
     m_barcodes.detach(barcode);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "barcodes/barcode_index.h"
+#include "server/server_listener.h"
 #include "store/storage.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 // The store on a PostgreSQL server that several tills share. Every operation is one transaction; a
 // change is made only where the stored data are still what this till read, so that no till writes
@@ -68,6 +70,8 @@ public:
     std::optional<std::vector<Movement>> readMovements() const override;
     std::optional<std::vector<ReceivingLine>> readReceivings() const override;
     void importGoods(AppState& state, const GoodsImport& goods) override;
+    void watchChanges(std::function<void(const Change&)> listener) override;
+    bool reloadGoods(AppState& state, const Change& change) override;
 
 private:
     void makeSchema();
@@ -79,4 +83,6 @@ private:
     BarcodeIndex m_barcodes;
     bool m_barcodesUnread = false;
     void barcodeTakenElsewhere(const QString& barcode);
+
+    std::unique_ptr<ServerListener> m_listener;
 };
