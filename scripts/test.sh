@@ -16,6 +16,8 @@ cmake --build build/test
 # its address and user in PGHOST, PGPORT, PGUSER and PGPASSWORD.
 pg_virtualenv -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   ./build/test/tests/core/server/skladix_core_server_tests --gtest_brief=1
+pg_virtualenv -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+  ./build/test/tests/app/skladix_app_server_tests --gtest_brief=1
 
 # The core alone: the threads are all in it, and Qt's widgets are not built for ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DSKLADIX_WERROR=ON -DSKLADIX_BENCH=OFF

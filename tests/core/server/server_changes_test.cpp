@@ -1,7 +1,7 @@
 // One till's changes on the server reach the others, and their program state shows them.
 
-#include "server_fixture.h"
 #include "server/server_notify.h"
+#include "server_fixture.h"
 #include "store/error.h"
 #include "store/sales_journal.h"
 #include "sync/store_sync.h"
@@ -56,7 +56,16 @@ Storage::SaleLine saleOfOne(const AppState& state, qint32 code)
             after,
             {"24.12.2026", item.Category, item.Name, "1", item.RetailPrice, item.RetailPrice, item.Code,
              item.PurchasePrice},
-            {"24.12.2026", "10:00:00", movementkind::Sale, item.Code, "-1", item.Qty, after, item.RetailPrice, {}, {}}};
+            {"24.12.2026",
+             "10:00:00",
+             movementkind::Sale,
+             item.Code,
+             "-1",
+             item.Qty,
+             after,
+             item.RetailPrice,
+             {},
+             {}}};
 }
 
 class ServerChangesTest : public ServerDatabaseTest
@@ -91,7 +100,8 @@ TEST(ServerChangeWordTest, CarriesEveryPartAndFallsBackToAllGoods)
     std::vector<qint32> many(2000);
     for (size_t i = 0; i < many.size(); ++i)
         many[i] = qint32(i + 1);
-    EXPECT_EQ(servernotify::change(servernotify::payload(goodsChange(many))), only(&Storage::Change::allGoods));
+    EXPECT_EQ(servernotify::change(servernotify::payload(goodsChange(many))),
+              only(&Storage::Change::allGoods));
     // A word this program does not know may be any change of the goods.
     EXPECT_EQ(servernotify::change("goods 4 stock 9"), only(&Storage::Change::allGoods));
 }
@@ -125,7 +135,9 @@ TEST_F(ServerChangesTest, EachChangeReachesTheOtherTillAndItsStateShowsIt)
              EXPECT_EQ(second->GoodsTable[3], first->GoodsTable[3]);
          }},
         {"sale",
-         [&] { ASSERT_EQ(first->storage().sell(*first, {saleOfOne(*first, 1), saleOfOne(*first, 3)}).lines, 2u); },
+         [&] {
+             ASSERT_EQ(first->storage().sell(*first, {saleOfOne(*first, 1), saleOfOne(*first, 3)}).lines, 2u);
+         },
          goodsChange({1, 3}, true),
          [&] {
              EXPECT_EQ(second->GoodsTable[1].Qty, "4");
@@ -141,7 +153,8 @@ TEST_F(ServerChangesTest, EachChangeReachesTheOtherTillAndItsStateShowsIt)
         {"tree", [&] { ASSERT_TRUE(first->storage().saveTree(tree)); }, only(&Storage::Change::tree),
          [&] { EXPECT_EQ(second->Categories, tree); }},
         {"barcode attached", [&] { first->storage().attachBarcode(2, "4820000000016"); },
-         only(&Storage::Change::barcodes), [&] { EXPECT_EQ(second->storage().barcodeOwner("4820000000016"), 2); }},
+         only(&Storage::Change::barcodes),
+         [&] { EXPECT_EQ(second->storage().barcodeOwner("4820000000016"), 2); }},
         {"barcode detached",
          [&] {
              ASSERT_EQ(first->storage().loadBarcodes(), std::nullopt);

@@ -54,13 +54,15 @@ protected:
             if (qEnvironmentVariableIsEmpty(name))
                 GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
         static int made = 0;
-        database = QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        database =
+            QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         TestSql(QStringLiteral("postgres")).value(QStringLiteral("CREATE DATABASE ") + database);
     }
     void TearDown() override
     {
         if (!database.isEmpty())
-            TestSql(QStringLiteral("postgres")).value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+            TestSql(QStringLiteral("postgres"))
+                .value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
     }
 
     QString connection() const { return QStringLiteral("dbname=") + database; }
