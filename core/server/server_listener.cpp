@@ -31,11 +31,12 @@ void merge(Storage::Change& into, const Storage::Change& change)
 ServerListener::ServerListener(QSqlDatabase db, Listener listener)
     : m_db(std::move(db)), m_listener(std::move(listener))
 {
-    QObject::connect(m_db.driver(), &QSqlDriver::notification, &m_timer,
-                     [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
-                         if (name == servernotify::Channel && source == QSqlDriver::OtherSource)
-                             heard(payload.toString());
-                     });
+    QObject::connect(
+        m_db.driver(), &QSqlDriver::notification, &m_timer,
+        [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
+            if (name == servernotify::Channel && source == QSqlDriver::OtherSource)
+                heard(payload.toString());
+        });
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { check(); });
     m_timer.start(1000);
     listen();
@@ -46,7 +47,8 @@ void ServerListener::listen()
     if (!m_db.isOpen())
         return;
     const void* connection = connectionOf(m_db);
-    if (connection == m_listening && m_db.driver()->subscribedToNotifications().contains(servernotify::Channel))
+    if (connection == m_listening &&
+        m_db.driver()->subscribedToNotifications().contains(servernotify::Channel))
         return;
     if (!m_db.driver()->subscribeToNotification(servernotify::Channel))
         return;

@@ -1,5 +1,6 @@
 #include "server/server_storage.h"
 
+#include "server/server_goods_read.h"
 #include "server/server_notify.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
@@ -134,9 +135,15 @@ bool ServerStorage::loadGoods(AppState& state)
 {
     std::vector<GoodsItem> read;
     try {
-        QSqlQuery rows = run(m_db, QStringLiteral("SELECT %1, code FROM skladix_goods ORDER BY code")
-                                       .arg(serverschema::GoodsColumns));
-        while (rows.next()) {
+        std::optional<std::vector<GoodsItem>> all;
+        if (state.GoodsTable.size() == 1)
+            all = servergoods::readAll(m_db);
+        if (all)
+            read = std::move(*all);
+        QSqlQuery rows = all ? QSqlQuery()
+                             : run(m_db, QStringLiteral("SELECT %1, code FROM skladix_goods ORDER BY code")
+                                             .arg(serverschema::GoodsColumns));
+        while (!all && rows.next()) {
             // Codes are dense from 1: a gap would put the goods after it at the wrong codes.
             if (rows.value(10).toInt() != qint32(state.GoodsTable.size() + read.size()))
                 return false;

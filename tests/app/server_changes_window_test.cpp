@@ -29,8 +29,7 @@ struct Till
     Context context{state, ui, clock, {}, {}};
     Windows windows{context};
 
-    explicit Till(const QString& connection)
-        : state(folder.path(), std::make_unique<TillStorage>(connection))
+    explicit Till(const QString& connection) : state(folder.path(), std::make_unique<TillStorage>(connection))
     {
     }
     TForm1& main() const { return windows.mainWindow(); }
@@ -84,8 +83,8 @@ TEST_F(ServerChangesWindowTest, OtherTillsGoodsListAndTreeShowTheChangeKeepingCa
         t->tree().setCurrentItem(found.first());
     }
     ASSERT_EQ(second.column(1), (QStringList{"Лук", "Морковь", "Свёкла"}));
-    child<QTableView>(second.main(), "StringGrid1").setCurrentIndex(
-        child<QTableView>(second.main(), "StringGrid1").model()->index(1, 1));
+    child<QTableView>(second.main(), "StringGrid1")
+        .setCurrentIndex(child<QTableView>(second.main(), "StringGrid1").model()->index(1, 1));
     second.state.Receipt.push_back({"1", "Морковь", "2", "10", "20"});
     const auto receipt = second.state.Receipt;
 
@@ -95,7 +94,8 @@ TEST_F(ServerChangesWindowTest, OtherTillsGoodsListAndTreeShowTheChangeKeepingCa
     first.state.storage().rewriteGoods(first.state, 2, read);
     add(first.state, goods("Овощи", "Чеснок", "3", "20"));
     const QStringList shown{"Лук репчатый", "Морковь", "Свёкла", "Чеснок"};
-    EXPECT_TRUE(within([&] { return second.column(1) == shown; })) << second.column(1).join(", ").toStdString();
+    EXPECT_TRUE(within([&] { return second.column(1) == shown; }))
+        << second.column(1).join(", ").toStdString();
     EXPECT_EQ(second.state.GoodsTable[4], first.state.GoodsTable[4]);
 
     // A new category in the tree: the second till's tree shows it, its category and row stay.
