@@ -52,4 +52,41 @@ TEST_F(ServerGoodsReadTest, GapInTheCodesIsNoGoodsRead)
     EXPECT_EQ(state.GoodsTable.size(), 1u);
 }
 
+// A large table is read in parts at once; every part joins the table at its place.
+TEST_F(ServerGoodsReadTest, LargeTableReadWholeAndInOrder)
+{
+    constexpr int Count = 45001;
+    ServerStorage schema(connection());
+    TestSql sql(database);
+    sql.value(QStringLiteral("INSERT INTO skladix_goods SELECT g, 'Отдел ' || (g % 13), 'Товар ' || g, "
+                             "(g % 7)::text, '', (g % 100)::text, '', '', 'Поставщик', g::text, '', %1 "
+                             "FROM generate_series(1, %2) g")
+                  .arg(Count + 1)
+                  .arg(Count));
+    const auto expected = [](int code) {
+        GoodsItem item =
+            goods(QStringLiteral("Отдел %1").arg(code % 13), QStringLiteral("Товар %1").arg(code),
+                  QString::number(code % 7), QString::number(code % 100), QString(), QString());
+        item.Supplier = QStringLiteral("Поставщик");
+        item.Code = QString::number(code);
+        return item;
+    };
+    const auto readAll = [&] {
+        const auto state = till();
+        EXPECT_EQ(state->GoodsCount, Count + 1);
+        int wrong = 0;
+        for (int code = 1; code < state->GoodsCount; ++code)
+            wrong += state->GoodsTable[size_t(code)] != expected(code);
+        EXPECT_EQ(wrong, 0);
+    };
+    readAll();
+    // A separator in a text of the last part: the table is read row by row, and the same.
+    sql.value(QStringLiteral("UPDATE skladix_goods SET name = 'Товар' || chr(31) || code WHERE code = %1")
+                  .arg(Count - 1));
+    const auto state = till();
+    ASSERT_EQ(state->GoodsCount, Count + 1);
+    EXPECT_EQ(state->GoodsTable[Count - 1].Name, QStringLiteral("Товар\x1f%1").arg(Count - 1));
+    EXPECT_EQ(state->GoodsTable[Count], expected(Count));
+}
+
 } // namespace
