@@ -1,5 +1,6 @@
 // What other tills changed: listened for on the store's connection, and the goods read anew.
 
+#include "server/server_goods_read.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
 #include "server/server_storage.h"
@@ -9,11 +10,11 @@
 #include <QStringList>
 #include <map>
 
-void ServerStorage::watchChanges(std::function<void(const Change&)> listener)
+void ServerStorage::watchChanges(const std::function<void(const Change&)>& listener)
 {
     m_listener.reset();
     if (listener)
-        m_listener = std::make_unique<ServerListener>(m_db, std::move(listener));
+        m_listener = std::make_unique<ServerListener>(m_db, listener);
 }
 
 bool ServerStorage::reloadGoods(AppState& state, const Change& change)
@@ -21,6 +22,13 @@ bool ServerStorage::reloadGoods(AppState& state, const Change& change)
     const qint32 known = state.GoodsCount;
     std::map<qint32, GoodsItem> read;
     try {
+        // Every item: read as start-up reads them, where it can.
+        if (change.allGoods) {
+            if (auto all = servergoods::readAll(m_db)) {
+                for (size_t i = 0; i < all->size(); ++i)
+                    read.emplace(qint32(i + 1), std::move((*all)[i]));
+            }
+        }
         QString sql = QStringLiteral("SELECT code, %1 FROM skladix_goods").arg(serverschema::GoodsColumns);
         QVariantList values;
         if (!change.allGoods) {
@@ -30,8 +38,10 @@ bool ServerStorage::reloadGoods(AppState& state, const Change& change)
             sql += QStringLiteral(" WHERE code = ANY (?::integer[]) OR code >= ?");
             values << u'{' + codes.join(u',') + u'}' << known;
         }
-        QSqlQuery rows = serverdb::run(m_db, sql + QStringLiteral(" ORDER BY code"), values);
-        while (rows.next()) {
+        const bool readWhole = !read.empty();
+        QSqlQuery rows =
+            readWhole ? QSqlQuery() : serverdb::run(m_db, sql + QStringLiteral(" ORDER BY code"), values);
+        while (!readWhole && rows.next()) {
             GoodsItem item;
             int column = 1;
             for (const goodsrecord::Field& field : goodsrecord::Fields)

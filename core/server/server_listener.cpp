@@ -28,8 +28,8 @@ void merge(Storage::Change& into, const Storage::Change& change)
 
 } // namespace
 
-ServerListener::ServerListener(QSqlDatabase db, Listener listener)
-    : m_db(std::move(db)), m_listener(std::move(listener))
+ServerListener::ServerListener(const QSqlDatabase& db, Listener listener)
+    : m_db(db), m_listener(std::move(listener))
 {
     QObject::connect(
         m_db.driver(), &QSqlDriver::notification, &m_timer,

@@ -17,7 +17,7 @@ class ServerListener
 public:
     using Listener = std::function<void(const Storage::Change&)>;
 
-    ServerListener(QSqlDatabase db, Listener listener);
+    ServerListener(const QSqlDatabase& db, Listener listener);
     ServerListener(const ServerListener&) = delete;
     ServerListener& operator=(const ServerListener&) = delete;
 

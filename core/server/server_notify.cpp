@@ -51,16 +51,14 @@ Storage::Change change(const QString& payload)
             continue;
         }
         inGoods = word == Goods;
-        if (word == AnyGoods)
-            change.allGoods = true;
-        else if (word == Tree)
+        if (word == Tree)
             change.tree = true;
         else if (word == Journal)
             change.journal = true;
         else if (word == Barcodes)
             change.barcodes = true;
-        // A word of a later program's change that this one does not know: read every goods item.
-        else if (!inGoods)
+        // "*" is any goods item, and so is a word of a later program's change that this one does not know.
+        else if (word == AnyGoods || !inGoods)
             change.allGoods = true;
     }
     if (change.allGoods)

@@ -70,7 +70,7 @@ public:
     std::optional<std::vector<Movement>> readMovements() const override;
     std::optional<std::vector<ReceivingLine>> readReceivings() const override;
     void importGoods(AppState& state, const GoodsImport& goods) override;
-    void watchChanges(std::function<void(const Change&)> listener) override;
+    void watchChanges(const std::function<void(const Change&)>& listener) override;
     bool reloadGoods(AppState& state, const Change& change) override;
 
 private:

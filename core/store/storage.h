@@ -186,13 +186,8 @@ public:
     };
     // A store that several programs share calls the listener with each change another one made,
     // from the event loop and never while a command runs; the data folder's files never call it.
-    virtual void watchChanges(std::function<void(const Change&)> listener) { (void)listener; }
+    virtual void watchChanges(const std::function<void(const Change&)>& /*listener*/) {}
     // Reads into the table the goods items the change names and every item added since the table
     // was read. False when they could not be read; the table is then as it was.
-    virtual bool reloadGoods(AppState& state, const Change& change)
-    {
-        (void)state;
-        (void)change;
-        return true;
-    }
+    virtual bool reloadGoods(AppState& /*state*/, const Change& /*change*/) { return true; }
 };

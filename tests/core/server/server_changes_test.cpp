@@ -229,6 +229,15 @@ TEST_F(ServerChangesTest, StoreReconnectedAfterALostConnectionHearsAgain)
     EXPECT_EQ(heard.changes[0], goodsChange({1}));
     storesync::apply(*second, heard.changes[0]);
     EXPECT_EQ(second->GoodsTable[1].Name, "Морковь мытая");
+
+    // Told to read everything, the till reads every goods item anew, the tree and the barcodes.
+    TestSql(database).value("UPDATE skladix_goods SET name = 'Морковь молодая' WHERE code = 1");
+    const Storage::Change everything{{}, true, true, true, true};
+    Storage::Change read = everything;
+    read.tree = false; // no tree stored yet
+    EXPECT_EQ(storesync::apply(*second, everything), read);
+    EXPECT_EQ(second->GoodsCount, 2);
+    EXPECT_EQ(second->GoodsTable[1].Name, "Морковь молодая");
 }
 
 TEST_F(ServerChangesTest, ChangeHeardWhileAModalWindowIsOpenWaitsForItToClose)
