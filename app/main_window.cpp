@@ -82,7 +82,10 @@ TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    m_ctx.state.storage().watchChanges({});
+}
 
 void TForm1::buildControls()
 {

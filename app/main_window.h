@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/context.h"
+#include "store/storage.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -118,6 +119,11 @@ public:
     // Barcodes and price labels, for the goods chosen in the list.
     void barcodesClick();
     void labelsClick();
+
+    // Changes other tills make in a shared store: the state reads them anew as they come, and the
+    // tree and the goods list show them, keeping the current category and row.
+    void watchStore();
+    void showChanges(const Storage::Change& change);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -62,4 +62,5 @@ void linkWindows(Windows& windows)
                      [&main](const QString& supplier) { main.receiveFromReorder(supplier); });
     // Imported goods are listed at once.
     QObject::connect(&windows.goodsImport(), &ImportWindow::goodsImported, &main, [&main] { main.Load(); });
+    main.watchStore();
 }

@@ -22,6 +22,7 @@ declare -A core_uses=(
   [stock]="store reports barcodes"
   [import]="store settings stock barcodes"
   [server]="store stock barcodes backup sales"
+  [sync]="store"
 )
 failed=0
 fail() {

@@ -14,10 +14,10 @@ cmake --build build/test
 
 # The server's store against a real PostgreSQL: a throwaway cluster that pg_virtualenv makes and drops,
 # its address and user in PGHOST, PGPORT, PGUSER and PGPASSWORD.
-pg_virtualenv -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+pg_virtualenv -t -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   ./build/test/tests/core/server/skladix_core_server_tests --gtest_brief=1
 # The whole program over such a server: tills started over it, side by side.
-pg_virtualenv -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+pg_virtualenv -t -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
   ./build/test/tests/app/skladix_app_server_tests --gtest_brief=1
 
 # The core alone: the threads are all in it, and Qt's widgets are not built for ThreadSanitizer.

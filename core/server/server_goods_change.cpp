@@ -1,6 +1,7 @@
 #include "server/server_goods_change.h"
 
 #include "server/goods_merge.h"
+#include "server/server_notify.h"
 #include "server/server_query.h"
 #include "server/server_rows.h"
 #include "store/app_state.h"
@@ -103,14 +104,20 @@ public:
         }
         if (merged->changedElsewhere)
             m_state.item(code) = *merged->item;
+        m_rewritten.push_back(code);
     }
-    void finish() override { m_transaction.commit(); }
+    void finish() override
+    {
+        servernotify::announce(m_db, {m_rewritten});
+        m_transaction.commit();
+    }
     bool keepsEarlier() const override { return false; }
 
 private:
     QSqlDatabase m_db;
     AppState& m_state;
     Transaction m_transaction;
+    std::vector<qint32> m_rewritten;
 };
 
 } // namespace
@@ -163,6 +170,7 @@ void changeStock(const QSqlDatabase& db, AppState& state, const Storage::StockCh
         if (!stored.receiving.empty())
             serverrows::appendReceivings(db, stored.receiving);
         serverrows::appendMovements(db, stored.movements);
+        servernotify::announce(db, {change.codes, false, false, !stored.journal.empty()});
         transaction.commit();
     }
     guard.done();
@@ -231,6 +239,10 @@ void importGoods(const QSqlDatabase& db, AppState& state, const Storage::GoodsIm
                     "UPDATE skladix_goods SET stored_count = (SELECT max(code) + 1 FROM skladix_goods)"));
         if (!movements.empty())
             serverrows::appendMovements(db, movements);
+        std::vector<qint32> changed(goods.codes.begin(), goods.codes.begin() + std::ptrdiff_t(updates));
+        for (qint32 code = next; code < state.GoodsCount; ++code)
+            changed.push_back(code);
+        servernotify::announce(db, {changed});
         transaction.commit();
     }
     guard.done();

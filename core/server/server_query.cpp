@@ -48,11 +48,13 @@ void open(const QSqlDatabase& db)
         throw noLink(link.lastError());
 }
 
-QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+namespace {
+
+QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forwardOnly)
 {
     open(db);
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
     bool done = false;
     if (values.isEmpty()) {
         done = query.exec(sql);
@@ -67,6 +69,18 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& va
         throw failed(db, error);
     }
     return query;
+}
+
+} // namespace
+
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return exec(db, sql, values, true);
+}
+
+QSqlQuery runWhole(const QSqlDatabase& db, const QString& sql)
+{
+    return exec(db, sql, {}, false);
 }
 
 QVariant single(const QSqlDatabase& db, const QString& sql, const QVariantList& values)

@@ -19,6 +19,10 @@ void open(const QSqlDatabase& db);
 // A failure that lost the connection closes it, for the next command to open it again.
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 
+// The same, with the whole result fetched at once: for a read of many rows, which the driver
+// otherwise fetches one by one at a cost of its own for each.
+QSqlQuery runWhole(const QSqlDatabase& db, const QString& sql);
+
 // The one value of a statement that yields a single row.
 QVariant single(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 

@@ -1,6 +1,7 @@
 #include "server/server_replace.h"
 
 #include "server/server_bulk.h"
+#include "server/server_notify.h"
 #include "server/server_query.h"
 #include "server/server_schema.h"
 #include "store/cp1251.h"
@@ -188,6 +189,11 @@ void replace(const QSqlDatabase& db, const ShopData& shop, unsigned parts)
         replaceBarcodes(db, shop.barcodes);
     if (parts & ShopData::LastReceipt)
         run(db, QStringLiteral("UPDATE skladix_state SET last_receipt = ?"), {shop.lastReceipt});
+    servernotify::announce(db, {{},
+                                (parts & ShopData::Goods) != 0,
+                                (parts & ShopData::Tree) != 0,
+                                (parts & ShopData::Journal) != 0,
+                                (parts & ShopData::Barcodes) != 0});
     transaction.commit();
 }
 

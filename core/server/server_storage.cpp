@@ -2,6 +2,8 @@
 
 #include "server/server_connection.h"
 #include "server/server_goods_change.h"
+#include "server/server_goods_read.h"
+#include "server/server_notify.h"
 #include "server/server_query.h"
 #include "server/server_rows.h"
 #include "server/server_schema.h"
@@ -107,6 +109,7 @@ ServerStorage::ServerStorage(const QString& connection)
 
 ServerStorage::~ServerStorage()
 {
+    m_listener.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -131,9 +134,15 @@ bool ServerStorage::loadGoods(AppState& state)
 {
     std::vector<GoodsItem> read;
     try {
-        QSqlQuery rows = run(m_db, QStringLiteral("SELECT %1, code FROM skladix_goods ORDER BY code")
-                                       .arg(serverschema::GoodsColumns));
-        while (rows.next()) {
+        std::optional<std::vector<GoodsItem>> all;
+        if (state.GoodsTable.size() == 1)
+            all = servergoods::readAll(m_db);
+        if (all)
+            read = std::move(*all);
+        QSqlQuery rows = all ? QSqlQuery()
+                             : run(m_db, QStringLiteral("SELECT %1, code FROM skladix_goods ORDER BY code")
+                                             .arg(serverschema::GoodsColumns));
+        while (!all && rows.next()) {
             // Codes are dense from 1: a gap would put the goods after it at the wrong codes.
             if (rows.value(10).toInt() != qint32(state.GoodsTable.size() + read.size()))
                 return false;
@@ -183,6 +192,7 @@ bool ServerStorage::appendGoods(AppState& state)
                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(serverschema::GoodsColumns),
             goodsValues(item) << next << next + 1);
+        servernotify::announce(m_db, {{next}});
         transaction.commit();
     } catch (const SkladixError&) {
         return takeBack();
@@ -214,6 +224,7 @@ void ServerStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem& 
     run(m_db,
         QStringLiteral("UPDATE skladix_goods SET %1stored_count = %2 WHERE code = ?").arg(sets, CountNow),
         goodsValues(item) << code);
+    servernotify::announce(m_db, {{code}});
     transaction.commit();
 }
 
@@ -280,6 +291,10 @@ Storage::Sold ServerStorage::sell(AppState& state, const std::vector<SaleLine>& 
                 QVariantList{logged} + movementValues(movement));
             ++logged;
         }
+        Change change{{}, false, false, true};
+        for (const SaleLine& line : lines)
+            change.goods.push_back(line.code);
+        servernotify::announce(m_db, change);
         transaction.commit();
     } catch (const SkladixError& e) {
         sold.failure = e.text();
@@ -323,6 +338,7 @@ void ServerStorage::strikeOutSale(qint32 position, const SaleRecord& asRead)
     struck.SaleDate = salesjournal::strikeOutMark(asRead.SaleDate);
     run(m_db, QStringLiteral("UPDATE skladix_journal SET sale_date = ? WHERE position = ?"),
         {asStored(struck).SaleDate, position});
+    servernotify::announce(m_db, {{}, false, false, true});
     transaction.commit();
 }
 
@@ -359,6 +375,7 @@ bool ServerStorage::saveTree(const categoryfile::Forest& tree)
                 {position++, node.depth, text});
         }
         run(m_db, QStringLiteral("UPDATE skladix_state SET tree_stored = true"));
+        servernotify::announce(m_db, {{}, false, true});
         transaction.commit();
     } catch (const SkladixError&) {
         return false;
@@ -417,12 +434,15 @@ void ServerStorage::attachBarcode(qint32 code, const QString& barcode)
         throw SkladixError(QStringLiteral("Штрихкоды не изменены: они не были прочитаны с сервера"));
     if (m_barcodes.owner(barcode))
         return;
+    Transaction transaction(m_db);
     QSqlQuery added = run(m_db,
                           QStringLiteral("INSERT INTO skladix_barcodes (barcode, code) VALUES (?, ?) "
                                          "ON CONFLICT (barcode) DO NOTHING"),
                           {barcode, code});
     if (added.numRowsAffected() != 1)
         barcodeTakenElsewhere(barcode);
+    servernotify::announce(m_db, {{}, false, false, false, true});
+    transaction.commit();
     m_barcodes.attach(code, barcode);
 }
 
@@ -433,11 +453,14 @@ void ServerStorage::detachBarcode(const QString& barcode)
     const auto owner = m_barcodes.owner(barcode);
     if (!owner)
         return;
+    Transaction transaction(m_db);
     QSqlQuery removed =
         run(m_db, QStringLiteral("DELETE FROM skladix_barcodes WHERE barcode = ? AND code = ?"),
             {barcode, *owner});
     if (removed.numRowsAffected() != 1)
         barcodeTakenElsewhere(barcode);
+    servernotify::announce(m_db, {{}, false, false, false, true});
+    transaction.commit();
     m_barcodes.detach(barcode);
 }
 

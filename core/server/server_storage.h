@@ -1,11 +1,13 @@
 #pragma once
 
 #include "barcodes/barcode_index.h"
+#include "server/server_listener.h"
 #include "server/shop_data.h"
 #include "store/storage.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 // The store on a PostgreSQL server that several tills share. Every operation is one transaction; a
 // change is made only where the stored data are still what this till read, so that no till writes
@@ -78,6 +80,8 @@ public:
     std::optional<std::vector<Movement>> readMovements() const override;
     std::optional<std::vector<ReceivingLine>> readReceivings() const override;
     void importGoods(AppState& state, const GoodsImport& goods) override;
+    void watchChanges(const std::function<void(const Change&)>& listener) override;
+    bool reloadGoods(AppState& state, const Change& change) override;
 
 private:
     void makeSchema();
@@ -99,4 +103,5 @@ private:
     mutable std::optional<ShopData> m_backupRead;
     mutable QString m_backupReadFor;
     const ShopData* backupRead(const QString& backupDir) const;
+    std::unique_ptr<ServerListener> m_listener;
 };

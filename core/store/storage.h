@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -186,4 +187,21 @@ public:
         std::vector<GoodsItem> asRead;
     };
     virtual void importGoods(AppState& state, const GoodsImport& goods) = 0;
+
+    // What another program sharing the store changed.
+    struct Change
+    {
+        std::vector<qint32> goods; // the codes of goods items changed or added
+        bool allGoods = false;     // any goods item may have changed
+        bool tree = false;
+        bool journal = false;
+        bool barcodes = false;
+        bool operator==(const Change&) const = default;
+    };
+    // A store that several programs share calls the listener with each change another one made,
+    // from the event loop and never while a command runs; the data folder's files never call it.
+    virtual void watchChanges(const std::function<void(const Change&)>& /*listener*/) {}
+    // Reads into the table the goods items the change names and every item added since the table
+    // was read. False when they could not be read; the table is then as it was.
+    virtual bool reloadGoods(AppState& /*state*/, const Change& /*change*/) { return true; }
 };

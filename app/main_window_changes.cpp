@@ -1,0 +1,31 @@
+// What other tills change in a shared store, shown in the main window as it comes.
+
+#include "app/main_window.h"
+#include "catalog/goods_list_model.h"
+#include "common/category_tree.h"
+#include "common/guard.h"
+#include "store/app_state.h"
+#include "sync/store_sync.h"
+
+#include <QTreeWidget>
+
+void TForm1::watchStore()
+{
+    m_ctx.state.storage().watchChanges([this](const Storage::Change& change) {
+        guarded(m_ctx.ui, [&] { showChanges(storesync::apply(m_ctx.state, change)); });
+    });
+}
+
+void TForm1::showChanges(const Storage::Change& change)
+{
+    AppState& s = m_ctx.state;
+    if (change.tree) {
+        const qsizetype current = categorytree::indexOf(*TreeView1, TreeView1->currentItem());
+        categorytree::fill(*TreeView1, s.Categories, true);
+        // A category another till deleted is current no more: the list then shows nothing.
+        if (!s.noCurrentCategory && !selectCurrentNode(current))
+            s.dropCurrentCategory();
+    }
+    if (change.tree || change.allGoods || !change.goods.empty())
+        Load();
+}

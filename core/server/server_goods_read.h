@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/goods_item.h"
+
+#include <QSqlDatabase>
+#include <optional>
+#include <vector>
+
+// Every goods item of the server in code order, each row's texts joined by the server into one: the
+// driver's cost for each value of 111,000 rows of eleven is more than the rest of a start-up.
+namespace servergoods {
+
+// The items of codes 1 .. n. Nothing when the codes are not dense from 1, or when a text holds the
+// separator, so that a row's text cannot be split back: the caller reads the rows then. Throws
+// SkladixError when the statement fails.
+std::optional<std::vector<GoodsItem>> readAll(const QSqlDatabase& db);
+
+} // namespace servergoods
