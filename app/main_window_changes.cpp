@@ -8,6 +8,7 @@
 #include "sync/store_sync.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 void TForm1::watchStore()
 {
@@ -21,10 +22,21 @@ void TForm1::showChanges(const Storage::Change& change)
     AppState& s = m_ctx.state;
     if (change.tree) {
         const qsizetype current = categorytree::indexOf(*TreeView1, TreeView1->currentItem());
+        qsizetype nodes = 0;
+        for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+            ++nodes;
         categorytree::fill(*TreeView1, s.Categories, true);
-        // A category another till deleted is current no more: the list then shows nothing.
-        if (!s.noCurrentCategory && !selectCurrentNode(current))
-            s.dropCurrentCategory();
+        if (!s.noCurrentCategory && !selectCurrentNode(current)) {
+            // As many nodes and the name gone: another till renamed it, and the list follows the name.
+            // A category another till deleted is current no more: the list then shows nothing.
+            const QTreeWidgetItem* node = categorytree::itemAt(*TreeView1, current);
+            if (node && nodes == qsizetype(s.Categories.size())) {
+                s.chooseCategory(node->text(0));
+                selectCurrentNode(current);
+            } else {
+                s.dropCurrentCategory();
+            }
+        }
     }
     if (change.tree || change.allGoods || !change.goods.empty())
         Load();

@@ -102,6 +102,13 @@ TEST_F(ServerChangesWindowTest, OtherTillsGoodsListAndTreeShowTheChangeKeepingCa
     EXPECT_EQ(second.currentRow(), 1);
     EXPECT_EQ(second.state.Receipt, receipt);
     EXPECT_EQ(second.ui.shown().size(), 0u);
+
+    // The category shown deleted there, another kept: none is current here, not the one in its place.
+    ASSERT_TRUE(first.state.storage().saveTree({{0, "Фрукты"}}));
+    EXPECT_TRUE(within([&] { return treeTexts(second.tree()) == QStringList{"Фрукты"}; }));
+    EXPECT_EQ(second.tree().currentItem(), nullptr);
+    EXPECT_TRUE(second.state.noCurrentCategory);
+    EXPECT_EQ(second.state.CurrentCategory, QString());
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 // Two tills, each the whole program over a data folder of its own, whose settings name one shop
-// server: one sells while the other adds goods, and after a restart each shows what the other did.
+// server: what one sells, adds or renames, the other shows, at once or after a restart.
 
 #include "common/string_grid.h"
 #include "core/server/scratch_database.h"
 #include "sales/receipt_window.h"
 #include "support/app_test.h"
 
+#include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 
 namespace {
@@ -77,6 +81,32 @@ struct Till
         ui.whileModal([inReceipt](QDialog& d) { inReceipt(static_cast<TForm6&>(d)); });
         click(main(), "BitBtn3");
     }
+    // "Переименовать" in the tree's menu on a category.
+    void renameCategory(const QString& from, const QString& to)
+    {
+        chooseCategory(from);
+        main().TreeView1Click();
+        main().setPopupNode(child<QTreeWidget>(main(), "TreeView1").currentItem());
+        ui.whileModal([to](QDialog& d) {
+            auto& edit = child<QLineEdit>(d, "Edit1");
+            edit.selectAll();
+            type(edit, to);
+            click(d, "BitBtn1");
+        });
+        child<QAction>(main(), "N18").trigger();
+    }
+    QStringList tree() const
+    {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(&child<QTreeWidget>(main(), "TreeView1")); *it; ++it)
+            texts << (*it)->text(0);
+        return texts;
+    }
+    QString currentCategory() const
+    {
+        const QTreeWidgetItem* node = child<QTreeWidget>(main(), "TreeView1").currentItem();
+        return node ? node->text(0) : QString();
+    }
     // Each row of the list shown: code, name, stock.
     QStringList listed() const
     {
@@ -119,8 +149,30 @@ protected:
         till.chooseCategory(Milk);
     }
 
+    // Runs the event loop until the other till shows what is awaited. Notifications come in well
+    // under a second; the deadline is only there so that a lost one fails rather than hangs.
+    bool shows(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        const QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        longestWait = std::max(longestWait, waited.elapsed());
+        return done();
+    }
+    void saveScreenshots() const
+    {
+        const QString shots = qEnvironmentVariable("SKLADIX_SCREENSHOTS");
+        if (shots.isEmpty())
+            return;
+        a.main().grab().save(shots + QStringLiteral("/till-a.png"));
+        b.main().grab().save(shots + QStringLiteral("/till-b.png"));
+    }
+
     FakeClock clock;
     std::unique_ptr<ScratchDatabase> database;
+    qint64 longestWait = 0;
     Till a, b;
 };
 
@@ -183,10 +235,51 @@ TEST_F(TwoTillsTest, OneSellsWhileTheOtherAddsGoodsAndEachSeesTheOthersAfterARes
         EXPECT_EQ(QDir(till->dir.path())
                       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                   (QStringList{QStringLiteral("Skladix.lock"), QStringLiteral("settings.ini")}));
+}
 
-    const QString shots = qEnvironmentVariable("SKLADIX_SCREENSHOTS");
-    if (!shots.isEmpty()) {
-        a.main().grab().save(shots + QStringLiteral("/till-a.png"));
-        b.main().grab().save(shots + QStringLiteral("/till-b.png"));
-    }
+TEST_F(TwoTillsTest, EachSeesWhatTheOtherSellsAddsAndRenamesWithoutARestart)
+{
+    a.program = Program::start(a.dir.path(), a.ui, clock, QString(), QUrl());
+    ASSERT_TRUE(a.program);
+    a.main().show();
+    a.addCategory(Milk);
+    a.chooseCategory(Milk);
+    a.enterGoods(goods(Milk, Kefir, "10", "12,5", "11", "9"));
+    start(b);
+
+    // A sale at one till: the other's list shows the stock left.
+    a.sell(Kefir, "2", [](TForm6& receipt) { click(receipt, "BitBtn1"); });
+    EXPECT_TRUE(shows([&] { return b.listed() == QStringList{QStringLiteral("1 Кефир 8")}; }))
+        << b.listed().join(u'|').toStdString();
+
+    // New goods at the other till, and a sale there over the stock it was shown.
+    b.enterGoods(goods(Milk, Cheese, "5", "80", "75", "60"));
+    EXPECT_TRUE(shows([&] { return a.listed().contains(QStringLiteral("2 Сыр 5")); }))
+        << a.listed().join(u'|').toStdString();
+    b.sell(Kefir, "3", [](TForm6& receipt) { click(receipt, "BitBtn1"); });
+    const QStringList sold{QStringLiteral("1 Кефир 5"), QStringLiteral("2 Сыр 5")};
+    EXPECT_TRUE(shows([&] { return a.listed() == sold; })) << a.listed().join(u'|').toStdString();
+
+    // A category renamed at one till: the other's tree and list follow it, the category still chosen.
+    const QString dairy = QStringLiteral("Молочные продукты");
+    a.renameCategory(Milk, dairy);
+    EXPECT_TRUE(shows([&] { return b.tree() == QStringList{dairy}; })) << b.tree().join(u'|').toStdString();
+    EXPECT_EQ(b.currentCategory(), dairy);
+    EXPECT_EQ(b.state().CurrentCategory, dairy);
+    EXPECT_EQ(b.listed(), sold);
+    EXPECT_EQ(b.state().GoodsTable[1].Category, dairy);
+
+    // Both keep selling in it: no sale lost, none told of a conflict.
+    b.sell(Cheese, "1", [](TForm6& receipt) { click(receipt, "BitBtn1"); });
+    const QStringList after{QStringLiteral("1 Кефир 5"), QStringLiteral("2 Сыр 4")};
+    EXPECT_TRUE(shows([&] { return a.listed() == after; })) << a.listed().join(u'|').toStdString();
+    for (const Till* till : {&a, &b})
+        EXPECT_TRUE(till->ui.errors().isEmpty()) << till->ui.errors().join(u'|').toStdString();
+    TestSql sql(database->name());
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT string_agg(name || ' ' || qty, ', ' ORDER BY position) "
+                                       "FROM skladix_journal"))
+                  .toString(),
+              QStringLiteral("Кефир 2, Кефир 3, Сыр 1"));
+    RecordProperty("longest_wait_ms", int(longestWait));
+    saveScreenshots();
 }
