@@ -17,7 +17,7 @@ std::unique_ptr<Program> Program::startOverServer(const QString& dataDir, const 
     // it was.
     std::unique_ptr<ServerStorage> store;
     try {
-        store = std::make_unique<ServerStorage>(connection);
+        store = std::make_unique<ServerStorage>(connection, ServerStorage::GoodsAhead::Read);
     } catch (const SkladixError& failed) {
         ui.message(failed.text());
         return nullptr;
@@ -43,6 +43,7 @@ std::unique_ptr<Program> Program::startOverServer(const QString& dataDir, const 
     if (!upload) {
         startrecovery::runBesideServer(dataDir);
     } else {
+        server.forgetGoodsAhead();
         // The files are put right as a start over them would, before they are read.
         if (const auto problem = startrecovery::run(dataDir))
             ui.message(*problem);

@@ -146,12 +146,13 @@ struct Started
 std::unique_ptr<Storage> storeOf(bool server, const QString& dataDir)
 {
     if (server)
-        return std::make_unique<ServerStorage>(SharedShop::connection());
+        return std::make_unique<ServerStorage>(SharedShop::connection(), ServerStorage::GoodsAhead::Read);
     return fileStorage(dataDir);
 }
 
 // From nothing to the main window painted over its goods and tree: the files (the aim's measure) and
-// the server. The server's connection is part of the start.
+// the server. The server's connection is part of the start, and its goods are read ahead as the
+// program's start reads them.
 void StartUpOver(benchmark::State& st, bool server)
 {
     SharedShop* s = shop(st, int(st.range(0)));

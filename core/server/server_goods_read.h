@@ -14,5 +14,8 @@ namespace servergoods {
 // separator, so that a row's text cannot be split back: the caller reads the rows then. Throws
 // SkladixError when the statement fails.
 std::optional<std::vector<GoodsItem>> readAll(const QSqlDatabase& db);
+// The same over a connection of its own, made with these libpq keywords, for a worker thread. Nothing
+// also when the server cannot be reached or the statement fails.
+std::optional<std::vector<GoodsItem>> readAllApart(const QString& options);
 
 } // namespace servergoods

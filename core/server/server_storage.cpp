@@ -93,10 +93,13 @@ QAtomicInt connections;
 
 } // namespace
 
-ServerStorage::ServerStorage(const QString& connection)
+ServerStorage::ServerStorage(const QString& connection, GoodsAhead ahead)
     : m_name(QStringLiteral("skladix-server-%1").arg(connections.fetchAndAddRelaxed(1)))
 {
+
     const QString keywords = serverconnection::keywordForm(connection);
+    if (ahead == GoodsAhead::Read)
+        m_goodsAhead = std::async(std::launch::async, servergoods::readAllApart, keywords);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     const QString noLink = QStringLiteral("Нет связи с сервером базы данных: ");
     if (!m_db.isValid())
@@ -130,12 +133,20 @@ QByteArray ServerStorage::goodsRecords() const
     return records;
 }
 
+void ServerStorage::forgetGoodsAhead()
+{
+    if (m_goodsAhead.valid())
+        m_goodsAhead.get();
+}
+
 bool ServerStorage::loadGoods(AppState& state)
 {
     std::vector<GoodsItem> read;
     try {
         std::optional<std::vector<GoodsItem>> all;
-        if (state.GoodsTable.size() == 1)
+        if (state.GoodsTable.size() == 1 && m_goodsAhead.valid())
+            all = m_goodsAhead.get();
+        if (state.GoodsTable.size() == 1 && !all)
             all = servergoods::readAll(m_db);
         if (all)
             read = std::move(*all);
@@ -151,7 +162,8 @@ bool ServerStorage::loadGoods(AppState& state)
     } catch (const SkladixError&) {
         return false;
     }
-    state.GoodsTable.insert(state.GoodsTable.end(), read.begin(), read.end());
+    state.GoodsTable.insert(state.GoodsTable.end(), std::make_move_iterator(read.begin()),
+                            std::make_move_iterator(read.end()));
     state.GoodsCount = qint32(state.GoodsTable.size());
     state.goodsFileUnloaded = false;
     return true;

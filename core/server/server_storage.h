@@ -7,7 +7,10 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The store on a PostgreSQL server that several tills share. Every operation is one transaction; a
 // change is made only where the stored data are still what this till read, so that no till writes
@@ -19,8 +22,11 @@ public:
     static constexpr int SchemaVersion = 1;
 
     // Connects with a libpq connection string and makes the tables where the database has none.
-    // Throws SkladixError with the server's own words when it cannot.
-    explicit ServerStorage(const QString& connection);
+    // Throws SkladixError with the server's own words when it cannot. A start-up reads the goods
+    // ahead over connections of their own while it connects and builds its windows; the first
+    // loadGoods takes them.
+    enum class GoodsAhead { No, Read };
+    explicit ServerStorage(const QString& connection, GoodsAhead ahead = GoodsAhead::No);
     ~ServerStorage() override;
     ServerStorage(const ServerStorage&) = delete;
     ServerStorage& operator=(const ServerStorage&) = delete;
@@ -82,11 +88,14 @@ public:
     void importGoods(AppState& state, const GoodsImport& goods) override;
     void watchChanges(const std::function<void(const Change&)>& listener) override;
     bool reloadGoods(AppState& state, const Change& change) override;
+    // The goods read ahead are of before a change made here since: a load then reads them anew.
+    void forgetGoodsAhead();
 
 private:
     void makeSchema();
 
     QString m_name; // of the connection, one for each store
+    std::future<std::optional<std::vector<GoodsItem>>> m_goodsAhead;
     QSqlDatabase m_db;
 
     // The barcodes as last read or changed here; a change another till made first is refused.

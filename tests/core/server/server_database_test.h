@@ -36,9 +36,11 @@ protected:
     QString connection() const { return QStringLiteral("dbname=") + database; }
 
     // A till: a program state over the server, its goods read.
-    std::unique_ptr<AppState> till() const
+    // A till over the server; with GoodsAhead::Read its goods are read as a start-up reads them.
+    std::unique_ptr<AppState> till(ServerStorage::GoodsAhead ahead = ServerStorage::GoodsAhead::No) const
     {
-        auto state = std::make_unique<AppState>(dir.path(), std::make_unique<ServerStorage>(connection()));
+        auto state =
+            std::make_unique<AppState>(dir.path(), std::make_unique<ServerStorage>(connection(), ahead));
         EXPECT_TRUE(state->storage().loadGoods(*state));
         return state;
     }

@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr ServerStorage::GoodsAhead Reads[] = {ServerStorage::GoodsAhead::No,
+                                               ServerStorage::GoodsAhead::Read};
+
 class ServerGoodsReadTest : public ServerDatabaseTest
 {
 };
@@ -27,12 +30,14 @@ TEST_F(ServerGoodsReadTest, GoodsReadBackWhateverTheirTextsHold)
             for (size_t i = 0; i < count; ++i)
                 add(*seed, items[i]);
         }
-        const auto read = till();
-        ASSERT_EQ(read->GoodsCount, qint32(count) + 1);
-        for (size_t i = 0; i < count; ++i) {
-            GoodsItem expected = items[i];
-            expected.Code = QString::number(i + 1);
-            EXPECT_EQ(read->GoodsTable[i + 1], expected);
+        for (const auto ahead : Reads) {
+            const auto read = till(ahead);
+            ASSERT_EQ(read->GoodsCount, qint32(count) + 1);
+            for (size_t i = 0; i < count; ++i) {
+                GoodsItem expected = items[i];
+                expected.Code = QString::number(i + 1);
+                EXPECT_EQ(read->GoodsTable[i + 1], expected);
+            }
         }
     }
 }
@@ -46,10 +51,12 @@ TEST_F(ServerGoodsReadTest, GapInTheCodesIsNoGoodsRead)
         add(*seed, goods("Овощи", "Свёкла"));
     }
     TestSql(database).value("DELETE FROM skladix_goods WHERE code = 2");
-    AppState state(dir.path(), std::make_unique<ServerStorage>(connection()));
-    EXPECT_FALSE(state.storage().loadGoods(state));
-    EXPECT_EQ(state.GoodsCount, 1);
-    EXPECT_EQ(state.GoodsTable.size(), 1u);
+    for (const auto ahead : Reads) {
+        AppState state(dir.path(), std::make_unique<ServerStorage>(connection(), ahead));
+        EXPECT_FALSE(state.storage().loadGoods(state));
+        EXPECT_EQ(state.GoodsCount, 1);
+        EXPECT_EQ(state.GoodsTable.size(), 1u);
+    }
 }
 
 // A large table is read in parts at once; every part joins the table at its place.
@@ -71,22 +78,23 @@ TEST_F(ServerGoodsReadTest, LargeTableReadWholeAndInOrder)
         item.Code = QString::number(code);
         return item;
     };
-    const auto readAll = [&] {
-        const auto state = till();
+    for (const auto ahead : Reads) {
+        const auto state = till(ahead);
         EXPECT_EQ(state->GoodsCount, Count + 1);
         int wrong = 0;
         for (int code = 1; code < state->GoodsCount; ++code)
             wrong += state->GoodsTable[size_t(code)] != expected(code);
         EXPECT_EQ(wrong, 0);
-    };
-    readAll();
+    }
     // A separator in a text of the last part: the table is read row by row, and the same.
     sql.value(QStringLiteral("UPDATE skladix_goods SET name = 'Товар' || chr(31) || code WHERE code = %1")
                   .arg(Count - 1));
-    const auto state = till();
-    ASSERT_EQ(state->GoodsCount, Count + 1);
-    EXPECT_EQ(state->GoodsTable[Count - 1].Name, QStringLiteral("Товар\x1f%1").arg(Count - 1));
-    EXPECT_EQ(state->GoodsTable[Count], expected(Count));
+    for (const auto ahead : Reads) {
+        const auto state = till(ahead);
+        ASSERT_EQ(state->GoodsCount, Count + 1);
+        EXPECT_EQ(state->GoodsTable[Count - 1].Name, QStringLiteral("Товар\x1f%1").arg(Count - 1));
+        EXPECT_EQ(state->GoodsTable[Count], expected(Count));
+    }
 }
 
 } // namespace
