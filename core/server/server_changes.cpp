@@ -12,8 +12,11 @@
 
 void ServerStorage::watchChanges(const std::function<void(const Change&)>& listener)
 {
-    m_listener.reset();
-    if (listener)
+    if (!listener)
+        m_listener.reset();
+    else if (m_listener)
+        m_listener->setListener(listener);
+    else
         m_listener = std::make_unique<ServerListener>(m_db, listener);
 }
 

@@ -6,7 +6,10 @@
 #include "store/goods_record.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <future>
+#include <latch>
 
 namespace servergoods {
 
@@ -123,42 +126,75 @@ std::optional<std::vector<GoodsItem>> readAll(const QSqlDatabase& db)
 }
 
 // Every range's connection is opened while the first asks for the count, so that the openings, the
-// dearest part of a start-up's read, overlap.
-std::optional<std::vector<GoodsItem>> readAllApart(const QString& options)
+// dearest part of a start-up's read, overlap. The ranges are read in one snapshot, which the first
+// exports and keeps until every other has taken it.
+std::optional<std::vector<GoodsItem>> readAllApart(const QString& options,
+                                                   const std::shared_future<void>& ready)
 {
-    std::promise<qint64> counted;
-    const std::shared_future<qint64> count = counted.get_future().share();
+    struct Snapshot
+    {
+        qint64 count = -1; // none to read in
+        QString id;
+    };
+    std::promise<Snapshot> taken;
+    const std::shared_future<Snapshot> snapshot = taken.get_future().share();
+    std::latch imported(Ranges - 1);
     std::vector<std::future<std::optional<std::vector<GoodsItem>>>> apart;
     for (qint64 part = 1; part < Ranges; ++part)
-        apart.push_back(std::async(std::launch::async, [options, count, part] {
-            return overOwnConnection(options,
-                                     [&](const QSqlDatabase& db) -> std::optional<std::vector<GoodsItem>> {
-                                         serverdb::open(db);
-                                         const qint64 n = count.get();
-                                         if (n < 0)
-                                             return std::nullopt;
-                                         if (partsOf(n) == 1)
-                                             return std::vector<GoodsItem>();
-                                         return readRange(db, 1 + n * part / Ranges, n * (part + 1) / Ranges);
-                                     });
+        apart.push_back(std::async(std::launch::async, [options, snapshot, part, &imported] {
+            bool inSnapshot = false;
+            const auto giveUp = qScopeGuard([&] {
+                if (!inSnapshot)
+                    imported.count_down();
+            });
+            return overOwnConnection(
+                options, [&](const QSqlDatabase& db) -> std::optional<std::vector<GoodsItem>> {
+                    serverdb::open(db);
+                    const Snapshot of = snapshot.get();
+                    if (of.count < 0)
+                        return std::nullopt;
+                    if (partsOf(of.count) == 1)
+                        return std::vector<GoodsItem>();
+                    serverdb::runWhole(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+                    serverdb::runWhole(db, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(of.id));
+                    inSnapshot = true;
+                    imported.count_down();
+                    return readRange(db, 1 + of.count * part / Ranges, of.count * (part + 1) / Ranges);
+                });
         }));
     bool told = false;
+    const auto tell = [&](Snapshot of) {
+        if (!told)
+            taken.set_value(std::move(of));
+        told = true;
+    };
     std::optional<std::vector<GoodsItem>> first;
     try {
         first = overOwnConnection(options, [&](const QSqlDatabase& db) {
-            const qint64 n = largestCode(db);
-            counted.set_value(n);
-            told = true;
-            return readRange(db, 1, n / partsOf(n));
+            serverdb::open(db);
+            if (ready.valid())
+                ready.wait();
+            serverdb::runWhole(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            QSqlQuery exported = serverdb::runWhole(
+                db, QStringLiteral("SELECT pg_export_snapshot(), coalesce(max(code), 0) FROM skladix_goods"));
+            Snapshot of;
+            // The server's own name for the snapshot; anything else is not put into a statement.
+            static const QRegularExpression name(QStringLiteral("^[0-9A-Fa-f-]+$"));
+            if (exported.next() && name.match(exported.value(0).toString()).hasMatch())
+                of = {exported.value(1).toLongLong(), exported.value(0).toString()};
+            tell(of);
+            std::optional<std::vector<GoodsItem>> items;
+            if (of.count >= 0)
+                items = readRange(db, 1, of.count / partsOf(of.count));
+            imported.wait();
+            return items;
         });
     } catch (...) {
-        if (!told)
-            counted.set_value(-1);
+        tell({});
         throw;
     }
     // The first connection failed before the count: the others give up.
-    if (!told)
-        counted.set_value(-1);
+    tell({});
     return joined(std::move(first), apart);
 }
 

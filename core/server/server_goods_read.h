@@ -3,6 +3,7 @@
 #include "store/goods_item.h"
 
 #include <QSqlDatabase>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -14,8 +15,10 @@ namespace servergoods {
 // separator, so that a row's text cannot be split back: the caller reads the rows then. Throws
 // SkladixError when the statement fails.
 std::optional<std::vector<GoodsItem>> readAll(const QSqlDatabase& db);
-// The same over a connection of its own, made with these libpq keywords, for a worker thread. Nothing
-// also when the server cannot be reached or the statement fails.
-std::optional<std::vector<GoodsItem>> readAllApart(const QString& options);
+// The same over connections of its own, made with these libpq keywords, for a worker thread, every
+// range in one snapshot taken once `ready` is (when given). Nothing also when the server cannot be
+// reached or a statement fails.
+std::optional<std::vector<GoodsItem>> readAllApart(const QString& options,
+                                                   const std::shared_future<void>& ready = {});
 
 } // namespace servergoods

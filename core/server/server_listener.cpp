@@ -42,6 +42,13 @@ ServerListener::ServerListener(const QSqlDatabase& db, Listener listener)
     listen();
 }
 
+void ServerListener::setListener(Listener listener)
+{
+    m_listener = std::move(listener);
+    if (m_anyPending)
+        QTimer::singleShot(0, &m_timer, [this] { check(); });
+}
+
 void ServerListener::listen()
 {
     if (!m_db.isOpen())
@@ -68,7 +75,7 @@ void ServerListener::check()
 {
     listen();
     // Inside a modal window's loop a command may be waiting for its answer.
-    if (!m_anyPending || QThread::currentThread()->loopLevel() > 1)
+    if (!m_anyPending || !m_listener || QThread::currentThread()->loopLevel() > 1)
         return;
     const Storage::Change change = std::exchange(m_pending, {});
     m_anyPending = false;

@@ -17,7 +17,9 @@ class ServerListener
 public:
     using Listener = std::function<void(const Storage::Change&)>;
 
+    // Without a listener, what is heard is kept for the one given later.
     ServerListener(const QSqlDatabase& db, Listener listener);
+    void setListener(Listener listener);
     ServerListener(const ServerListener&) = delete;
     ServerListener& operator=(const ServerListener&) = delete;
 

@@ -96,10 +96,10 @@ QAtomicInt connections;
 ServerStorage::ServerStorage(const QString& connection, GoodsAhead ahead)
     : m_name(QStringLiteral("skladix-server-%1").arg(connections.fetchAndAddRelaxed(1)))
 {
-
     const QString keywords = serverconnection::keywordForm(connection);
     if (ahead == GoodsAhead::Read)
-        m_goodsAhead = std::async(std::launch::async, servergoods::readAllApart, keywords);
+        m_goodsAhead = std::async(std::launch::async, servergoods::readAllApart, keywords,
+                                  m_listening.get_future().share());
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     const QString noLink = QStringLiteral("Нет связи с сервером базы данных: ");
     if (!m_db.isValid())
@@ -108,6 +108,11 @@ ServerStorage::ServerStorage(const QString& connection, GoodsAhead ahead)
     m_db.setConnectOptions(keywords);
     serverdb::open(m_db);
     serverschema::make(m_db);
+    if (ahead == GoodsAhead::Read) {
+        // What others change from now on is kept until the windows watch for it.
+        m_listener = std::make_unique<ServerListener>(m_db, ServerListener::Listener());
+        m_listening.set_value();
+    }
 }
 
 ServerStorage::~ServerStorage()

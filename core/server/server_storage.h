@@ -96,6 +96,9 @@ private:
 
     QString m_name; // of the connection, one for each store
     std::future<std::optional<std::vector<GoodsItem>>> m_goodsAhead;
+    // Set once the store listens: the goods read ahead are of a moment after it, so that no change
+    // falls between the read and the listening.
+    std::promise<void> m_listening;
     QSqlDatabase m_db;
 
     // The barcodes as last read or changed here; a change another till made first is refused.

@@ -265,4 +265,26 @@ TEST_F(ServerChangesTest, ChangeHeardWhileAModalWindowIsOpenWaitsForItToClose)
     EXPECT_EQ(heard.changes[0], goodsChange({1}));
 }
 
+// A start-up reads its goods ahead while the windows are made: what another till changes meanwhile,
+// before the windows watch, is heard once they do.
+TEST_F(ServerChangesTest, ChangeMadeWhileTheStartReadsIsHeardOnceWatched)
+{
+    const auto first = till();
+    add(*first, goods("Овощи", "Морковь", "5", "10"));
+    add(*first, goods("Овощи", "Лук", "10", "7"));
+    AppState second(dir.path(),
+                    std::make_unique<ServerStorage>(connection(), ServerStorage::GoodsAhead::Read));
+    rename(*first, 2, "Лук репчатый");
+    ASSERT_TRUE(second.storage().loadGoods(second));
+    ASSERT_EQ(second.GoodsCount, 3);
+    // Let the announcement come in before anything watches.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    Heard heard;
+    heard.listenTo(second);
+    ASSERT_TRUE(heard.wait());
+    EXPECT_EQ(heard.changes[0], goodsChange({2}));
+    storesync::apply(second, heard.changes[0]);
+    EXPECT_EQ(second.GoodsTable[2].Name, "Лук репчатый");
+}
+
 } // namespace
