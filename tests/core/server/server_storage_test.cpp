@@ -371,6 +371,36 @@ TEST_F(ServerStorageTest, LostConnectionFailsTheCommandWholeAndTheNextReconnects
     EXPECT_EQ(state->storage().readJournal()->size(), 2 * salesjournal::RecordSize);
 }
 
+// The connection drops inside the sale's transaction, after the first line's stock was changed: the
+// server takes the whole sale back, and the till keeps what it showed.
+TEST_F(ServerStorageTest, ConnectionCutInTheMiddleOfAReceiptSellsNothing)
+{
+    const auto state = till();
+    add(*state, goods("Овощи", "Морковь", "5", "10"));
+    add(*state, goods("Овощи", "Лук", "10", "7"));
+    Sql sql(database);
+    sql.value("CREATE FUNCTION cut_here() RETURNS trigger LANGUAGE plpgsql AS "
+              "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+    sql.value("CREATE TRIGGER cut BEFORE UPDATE ON skladix_goods FOR EACH ROW WHEN (NEW.code = 2) "
+              "EXECUTE FUNCTION cut_here()");
+    const QVariant receipt = sql.value("SELECT last_receipt FROM skladix_state");
+    const auto lines = std::vector{line(*state, 1, 1), line(*state, 2, 2)};
+    const auto sold = state->storage().sell(*state, lines);
+    EXPECT_EQ(sold.lines, 0u);
+    ASSERT_TRUE(sold.failure);
+    EXPECT_EQ(sql.value("SELECT last_receipt FROM skladix_state"), receipt);
+    EXPECT_EQ(state->GoodsTable[1].Qty, "5");
+    EXPECT_EQ(state->GoodsTable[2].Qty, "10");
+    EXPECT_EQ(sql.value("SELECT string_agg(qty, ' ' ORDER BY code) FROM skladix_goods").toString(), "5 10");
+    EXPECT_EQ(sql.value("SELECT count(*) FROM skladix_journal").toInt(), 0);
+
+    sql.value("DROP TRIGGER cut ON skladix_goods");
+    const auto again = state->storage().sell(*state, lines);
+    EXPECT_EQ(again.lines, 2u);
+    EXPECT_EQ(sql.value("SELECT string_agg(qty, ' ' ORDER BY code) FROM skladix_goods").toString(), "4 8");
+    EXPECT_EQ(sql.value("SELECT count(*) FROM skladix_journal").toInt(), 2);
+}
+
 TEST_F(ServerStorageTest, BarcodesAreSharedAndAChangeMadeElsewhereFirstIsRefused)
 {
     const auto first = server();
