@@ -1,6 +1,7 @@
 #include "app/shop_upload.h"
 
 #include "app/program.h"
+#include "server/server_replace.h"
 #include "server/server_storage.h"
 #include "server/server_upload.h"
 #include "settings/server_setting.h"
@@ -43,7 +44,7 @@ startoptions::Parsed run(const QString& dataDir, const QString& folder)
     try {
         server = std::make_unique<ServerStorage>(connection);
         if (!server->isEmpty())
-            return refused({}, QStringLiteral("база данных на сервере не пуста"));
+            return refused({}, serverreplace::NotEmpty);
     } catch (const SkladixError& e) {
         return refused({}, e.text());
     }

@@ -66,6 +66,11 @@ void ServerStorage::replaceShop(const ShopData& shop)
     serverreplace::replace(m_db, shop);
 }
 
+void ServerStorage::loadShop(const ShopData& shop)
+{
+    serverreplace::replace(m_db, shop, ShopData::All, true);
+}
+
 bool ServerStorage::isEmpty() const
 {
     return serverreplace::isEmpty(m_db);

@@ -155,7 +155,7 @@ ShopData read(const QSqlDatabase& db)
     return shop;
 }
 
-void replace(const QSqlDatabase& db, const ShopData& shop, unsigned parts)
+void replace(const QSqlDatabase& db, const ShopData& shop, unsigned parts, bool intoEmpty)
 {
     serverdb::Transaction transaction(db);
     serverschema::lock(db);
@@ -163,6 +163,8 @@ void replace(const QSqlDatabase& db, const ShopData& shop, unsigned parts)
     // until the replacement is done, nor sees half of it.
     run(db, QStringLiteral("LOCK TABLE skladix_journal, skladix_goods, skladix_state, skladix_tree, "
                            "skladix_movements, skladix_receivings, skladix_barcodes IN EXCLUSIVE MODE"));
+    if (intoEmpty && !isEmpty(db))
+        throw SkladixError(NotEmpty);
     if (parts & ShopData::Goods)
         replaceGoods(db, shop.goods);
     if (parts & ShopData::Tree)

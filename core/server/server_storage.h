@@ -42,6 +42,8 @@ public:
     // one transaction, all or nothing. Each throws SkladixError when it cannot.
     ShopData readShop() const;
     void replaceShop(const ShopData& shop);
+    // The same into a store found empty under the replacement's own lock; else SkladixError.
+    void loadShop(const ShopData& shop);
     // Nothing stored yet: no goods, no journal, no tree.
     bool isEmpty() const;
     // The data folder whose Back_UP gets the copy of the stored data that a restore keeps first.

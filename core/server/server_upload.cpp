@@ -1,5 +1,6 @@
 #include "server/server_upload.h"
 
+#include "server/server_replace.h"
 #include "server/server_storage.h"
 #include "server/shop_data.h"
 #include "store/error.h"
@@ -17,12 +18,12 @@ QString question(const QString& folder)
 
 Loaded load(ServerStorage& server, const QString& folder)
 {
-    // Checked before the folder is read; the replacement itself is one transaction, so a load that
-    // fails after this leaves the server empty.
+    // Checked before the folder is read, and again under the load's lock, which another till's load
+    // may have taken meanwhile; the load is one transaction, so one that fails leaves the server empty.
     if (!server.isEmpty())
-        throw SkladixError(QStringLiteral("база данных на сервере не пуста"));
+        throw SkladixError(serverreplace::NotEmpty);
     const ShopData shop = shopdata::readFolder(folder);
-    server.replaceShop(shop);
+    server.loadShop(shop);
     return {shop.goods.size() / goodsfile::RecordSize, shop.journal.size() / salesjournal::RecordSize};
 }
 

@@ -45,7 +45,8 @@ struct Shop
     {
         for (const QString& box : ui.messages() + ui.errors())
             seen << QString::fromLatin1(step) + QStringLiteral(": ") +
-                        QString(box).replace(QDir::toNativeSeparators(dir.path()), QStringLiteral("<folder>"));
+                        QString(box).replace(QDir::toNativeSeparators(dir.path()),
+                                             QStringLiteral("<folder>"));
         ui.clearShown();
     }
     void lookAtList(const char* step)
@@ -57,7 +58,8 @@ struct Shop
                 cells << model.cell(r, c);
             seen << QString::fromLatin1(step) + QStringLiteral(": ") + cells.join(u'|');
         }
-        seen << QString::fromLatin1(step) + QStringLiteral(": price ") + child<QLabel>(main(), "Label2").text();
+        seen << QString::fromLatin1(step) + QStringLiteral(": price ") +
+                    child<QLabel>(main(), "Label2").text();
     }
     void chooseCategory(const QString& text)
     {
@@ -90,8 +92,9 @@ void runDay(Shop& shop)
     });
     click(shop.main(), "BitBtn1");
     shop.chooseCategory(Milk);
-    for (const GoodsItem& item : {goods(Milk, "Кефир", "10", "12,5", "11", "9"), goods(Milk, "Сыр", "5", "80", "75", "60"),
-                                  goods(Milk, "Творог", "2", "30", "28", "25")}) {
+    for (const GoodsItem& item :
+         {goods(Milk, "Кефир", "10", "12,5", "11", "9"), goods(Milk, "Сыр", "5", "80", "75", "60"),
+          goods(Milk, "Творог", "2", "30", "28", "25")}) {
         shop.ui.whileModal([item](QDialog& d) {
             typeGoods(d, item);
             click(d, "BitBtn1");

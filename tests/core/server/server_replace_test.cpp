@@ -73,7 +73,10 @@ TEST_F(ServerReplaceTest, EmptyOnlyWithoutGoodsJournalAndTree)
         return shop;
     };
     for (const ShopData& shop : {withGoods(), withJournal(), withTree()}) {
-        store->replaceShop(shop);
+        store->loadShop(shop);
+        EXPECT_FALSE(store->isEmpty());
+        // A load finds it no longer empty: refused, and what is stored stays.
+        EXPECT_THROW(store->loadShop(ShopData()), SkladixError);
         EXPECT_FALSE(store->isEmpty());
         store->replaceShop(ShopData());
         EXPECT_TRUE(store->isEmpty());
