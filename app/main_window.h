@@ -124,6 +124,8 @@ public:
     // tree and the goods list show them, keeping the current category and row.
     void watchStore();
     void showChanges(const Storage::Change& change);
+    // The price line again, when another till changed the goods it shows.
+    void showChangedPrice(const Storage::Change& change);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,4 +40,5 @@ void TForm1::showChanges(const Storage::Change& change)
     }
     if (change.tree || change.allGoods || !change.goods.empty())
         Load();
+    showChangedPrice(change);
 }

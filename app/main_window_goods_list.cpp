@@ -75,6 +75,23 @@ void TForm1::showFromFirstRow()
     showPrice(s.GoodsTable[size_t(*code)].price(PriceType()) + u' ' + s.Currency);
 }
 
+void TForm1::showChangedPrice(const Storage::Change& change)
+{
+    AppState& s = m_ctx.state;
+    const qint32 code = s.SelectedCode;
+    if (code < 1 || code >= s.GoodsCount ||
+        (!change.allGoods && std::find(change.goods.begin(), change.goods.end(), code) == change.goods.end()))
+        return;
+    // In the form the line shows it in; an empty line stays empty.
+    const QString shown = Label2->text();
+    for (const QString& suffix : {u' ' + s.Currency, FixedSuffix}) {
+        if (!shown.isEmpty() && shown.endsWith(suffix)) {
+            showPrice(s.GoodsTable[size_t(code)].price(PriceType()) + suffix);
+            return;
+        }
+    }
+}
+
 bool TForm1::selectCurrentNode(qsizetype preferred)
 {
     const QString& text = m_ctx.state.CurrentCategory;

@@ -280,6 +280,15 @@ TEST_F(TwoTillsTest, EachSeesWhatTheOtherSellsAddsAndRenamesWithoutARestart)
                                        "FROM skladix_journal"))
                   .toString(),
               QStringLiteral("Кефир 2, Кефир 3, Сыр 1"));
+
+    // A new price there: the price line here, which shows that goods, shows it.
+    const QLabel& price = child<QLabel>(b.main(), "Label2");
+    EXPECT_EQ(price.text(), QStringLiteral("80 грн."));
+    const GoodsItem read = a.state().GoodsTable[2];
+    a.state().GoodsTable[2].RetailPrice = QStringLiteral("85");
+    a.state().storage().rewriteGoods(a.state(), 2, read);
+    EXPECT_TRUE(shows([&] { return price.text() == QStringLiteral("85 грн."); }))
+        << price.text().toStdString();
     RecordProperty("longest_wait_ms", int(longestWait));
     saveScreenshots();
 }
