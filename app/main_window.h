@@ -127,6 +127,10 @@ public:
     // The price line again, when another till changed the goods it shows.
     void showChangedPrice(const Storage::Change& change);
 
+signals:
+    // Goods changed at another till are in the state now.
+    void goodsChangedElsewhere();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing the main window ends the program, also while a receipt is open beside it.

@@ -41,4 +41,6 @@ void TForm1::showChanges(const Storage::Change& change)
     if (change.tree || change.allGoods || !change.goods.empty())
         Load();
     showChangedPrice(change);
+    if (change.allGoods || !change.goods.empty())
+        emit goodsChangedElsewhere();
 }

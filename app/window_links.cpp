@@ -25,6 +25,7 @@ void linkTill(Windows& windows)
     TForm6& receipt = windows.receipt();
     till.setPriceType([&main] { return main.PriceType(); });
     QObject::connect(&till, &TillWindow::goodsSold, &main, [&main] { main.Load(); });
+    QObject::connect(&main, &TForm1::goodsChangedElsewhere, &till, &TillWindow::goodsChanged);
     QObject::connect(&till, &TillWindow::receiptChanged, &receipt, [&receipt] {
         if (receipt.isVisible())
             receipt.Reload();

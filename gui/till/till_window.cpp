@@ -187,8 +187,8 @@ void TillWindow::reject()
 void TillWindow::refresh()
 {
     const AppState& s = m_ctx.state;
-    // The goods change only while another window is active, and the till is refreshed when it is
-    // activated again.
+    // This till changes the goods only while another window is active, and the till is refreshed
+    // when it is activated again; other tills' changes come by goodsChanged.
     m_search.update(s.GoodsTable, s.GoodsCount);
     const size_t current = currentLine();
     std::vector<QStringList> rows;
@@ -205,6 +205,25 @@ void TillWindow::refresh()
         Edit2->setText(total);
     }
     Label3->setText(receipt::changeText(Edit2->text(), Label2->text()));
+}
+
+void TillWindow::goodsChanged()
+{
+    if (!isVisible())
+        return;
+    const AppState& s = m_ctx.state;
+    m_search.update(s.GoodsTable, s.GoodsCount);
+    if (m_matches.empty())
+        return;
+    // The list keeps the row the cashier moved to.
+    const int row = StringGrid2->currentIndex().row();
+    const bool chosen = m_listChosen;
+    showMatches();
+    if (row > 0 && row < matchModel->rowCount()) {
+        StringGrid2->selectionModel()->setCurrentIndex(
+            matchModel->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_listChosen = chosen;
+    }
 }
 
 size_t TillWindow::currentLine() const

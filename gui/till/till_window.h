@@ -33,6 +33,8 @@ public:
     void openBeside();
     // Shows the receipt anew: its lines, total, received amount and change.
     void refresh();
+    // Another till changed the goods: the search and the list below the input follow them now.
+    void goodsChanged();
 
     // "Товарный чек": enabled after a sale once something prints the slip.
     void setSlipAvailable(bool available);

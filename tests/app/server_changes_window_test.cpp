@@ -3,8 +3,11 @@
 #include "common/string_grid.h"
 #include "core/server/server_database_test.h"
 #include "support/app_test.h"
+#include "till/till_window.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
 #include <functional>
@@ -102,6 +105,21 @@ TEST_F(ServerChangesWindowTest, OtherTillsGoodsListAndTreeShowTheChangeKeepingCa
     EXPECT_EQ(second.currentRow(), 1);
     EXPECT_EQ(second.state.Receipt, receipt);
     EXPECT_EQ(second.ui.shown().size(), 0u);
+
+    // The till window open here, listing what was typed: a sale there shows in its list at once.
+    TillWindow& till = second.windows.till();
+    qint64 ticks = 0;
+    till.setTicks([&ticks] { return ticks += 250; });
+    child<QAction>(second.main(), "N21").trigger();
+    type(child<QLineEdit>(till, "Edit1"), "Свё");
+    const auto listed = [&] { return gridModel<StringGridModel>(till, "StringGrid2").rows(); };
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listed()[0][2], "4");
+    const GoodsItem beet = first.state.GoodsTable[3];
+    first.state.GoodsTable[3].Qty = "1";
+    first.state.storage().rewriteGoods(first.state, 3, beet);
+    EXPECT_TRUE(within([&] { return listed().size() == 1 && listed()[0][2] == "1"; }));
+    till.close();
 
     // The category shown deleted there, another kept: none is current here, not the one in its place.
     ASSERT_TRUE(first.state.storage().saveTree({{0, "Фрукты"}}));

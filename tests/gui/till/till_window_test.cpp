@@ -219,6 +219,29 @@ TEST_F(TillWindowTest, GoodsEditedOrDeletedElsewhereAreFoundAsTheyAreOnceTheTill
     EXPECT_TRUE(state->Receipt.empty());
 }
 
+// What another till changes comes into the state while the till is active: the list below the input
+// shows it at once, keeping the row the cashier moved to.
+TEST_F(TillWindowTest, GoodsChangedAtAnotherTillAreListedAtOnce)
+{
+    typeSlowly("кеф");
+    EXPECT_EQ(listed(), (std::vector<QStringList>{{"2", "Кефир", "4", "12,5"}}));
+    state->GoodsTable[2].Qty = "3";
+    GoodsItem added = goods(Dairy, QStringLiteral("Кефир 1%"), "9", "11");
+    added.Code = QString::number(state->GoodsCount);
+    state->GoodsTable.push_back(added);
+    ++state->GoodsCount;
+    till().goodsChanged();
+    EXPECT_EQ(listed(),
+              (std::vector<QStringList>{{"2", "Кефир", "3", "12,5"}, {"7", "Кефир 1%", "9", "11"}}));
+    key(Qt::Key_Down);
+    state->GoodsTable[7].Qty = "8";
+    till().goodsChanged();
+    EXPECT_EQ(listed()[1], (QStringList{"7", "Кефир 1%", "8", "11"}));
+    key(Qt::Key_Return);
+    ASSERT_EQ(state->Receipt.size(), 1u);
+    EXPECT_EQ(state->Receipt[0].Name, QStringLiteral("Кефир 1%"));
+}
+
 TEST_F(TillWindowTest, KeysAsFastAsAScannersAreListedOnceTheyPause)
 {
     step = 3;
