@@ -21,6 +21,7 @@
 #include "store/numbers.h"
 #include "till/till_texts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -337,7 +339,7 @@ void TForm1::FormCreate()
     // An exception these throw (out of memory) is shown, and the program starts with what was read.
     run([this] {
         OpenList();
-        Open();
+        beginOpen();
         Load();
     });
     // The clock shows the time from the start, so that no command ever sees empty clock texts.
@@ -376,6 +378,30 @@ void TForm1::Open()
         m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
     // The barcodes name goods by code, so they are read with the goods, at start-up and after a restore.
     if (const auto problem = m_ctx.state.storage().loadBarcodes())
+        m_ctx.ui.message(*problem);
+}
+
+void TForm1::beginOpen()
+{
+    AppState& s = m_ctx.state;
+    // The message may come once the window shows, from whatever first uses the goods.
+    const QPointer<TForm1> window(this);
+    const auto loaded = [window](bool read) {
+        if (!window)
+            return;
+        if (window->m_busyReading) {
+            window->m_busyReading = false;
+            QApplication::restoreOverrideCursor();
+        }
+        if (!read)
+            window->m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
+    };
+    s.storage().beginLoadingGoods(s, loaded);
+    if (s.goodsRead.pending()) {
+        m_busyReading = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (const auto problem = s.storage().loadBarcodes())
         m_ctx.ui.message(*problem);
 }
 

@@ -43,6 +43,8 @@ public:
     // Goods file and tree file, with the messages the main window shows for them.
     void Open();
     void Save();
+    // Open at start-up: the goods may still be decoded while the window shows, the busy cursor over it.
+    void beginOpen();
     void OpenList();
     bool SaveList(); // true when List.db was written
 
@@ -199,4 +201,6 @@ private:
     // SaveList has told the user that the tree file was not written: the read that follows in the
     // same command says nothing more about that file.
     bool m_treeFileReported = false;
+    // The busy cursor is shown while the goods are read after the window shows.
+    bool m_busyReading = false;
 };
