@@ -32,7 +32,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -87,6 +86,8 @@ TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
 TForm1::~TForm1()
 {
     m_ctx.state.storage().watchChanges({});
+    if (m_busyReading)
+        QApplication::restoreOverrideCursor();
 }
 
 void TForm1::buildControls()
@@ -384,25 +385,27 @@ void TForm1::Open()
 void TForm1::beginOpen()
 {
     AppState& s = m_ctx.state;
-    // The message may come once the window shows, from whatever first uses the goods.
-    const QPointer<TForm1> window(this);
-    const auto loaded = [window](bool read) {
-        if (!window)
-            return;
-        if (window->m_busyReading) {
-            window->m_busyReading = false;
-            QApplication::restoreOverrideCursor();
-        }
-        if (!read)
-            window->m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
-    };
-    s.storage().beginLoadingGoods(s, loaded);
+    // The answer may come once the window shows, from whatever first uses the goods; a window gone by
+    // then hears nothing.
+    const std::weak_ptr<TForm1*> self = m_self;
+    s.storage().beginLoadingGoods(s, [self](bool read) {
+        if (const auto window = self.lock())
+            (*window)->goodsLoaded(read);
+    });
     if (s.goodsRead.pending()) {
         m_busyReading = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (const auto problem = s.storage().loadBarcodes())
         m_ctx.ui.message(*problem);
+}
+
+void TForm1::goodsLoaded(bool read)
+{
+    if (std::exchange(m_busyReading, false))
+        QApplication::restoreOverrideCursor();
+    if (!read)
+        m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
 }
 
 void TForm1::Save()

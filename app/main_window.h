@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
+#include <memory>
 
 class ClickLabel;
 class QAction;
@@ -203,4 +204,7 @@ private:
     bool m_treeFileReported = false;
     // The busy cursor is shown while the goods are read after the window shows.
     bool m_busyReading = false;
+    void goodsLoaded(bool read);
+    // Lets the answer of a read that ends after the window is gone find no window.
+    std::shared_ptr<TForm1*> m_self = std::make_shared<TForm1*>(this);
 };

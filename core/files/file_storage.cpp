@@ -81,9 +81,9 @@ bool FileStorage::loadGoods(AppState& state)
     return goodsfile::Open(m_dataDir, state);
 }
 
-void FileStorage::beginLoadingGoods(AppState& state, std::function<void(bool)> loaded)
+void FileStorage::beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded)
 {
-    goodsfile::beginOpen(m_dataDir, state, std::move(loaded));
+    goodsfile::beginOpen(m_dataDir, state, loaded);
 }
 
 bool FileStorage::appendGoods(AppState& state)

@@ -178,7 +178,7 @@ bool Open(const QString& dataDir, AppState& state)
     return file && readNow(*file, state);
 }
 
-void beginOpen(const QString& dataDir, AppState& state, std::function<void(bool read)> read)
+void beginOpen(const QString& dataDir, AppState& state, const std::function<void(bool read)>& read)
 {
     std::unique_ptr<QFile> file = openToRead(dataDir, state);
     if (!file)
@@ -191,7 +191,7 @@ void beginOpen(const QString& dataDir, AppState& state, std::function<void(bool 
     auto reading = std::make_shared<BackgroundRead>(std::move(file), table);
     if (!reading->start())
         return read(readNow(reading->file(), state));
-    state.goodsRead.begin([&state, reading, read = std::move(read)] {
+    state.goodsRead.begin([&state, reading, read] {
         std::optional<std::vector<GoodsItem>> items;
         try {
             items = reading->finish();

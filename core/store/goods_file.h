@@ -40,7 +40,7 @@ bool Open(AppState& state);
 // none of whose goods lacks a category is checked and opened here, and read on worker threads until
 // the state's table is first used (AppState::goodsRead). `read` is called with what Open would return:
 // at once, or when the table is first used; the state is then as Open leaves it.
-void beginOpen(const QString& dataDir, AppState& state, std::function<void(bool read)> read);
+void beginOpen(const QString& dataDir, AppState& state, const std::function<void(bool read)>& read);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
 // so that every stored record stays at position code - 1.

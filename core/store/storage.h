@@ -34,7 +34,7 @@ public:
     virtual bool loadGoods(AppState& state) = 0;
     // The same at start-up, where a store may go on reading after it returns: `loaded` gets what
     // loadGoods would return, at once or when the state's table is first used (AppState::goodsRead).
-    virtual void beginLoadingGoods(AppState& state, std::function<void(bool)> loaded)
+    virtual void beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded)
     {
         loaded(loadGoods(state));
     }

@@ -20,6 +20,7 @@ protected:
     {
         writeTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Хлеб")}});
         std::vector<GoodsItem> items;
+        items.reserve(Records);
         for (int i = 0; i < Records; ++i)
             items.push_back(goods(i % 2 ? QStringLiteral("Молоко") : QStringLiteral("Хлеб"),
                                   QStringLiteral("Товар %1").arg(i)));
