@@ -21,6 +21,7 @@
 #include "store/numbers.h"
 #include "till/till_texts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -85,6 +86,8 @@ TForm1::TForm1(Context& context) : QMainWindow(nullptr), m_ctx(context)
 TForm1::~TForm1()
 {
     m_ctx.state.storage().watchChanges({});
+    if (m_busyReading)
+        QApplication::restoreOverrideCursor();
 }
 
 void TForm1::buildControls()
@@ -337,7 +340,7 @@ void TForm1::FormCreate()
     // An exception these throw (out of memory) is shown, and the program starts with what was read.
     run([this] {
         OpenList();
-        Open();
+        beginOpen();
         Load();
     });
     // The clock shows the time from the start, so that no command ever sees empty clock texts.
@@ -377,6 +380,32 @@ void TForm1::Open()
     // The barcodes name goods by code, so they are read with the goods, at start-up and after a restore.
     if (const auto problem = m_ctx.state.storage().loadBarcodes())
         m_ctx.ui.message(*problem);
+}
+
+void TForm1::beginOpen()
+{
+    AppState& s = m_ctx.state;
+    // The answer may come once the window shows, from whatever first uses the goods; a window gone by
+    // then hears nothing.
+    const std::weak_ptr<TForm1*> self = m_self;
+    s.storage().beginLoadingGoods(s, [self](bool read) {
+        if (const auto window = self.lock())
+            (*window)->goodsLoaded(read);
+    });
+    if (s.goodsRead.pending()) {
+        m_busyReading = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (const auto problem = s.storage().loadBarcodes())
+        m_ctx.ui.message(*problem);
+}
+
+void TForm1::goodsLoaded(bool read)
+{
+    if (std::exchange(m_busyReading, false))
+        QApplication::restoreOverrideCursor();
+    if (!read)
+        m_ctx.ui.message(QStringLiteral("Ошибка при загрузке базы"));
 }
 
 void TForm1::Save()

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
+#include <memory>
 
 class ClickLabel;
 class QAction;
@@ -43,6 +44,8 @@ public:
     // Goods file and tree file, with the messages the main window shows for them.
     void Open();
     void Save();
+    // Open at start-up: the goods may still be decoded while the window shows, the busy cursor over it.
+    void beginOpen();
     void OpenList();
     bool SaveList(); // true when List.db was written
 
@@ -205,4 +208,9 @@ private:
     // SaveList has told the user that the tree file was not written: the read that follows in the
     // same command says nothing more about that file.
     bool m_treeFileReported = false;
+    // The busy cursor is shown while the goods are read after the window shows.
+    bool m_busyReading = false;
+    void goodsLoaded(bool read);
+    // Lets the answer of a read that ends after the window is gone find no window.
+    std::shared_ptr<TForm1*> m_self = std::make_shared<TForm1*>(this);
 };

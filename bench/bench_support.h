@@ -55,8 +55,9 @@ double processCpuMilliseconds();
 // The middle of some figures (the mean of the middle two of an even count); 0 for none.
 double median(std::vector<double> figures);
 
-// The same for a start-up, from nothing to the main window painted over its goods: the milliseconds
-// the rise of the resident memory at the paint, in bytes, and the processor time in milliseconds.
+// The same for a start-up, from nothing to the main window painted over its goods: the milliseconds,
+// the rise of the resident memory once every goods item is read (which may end after the paint), in
+// bytes, and the processor time in milliseconds at the paint and once the goods are read.
 inline constexpr const char* StartOnceOption = "--start-once";
 int startOnce(const QString& dataDir);
 

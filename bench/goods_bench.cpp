@@ -363,28 +363,33 @@ void GeneralFormPlain(benchmark::State& st)
 }
 
 // Start-up in a program just started, until the main window is painted: an empty folder (the floor)
-// and the shop's goods. Each start is a child of its own, so its memory is that start's alone.
+// and the shop's goods. Each start is a child of its own, so its memory is that start's alone. The
+// memory is taken once the goods are read, which may end after the paint, and the processor time both
+// at the paint and then.
 void ShopStartUp(benchmark::State& st)
 {
     QTemporaryDir empty;
     const QString dir = st.range(0) == 0 ? empty.path() : shopFolder(int(st.range(0)));
     double rise = 0;
     std::vector<double> cpu;
+    std::vector<double> readCpu;
     for (auto _ : st) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(StartOnceOption), dir});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 3) {
+        if (child.exitCode() != 0 || figures.size() != 4) {
             st.SkipWithError("the child could not start");
             return;
         }
         st.SetIterationTime(figures[0].toDouble() / 1e3);
         rise = std::max(rise, figures[1].toDouble());
         cpu.push_back(figures[2].toDouble());
+        readCpu.push_back(figures[3].toDouble());
     }
     st.counters["rss_rise_MB"] = rise / 1e6;
     st.counters["process_cpu_ms"] = median(cpu);
+    st.counters["cpu_until_read_ms"] = median(readCpu);
     if (st.range(0) != 0)
         st.counters["rise_per_data"] = rise / double(QFile(dir + QStringLiteral("/Base.db")).size());
 }
@@ -462,7 +467,10 @@ int startOnce(const QString& dataDir)
     WindowFixture f(dataDir);
     benchmark::DoNotOptimize(f.windows.form1().grab().width());
     const qint64 nanoseconds = timer.nsecsElapsed();
-    std::printf("%.3f %.0f %.3f\n", double(nanoseconds) / 1e6, statusBytes("VmRSS") - before,
+    const double cpuPainted = processCpuMilliseconds() - cpuBefore;
+    // The goods may still be read once the window is painted: the memory is that of the whole table.
+    f.state.goodsRead.await();
+    std::printf("%.3f %.0f %.3f %.3f\n", double(nanoseconds) / 1e6, statusBytes("VmRSS") - before, cpuPainted,
                 processCpuMilliseconds() - cpuBefore);
     std::fflush(stdout);
     // What is left of the background work is not part of the start.

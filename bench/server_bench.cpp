@@ -88,9 +88,9 @@ struct SharedShop
         const QStringList columns = serverschema::GoodsColumns.split(QStringLiteral(", "));
         for (qint32 from = 1; from < files.GoodsCount; from += 10000) {
             QJsonArray rows;
-            for (qint32 c = from; c < std::min(files.GoodsCount, from + 10000); ++c) {
+            for (qint32 c = from; c < std::min<qint32>(files.GoodsCount, from + 10000); ++c) {
                 const GoodsItem& item = files.GoodsTable[size_t(c)];
-                QJsonObject row{{"code", c}, {"stored_count", files.GoodsCount}};
+                QJsonObject row{{"code", c}, {"stored_count", qint32(files.GoodsCount)}};
                 int column = 0;
                 for (const goodsrecord::Field& field : goodsrecord::Fields)
                     row.insert(columns[column++], item.*field.slot);

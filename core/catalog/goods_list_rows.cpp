@@ -6,6 +6,8 @@ GoodsListing goodsListing(const AppState& state)
 {
     if (state.noCurrentCategory)
         return {};
+    if (state.surelyNoGoodsIn(state.CurrentCategory))
+        return {};
     return listing(state.goodsOrder, GoodsOrder::GoodsList, state.GoodsTable, state.GoodsCount,
                    &state.CurrentCategory, [](const GoodsItem&) { return true; });
 }

@@ -81,6 +81,11 @@ bool FileStorage::loadGoods(AppState& state)
     return goodsfile::Open(m_dataDir, state);
 }
 
+void FileStorage::beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded)
+{
+    goodsfile::beginOpen(m_dataDir, state, loaded);
+}
+
 bool FileStorage::appendGoods(AppState& state)
 {
     return goodsfile::Save(m_dataDir, state);

@@ -3,6 +3,7 @@
 #include "store/category_file.h"
 #include "store/goods_item.h"
 #include "store/goods_order.h"
+#include "store/goods_table.h"
 #include "store/receipt_line.h"
 #include "store/sale_rows.h"
 #include "store/sold_receipt.h"
@@ -28,9 +29,14 @@ struct AppState
     // Where the goods, the category tree and the journal are kept; every command reads and writes them here.
     Storage& storage() const { return *m_storage; }
 
+    // A read of the goods still under way, which the table and the count wait for when used.
+    GoodsReadGate goodsRead;
+    // Whether the category holds no goods, known without waiting for a read under way: one is begun
+    // only over goods that all have a category. False says nothing.
+    bool surelyNoGoodsIn(const QString& category) const { return goodsRead.pending() && category.isEmpty(); }
     // Index 0 is an empty entry that is never a goods item; the goods are 1 .. GoodsCount - 1.
-    std::vector<GoodsItem> GoodsTable{1};
-    qint32 GoodsCount = 1;
+    GoodsTableValue GoodsTable{goodsRead};
+    GoodsCountValue GoodsCount{goodsRead, 1};
 
     // The goods list's order over the whole table; a cache that brings itself up to date when read.
     mutable GoodsOrder goodsOrder;

@@ -11,6 +11,12 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <exception>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+
 namespace goodsfile {
 
 namespace {
@@ -61,30 +67,144 @@ bool Open(AppState& state)
     return Open(state.dataDir, state);
 }
 
-bool Open(const QString& dataDir, AppState& state)
+namespace {
+
+// Base.db opened for Open; nothing when it is missing or cannot be opened. Until it is read, an
+// existing file counts as not loaded.
+std::unique_ptr<QFile> openToRead(const QString& dataDir, AppState& state)
 {
-    QFile file(path(dataDir));
-    if (!file.exists()) {
+    auto file = std::make_unique<QFile>(path(dataDir));
+    if (!file->exists()) {
         state.goodsFileUnloaded = false;
-        return false;
+        return nullptr;
     }
     state.goodsFileUnloaded = true;
-    if (!filekind::isRegular(path(dataDir)) || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
+    if (!filekind::isRegular(path(dataDir)) || !file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return nullptr;
+    return file;
+}
+
+qsizetype recordsOf(const QFile& file)
+{
+    return qsizetype(file.size() / RecordSize);
+}
+
+// The goods count is the number of records read. A sound file's last record stores the same count,
+// but a damaged one must not send the walks over the table past its end.
+void readDone(AppState& state, qsizetype records)
+{
+    if (records > 0)
+        state.GoodsCount = qint32(state.GoodsTable.size());
+    state.goodsFileUnloaded = false;
+}
+
+bool readNow(QFile& file, AppState& state)
+{
     const size_t before = state.GoodsTable.size();
-    const qsizetype records = qsizetype(file.size() / RecordSize);
+    const qsizetype records = recordsOf(file);
     if (!readRecords(file, records, state.GoodsTable)) {
         state.GoodsTable.resize(before);
         return false;
     }
     file.close();
-
-    // The goods count is the number of records read. A sound file's last record stores the same count,
-    // but a damaged one must not send the walks over the table past its end.
-    if (records > 0)
-        state.GoodsCount = qint32(state.GoodsTable.size());
-    state.goodsFileUnloaded = false;
+    readDone(state, records);
     return true;
+}
+
+// A smaller file is read before the window shows: it takes no longer than starting the threads.
+constexpr qsizetype MinBackgroundRecords = 8192;
+
+// The records read into a table of their own on a thread of its own.
+class BackgroundRead
+{
+public:
+    BackgroundRead(std::unique_ptr<QFile> file, std::vector<GoodsItem> table)
+        : m_file(std::move(file)), m_records(recordsOf(*m_file)), m_items(std::move(table))
+    {
+    }
+    ~BackgroundRead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+
+    bool start()
+    {
+        try {
+            m_thread = std::thread([this] {
+                try {
+                    m_read = readRecords(*m_file, m_records, m_items, 0, Faults::AsMade);
+                } catch (...) {
+                    m_thrown = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // The items read, or nothing when the read failed; what the thread threw is thrown here.
+    std::optional<std::vector<GoodsItem>> finish()
+    {
+        m_thread.join();
+        m_file->close();
+        if (m_thrown)
+            std::rethrow_exception(m_thrown);
+        if (!m_read)
+            return std::nullopt;
+        return std::move(m_items);
+    }
+
+    qsizetype records() const { return m_records; }
+    QFile& file() { return *m_file; }
+
+private:
+    std::unique_ptr<QFile> m_file;
+    const qsizetype m_records;
+    std::vector<GoodsItem> m_items;
+    std::thread m_thread;
+    bool m_read = false;
+    std::exception_ptr m_thrown;
+};
+
+} // namespace
+
+bool Open(const QString& dataDir, AppState& state)
+{
+    const std::unique_ptr<QFile> file = openToRead(dataDir, state);
+    return file && readNow(*file, state);
+}
+
+void beginOpen(const QString& dataDir, AppState& state, const std::function<void(bool read)>& read)
+{
+    std::unique_ptr<QFile> file = openToRead(dataDir, state);
+    if (!file)
+        return read(false);
+    // The main window lists the goods of no category at start: with none such, the list shown is known.
+    const qsizetype records = recordsOf(*file);
+    if (records < MinBackgroundRecords || !everyItemCategorised(*file, records))
+        return read(readNow(*file, state));
+    const std::vector<GoodsItem>& table = state.GoodsTable;
+    auto reading = std::make_shared<BackgroundRead>(std::move(file), table);
+    if (!reading->start())
+        return read(readNow(reading->file(), state));
+    state.goodsRead.begin([&state, reading, read] {
+        std::optional<std::vector<GoodsItem>> items;
+        try {
+            items = reading->finish();
+        } catch (...) {
+            read(false);
+            throw;
+        }
+        if (!items)
+            return read(false);
+        state.GoodsTable = std::move(*items);
+        readDone(state, reading->records());
+        read(true);
+    });
 }
 
 bool Save(AppState& state)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <functional>
+
 struct AppState;
 
 // Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
@@ -33,6 +35,12 @@ qint32 storedCount(const char* record);
 // table is then as it was.
 bool Open(const QString& dataDir, AppState& state);
 bool Open(AppState& state);
+
+// Open at start-up, where the main window may be shown before every record is decoded: a large file
+// none of whose goods lacks a category is checked and opened here, and read on worker threads until
+// the state's table is first used (AppState::goodsRead). `read` is called with what Open would return:
+// at once, or when the table is first used; the state is then as Open leaves it.
+void beginOpen(const QString& dataDir, AppState& state, const std::function<void(bool read)>& read);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
 // so that every stored record stays at position code - 1.

@@ -120,7 +120,8 @@ void populate(GoodsItem* items, qsizetype count, size_t threads)
 class Reading
 {
 public:
-    Reading(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, size_t followers)
+    Reading(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, size_t followers,
+            Faults faults)
         : m_file(file), m_count(count), m_pieces((count + PieceRecords - 1) / PieceRecords), m_table(table),
           m_first(table.size()), m_ring(size_t(RingPieces * PieceRecords * goodsrecord::Size)),
           m_followed(followers)
@@ -131,7 +132,7 @@ public:
         const size_t filled = m_first + size_t(count);
         m_table.reserve(std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit))));
         m_items = m_table.data() + m_first;
-        if (followers > 0)
+        if (followers > 0 && faults == Faults::Ahead)
             populate(m_items, count, followers + 1);
     }
 
@@ -261,11 +262,11 @@ private:
 
 // False also when a thread could not be started; the table then holds what it held before.
 bool readOn(unsigned threads, const QFile& file, qsizetype count, std::vector<GoodsItem>& table,
-            bool& started)
+            Faults faults, bool& started)
 {
     const std::vector<FieldSet> sets = fieldSets(threads);
     const size_t before = table.size();
-    Reading reading(file, count, table, sets.size() - 1);
+    Reading reading(file, count, table, sets.size() - 1, faults);
     // What a thread throws (memory running out) is thrown again here, once every thread has ended.
     std::vector<std::exception_ptr> thrown(sets.size());
     bool read = false;
@@ -306,14 +307,41 @@ bool readOn(unsigned threads, const QFile& file, qsizetype count, std::vector<Go
 
 } // namespace
 
-bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads)
+bool everyItemCategorised(const QFile& file, qsizetype count)
+{
+    constexpr qsizetype ChunkRecords = 4096;
+    const size_t parts = count < MinThreadedRecords ? 1 : partsFor(MaxThreads);
+    std::atomic<bool> categorised = true;
+    onThreads(parts, [&](size_t part) {
+        std::vector<char> chunk(size_t(ChunkRecords * goodsrecord::Size));
+        const qsizetype end = count * qsizetype(part + 1) / qsizetype(parts);
+        for (qsizetype r = count * qsizetype(part) / qsizetype(parts); r < end && categorised;) {
+            const qsizetype n = std::min(ChunkRecords, end - r);
+            const qint64 size = qint64(n) * goodsrecord::Size;
+            const auto read = fileio::readAt(file, qint64(r) * goodsrecord::Size, chunk.data(), size);
+            if (!read || *read != size) {
+                categorised = false;
+                return;
+            }
+            for (qsizetype i = 0; i < n; ++i) {
+                if (chunk[size_t(i * goodsrecord::Size + goodsrecord::Category.offset)] == 0)
+                    categorised = false;
+            }
+            r += n;
+        }
+    });
+    return categorised;
+}
+
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads,
+                 Faults faults)
 {
     bool started = false;
-    const bool read = readOn(threads > 0 ? threads : threadsFor(count), file, count, table, started);
+    const bool read = readOn(threads > 0 ? threads : threadsFor(count), file, count, table, faults, started);
     if (started)
         return read;
     // No thread to spare: all on this one.
-    return readOn(1, file, count, table, started);
+    return readOn(1, file, count, table, faults, started);
 }
 
 } // namespace goodsfile

@@ -32,6 +32,12 @@ public:
     // Reads every goods item into the table from entry 1 up and sets GoodsCount. False when the goods
     // could not be read; the table is then as it was.
     virtual bool loadGoods(AppState& state) = 0;
+    // The same at start-up, where a store may go on reading after it returns: `loaded` gets what
+    // loadGoods would return, at once or when the state's table is first used (AppState::goodsRead).
+    virtual void beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded)
+    {
+        loaded(loadGoods(state));
+    }
 
     // Stores the newest item of the table (code GoodsCount - 1). False when it could not be stored:
     // the item is then taken back out of the table, so that codes stay dense.

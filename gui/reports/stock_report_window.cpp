@@ -124,8 +124,13 @@ void TForm12::load_s()
 void TForm12::fill()
 {
     const AppState& s = m_ctx.state;
-    stockreport::Report report = stockreport::build(s.GoodsTable, s.GoodsCount, RadioButton2->isChecked(),
-                                                    s.CurrentCategory, s.Currency, &s.goodsOrder);
+    const bool group = RadioButton2->isChecked();
+    // The report of a group known to be empty is that of a table without goods.
+    stockreport::Report report =
+        group && s.surelyNoGoodsIn(s.CurrentCategory)
+            ? stockreport::build({GoodsItem{}}, 1, group, s.CurrentCategory, s.Currency)
+            : stockreport::build(s.GoodsTable, s.GoodsCount, group, s.CurrentCategory, s.Currency,
+                                 &s.goodsOrder);
     // Stopped, the former report stays.
     if (work::stopped())
         return;

@@ -142,7 +142,9 @@ ReceivingWindow::ReceivingWindow(Context& context, QWidget* parent) : QDialog(pa
     connectGuarded(this, m_ctx.ui, PrintButton, &QPushButton::clicked, &ReceivingWindow::PrintButtonClick);
     connectGuarded(this, m_ctx.ui, NewButton, &QPushButton::clicked, &ReceivingWindow::NewButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
-    newDocument();
+    // The posted documents and the suppliers are read when the window opens.
+    clearDocument();
+    showLines();
 }
 
 void ReceivingWindow::readPosted()
@@ -186,6 +188,13 @@ void ReceivingWindow::prepareOpening()
 
 void ReceivingWindow::newDocument()
 {
+    clearDocument();
+    readPosted();
+    showLines();
+}
+
+void ReceivingWindow::clearDocument()
+{
     m_viewing.reset();
     m_lines.clear();
     SupplierBox->setCurrentText(QString());
@@ -195,8 +204,6 @@ void ReceivingWindow::newDocument()
     QtyEdit->clear();
     PriceEdit->clear();
     setEditable(true);
-    readPosted();
-    showLines();
 }
 
 bool ReceivingWindow::mayDropTyped()

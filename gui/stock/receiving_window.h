@@ -81,6 +81,8 @@ private:
     void OpenButtonClick();
     void PrintButtonClick();
     void newDocument();
+    // An empty document, before the posted ones are read.
+    void clearDocument();
     void NewButtonClick();
     // Whether typed lines may go: none are typed, or the user agrees.
     bool mayDropTyped();
