@@ -7,6 +7,7 @@
 #include <QFile>
 
 struct AppState;
+class GoodsPreread;
 
 // Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
 namespace goodsfile {
@@ -33,6 +34,12 @@ qint32 storedCount(const char* record);
 // table is then as it was.
 bool Open(const QString& dataDir, AppState& state);
 bool Open(AppState& state);
+
+// Open with the items of a read made already of the bytes that are now the file (a restore's staged
+// copy, see store/goods_preread.h), when it stands for them: the file opens as for Open and holds as
+// many whole records as were read, and the table holds its empty entry alone. False otherwise, with
+// nothing changed: Open reads the file then.
+bool OpenRead(const QString& dataDir, AppState& state, GoodsPreread& preread);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
 // so that every stored record stays at position code - 1.

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -15,5 +17,11 @@ namespace goodsfile {
 // file holds fewer records than that; the table then holds some of them, partly filled. `threads`, when
 // not 0, is how many threads read: the items are the same on any number.
 bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads = 0);
+
+// Where records come from otherwise: up to size bytes at a position into data, read in order from the
+// start; the count read, fewer only at the end, or nothing on a failure. Called by one thread.
+using RecordSource = std::function<std::optional<qint64>(qint64 position, char* data, qint64 size)>;
+bool readRecords(const RecordSource& source, qsizetype count, std::vector<GoodsItem>& table,
+                 unsigned threads = 0);
 
 } // namespace goodsfile
