@@ -329,7 +329,7 @@ std::optional<QString> FileStorage::stageGoods(const QString& backupDir)
     if (filekind::isRegular(source))
         preread = std::make_unique<GoodsPreread>(source,
                                                  qsizetype(QFileInfo(source).size() / goodsfile::RecordSize));
-    const auto failure = backup::Open_base_back(backupDir, m_dataDir, [&](const QByteArray& batch) {
+    auto failure = backup::Open_base_back(backupDir, m_dataDir, [&](const QByteArray& batch) {
         if (preread)
             preread->copied(batch.constData(), batch.size());
     });

@@ -8,14 +8,14 @@ constexpr std::uint64_t Prime1 = 0x9e3779b185ebca87ull;
 constexpr std::uint64_t Prime2 = 0xc2b2ae3d27d4eb4full;
 constexpr std::uint64_t Prime3 = 0x165667b19e3779f9ull;
 
-std::uint64_t rotl(std::uint64_t x, int r)
+std::uint64_t rotated(std::uint64_t x, int r)
 {
     return (x << r) | (x >> (64 - r));
 }
 
-std::uint64_t round(std::uint64_t lane, std::uint64_t word)
+std::uint64_t mixed(std::uint64_t lane, std::uint64_t word)
 {
-    return rotl(lane + word * Prime2, 31) * Prime1;
+    return rotated(lane + word * Prime2, 31) * Prime1;
 }
 
 std::uint64_t word(const char* at)
@@ -30,7 +30,7 @@ std::uint64_t word(const char* at)
 void ByteHash::addBlock(const char* block)
 {
     for (size_t lane = 0; lane < m_lanes.size(); ++lane)
-        m_lanes[lane] = round(m_lanes[lane], word(block + lane * 8));
+        m_lanes[lane] = mixed(m_lanes[lane], word(block + lane * 8));
 }
 
 void ByteHash::add(const char* data, qint64 size)
@@ -55,11 +55,12 @@ void ByteHash::add(const char* data, qint64 size)
 
 std::uint64_t ByteHash::value() const
 {
-    std::uint64_t h = rotl(m_lanes[0], 1) + rotl(m_lanes[1], 7) + rotl(m_lanes[2], 12) + rotl(m_lanes[3], 18);
+    std::uint64_t h =
+        rotated(m_lanes[0], 1) + rotated(m_lanes[1], 7) + rotated(m_lanes[2], 12) + rotated(m_lanes[3], 18);
     for (const std::uint64_t lane : m_lanes)
-        h = (h ^ round(0, lane)) * Prime1 + Prime3;
+        h = (h ^ mixed(0, lane)) * Prime1 + Prime3;
     for (qint64 i = 0; i < m_pendingSize; ++i)
-        h = rotl(h ^ (std::uint64_t(std::uint8_t(m_pending[size_t(i)])) * Prime3), 11) * Prime1;
+        h = rotated(h ^ (std::uint64_t(std::uint8_t(m_pending[size_t(i)])) * Prime3), 11) * Prime1;
     h ^= std::uint64_t(m_total);
     h ^= h >> 33;
     h *= Prime2;
