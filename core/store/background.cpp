@@ -3,21 +3,14 @@
 #include "store/work_progress.h"
 
 #include <system_error>
+#include <utility>
 
-Background::Background(const std::function<void()>& call)
+Background::Background(const std::function<void()>& call) : m_call(call)
 {
-    const auto run = [this, call] {
-        try {
-            call();
-        } catch (...) {
-            m_thrown = std::current_exception();
-        }
-    };
     try {
-        m_thread = std::thread(run);
+        m_thread = std::thread([this] { run(); });
     } catch (const std::system_error&) {
-        // No thread to spare: the call runs here.
-        run();
+        // No thread to spare: the call runs when waited for.
     }
 }
 
@@ -27,6 +20,15 @@ Background::~Background()
         m_thread.join();
 }
 
+void Background::run()
+{
+    try {
+        m_call();
+    } catch (...) {
+        m_thrown = std::current_exception();
+    }
+}
+
 void Background::wait()
 {
     if (m_thread.joinable())
@@ -34,6 +36,9 @@ void Background::wait()
             m_thread.join();
             return true;
         });
+    else if (m_call)
+        run();
+    m_call = nullptr;
     if (m_thrown)
         std::rethrow_exception(std::exchange(m_thrown, nullptr));
 }
