@@ -9,7 +9,6 @@
 #include "store/clock.h"
 #include "store/file_kind.h"
 #include "store/goods_file.h"
-#include "store/processors.h"
 #include "store/sales_journal.h"
 #include "store/storage.h"
 #include "store/work_progress.h"
@@ -20,8 +19,6 @@
 namespace backup {
 
 namespace {
-
-constexpr size_t LettingGoThreads = 1;
 
 // The backup's records staged beside a target that is a regular file or missing; a target of any
 // other kind is left alone.
@@ -103,17 +100,8 @@ std::unique_ptr<Background> Restore::clearState(AppState& s)
     s.clearGoods();
     s.Receipt.clear();
     s.SaleRows.reset();
-    // A million goods take a while to let go: on threads of their own, beside the restore's work.
-    return std::make_unique<Background>([former] {
-        const size_t parts = partsFor(LettingGoThreads);
-        onThreads(parts, [&](size_t part) {
-            const size_t from = former->size() * part / parts;
-            const size_t to = former->size() * (part + 1) / parts;
-            for (size_t i = from; i < to; ++i)
-                (*former)[i] = GoodsItem();
-        });
-        std::vector<GoodsItem>().swap(*former);
-    });
+    // A million goods take a while to let go: on a thread of their own, beside the restore's work.
+    return std::make_unique<Background>([former] { std::vector<GoodsItem>().swap(*former); });
 }
 
 bool Restore::copyBack(const Say& say, const TreeRead& treeRead)
