@@ -55,7 +55,7 @@ void TForm1::N13Click()
 
     // The sales report goes on showing its last build, whose copy of the journal is still to be read.
     m_windows->form8().readBackCopy();
-    backup::Restore::clearState(s);
+    const auto lettingGo = backup::Restore::clearState(s);
     // A receipt left open beside the main window must not go on showing the lines just dropped.
     if (m_windows->form6().isVisible())
         m_windows->form6().Reload();
@@ -78,6 +78,7 @@ void TForm1::N13Click()
     // restore goes to its end.
     if (replaced)
         busy->mustFinish();
+    lettingGo->wait();
     Open();
     // The refilled tree chooses the node of the category whose goods the list goes on showing, if it
     // has one; without one, nothing is chosen and the list stays as it is.

@@ -49,7 +49,8 @@ std::optional<QString> makeFolder(const QString& dataDir, const QString& name, b
     return folder;
 }
 
-bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap)
+bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap,
+                 const BatchTap& copied)
 {
     if (!filekind::isRegular(source) || !filekind::isRegularOrMissing(target))
         return false;
@@ -62,7 +63,11 @@ bool copyRecords(const QString& source, const QString& target, int recordSize, c
         for (qint64 left = wholeBytes; left > 0;) {
             const qint64 batch = qMin(left, RecordsPerBatch * recordSize);
             const auto bytes = fileio::read(in, batch);
-            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch || !work::advance(batch))
+            if (!bytes || bytes->size() != batch || out.write(*bytes) != batch)
+                return false;
+            if (copied)
+                copied(*bytes);
+            if (!work::advance(batch))
                 return false;
             left -= batch;
         }

@@ -51,7 +51,10 @@ using WriterWrap = std::function<fileio::ContentWriter(const fileio::ContentWrit
 // The copy is written beside the target and renamed over it only when complete and on disk, so a
 // failure at any point leaves the target as it was. False when the source cannot be read or the
 // target cannot be written, or either is not a regular file.
-bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap = {});
+// Each batch, once written, is handed to `copied`, when given.
+using BatchTap = std::function<void(const QByteArray& batch)>;
+bool copyRecords(const QString& source, const QString& target, int recordSize, const WriterWrap& wrap = {},
+                 const BatchTap& copied = {});
 
 // restore.sys: two Windows-1251 lines, each ended by CR LF.
 struct Marker

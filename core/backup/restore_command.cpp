@@ -5,6 +5,7 @@
 #include "backup/restore_guard.h"
 #include "backup/restore_intent.h"
 #include "store/app_state.h"
+#include "store/background.h"
 #include "store/clock.h"
 #include "store/file_kind.h"
 #include "store/goods_file.h"
@@ -21,18 +22,20 @@ namespace {
 
 // The backup's records staged beside a target that is a regular file or missing; a target of any
 // other kind is left alone.
-bool stageRecords(const QString& backupDir, const QString& dataDir, const QString& fileName, int recordSize)
+bool stageRecords(const QString& backupDir, const QString& dataDir, const QString& fileName, int recordSize,
+                  const BatchTap& copied = {})
 {
     return filekind::isRegularOrMissing(inFolder(dataDir, fileName)) &&
            copyRecords(inFolder(backupDir, fileName), restoreintent::stagedPath(dataDir, fileName),
-                       recordSize);
+                       recordSize, {}, copied);
 }
 
 } // namespace
 
-std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir)
+std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir,
+                                      const BatchTap& copied)
 {
-    if (stageRecords(backupDir, dataDir, goodsfile::FileName, goodsfile::RecordSize))
+    if (stageRecords(backupDir, dataDir, goodsfile::FileName, goodsfile::RecordSize, copied))
         return std::nullopt;
     return QStringLiteral("Ошибка при восстановлении с резервной копии базы товаров");
 }
@@ -90,18 +93,15 @@ std::optional<Restore> Restore::begin(Storage& storage, const QString& markerPat
     return Restore(storage, backupDir, marker->stamp, *keptIn);
 }
 
-void Restore::clearState(AppState& s)
+std::unique_ptr<Background> Restore::clearState(AppState& s)
 {
-    // A million goods take a while to let go: beside the work in hand's event loop.
-    std::vector<GoodsItem> former;
-    former.swap(s.GoodsTable);
+    auto former = std::make_shared<std::vector<GoodsItem>>();
+    former->swap(s.GoodsTable);
     s.clearGoods();
-    work::await([&] {
-        std::vector<GoodsItem>().swap(former);
-        return true;
-    });
     s.Receipt.clear();
     s.SaleRows.reset();
+    // A million goods take a while to let go: on a thread of their own, beside the restore's work.
+    return std::make_unique<Background>([former] { std::vector<GoodsItem>().swap(*former); });
 }
 
 bool Restore::copyBack(const Say& say, const TreeRead& treeRead)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "backup/backup_command.h"
+#include "backup/backup_copy.h"
+#include "store/background.h"
 #include "store/category_file.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -25,8 +28,9 @@ public:
                                         const Say& say);
 
     // The state back as at start-up: no goods, an empty receipt, the sales report's rows cut back (which
-    // also moves their generation on, so that rows still on screen strike nothing out).
-    static void clearState(AppState& s);
+    // also moves their generation on, so that rows still on screen strike nothing out). The former goods
+    // are let go meanwhile, done once the result has been waited for or has gone.
+    static std::unique_ptr<Background> clearState(AppState& s);
 
     // The store stages the backup's goods and journal, each saying its own failure; between them
     // Open_list_back reads the backup's tree silently, and its nodes are staged too. Then the store puts
@@ -58,7 +62,9 @@ private:
 };
 
 // The data folder's files: each stages its copy there (restoreintent::stagedPath); the restore renames it.
-std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir);
+// The goods' copy hands each batch it wrote to `copied`, when given.
+std::optional<QString> Open_base_back(const QString& backupDir, const QString& dataDir,
+                                      const BatchTap& copied = {});
 std::optional<categoryfile::ReadResult> Open_list_back(const QString& backupDir);
 std::optional<QString> Open_sale_back(const QString& backupDir, const QString& dataDir);
 // The extra record files the backup holds, staged silently: one it lacks keeps the current file.

@@ -20,6 +20,7 @@
 #include "store/file_io.h"
 #include "store/file_kind.h"
 #include "store/goods_file.h"
+#include "store/goods_preread.h"
 #include "store/goods_put_back.h"
 #include "store/sales_journal.h"
 
@@ -71,13 +72,24 @@ GoodsItem asStored(const GoodsItem& item)
 
 FileStorage::FileStorage(QString dataDir) : m_dataDir(std::move(dataDir)) {}
 
+FileStorage::~FileStorage() = default;
+
 std::unique_ptr<Storage> fileStorage(const QString& dataDir)
 {
     return std::make_unique<FileStorage>(dataDir);
 }
 
+// The goods read as a restore staged them are the goods in place only until the next change.
+void FileStorage::forgetPlacedGoods()
+{
+    m_placedGoods.reset();
+}
+
 bool FileStorage::loadGoods(AppState& state)
 {
+    if (const auto preread = std::exchange(m_placedGoods, nullptr);
+        preread && goodsfile::OpenRead(m_dataDir, state, *preread))
+        return true;
     return goodsfile::Open(m_dataDir, state);
 }
 
@@ -88,6 +100,7 @@ void FileStorage::beginLoadingGoods(AppState& state, const std::function<void(bo
 
 bool FileStorage::appendGoods(AppState& state)
 {
+    forgetPlacedGoods();
     return goodsfile::Save(m_dataDir, state);
 }
 
@@ -95,6 +108,7 @@ bool FileStorage::appendGoods(AppState& state)
 // looked for, which would cost a read before every rewrite.
 void FileStorage::rewriteGoods(AppState& state, qint32 code, const GoodsItem&)
 {
+    forgetPlacedGoods();
     state.EditCode = code;
     goodsfile::Reg(m_dataDir, state);
 }
@@ -126,6 +140,7 @@ private:
 
 std::unique_ptr<Storage::GoodsRewrite> FileStorage::rewriteGoodsBatch(AppState& state)
 {
+    forgetPlacedGoods();
     return std::make_unique<FileGoodsRewrite>(m_dataDir, state);
 }
 
@@ -186,6 +201,7 @@ void FileStorage::sellLine(AppState& state, const SaleLine& line, qint64 receipt
 
 Storage::Sold FileStorage::sell(AppState& state, const std::vector<SaleLine>& lines)
 {
+    forgetPlacedGoods();
     // A line left to take back is settled only at start-up, where the goods are read again from the
     // files it put right; one whose removal failed after it was sold goes now.
     if (m_saleUnsettled || (saleintent::pending(m_dataDir) && !saleintent::clearSold(m_dataDir)))
@@ -311,7 +327,23 @@ bool FileStorage::isStoredData(const QString& backupDir) const
 
 std::optional<QString> FileStorage::stageGoods(const QString& backupDir)
 {
-    return backup::Open_base_back(backupDir, m_dataDir);
+    m_stagedGoods.reset();
+    // The goods are read as they are staged, beside the staging of the other files.
+    const QString source = backup::inFolder(backupDir, goodsfile::FileName);
+    std::unique_ptr<GoodsPreread> preread;
+    if (filekind::isRegular(source))
+        preread = std::make_unique<GoodsPreread>(source,
+                                                 qsizetype(QFileInfo(source).size() / goodsfile::RecordSize));
+    auto failure = backup::Open_base_back(backupDir, m_dataDir, [&](const QByteArray& batch) {
+        if (preread)
+            preread->copied(batch.constData(), batch.size());
+    });
+    if (preread)
+        preread->copyEnded(!failure);
+    if (failure)
+        return failure;
+    m_stagedGoods = std::move(preread);
+    return std::nullopt;
 }
 
 void FileStorage::stageTree(const categoryfile::Forest& tree)
@@ -328,6 +360,7 @@ std::optional<QString> FileStorage::stageJournal(const QString& backupDir)
 
 void FileStorage::dropStaged()
 {
+    m_stagedGoods.reset();
     restoreintent::removeStaleStaging(m_dataDir);
 }
 
@@ -343,6 +376,9 @@ std::optional<QString> FileStorage::replaceByStaged(const RestoreFrom& from)
         }
     }
     const QString failed = QStringLiteral("Ошибка при восстановлении с резервной копии: ");
+    // The staged goods stand for those in place only once every staged file is.
+    auto preread = std::exchange(m_stagedGoods, nullptr);
+    m_placedGoods.reset();
     // Nothing replaced: the kept copy, which may share the data files, goes too (marked, it would at
     // the next start).
     const auto unchanged = [&](const QString& why) {
@@ -361,6 +397,7 @@ std::optional<QString> FileStorage::replaceByStaged(const RestoreFrom& from)
     if (restoreintent::complete(m_dataDir, intent)) {
         // Should the kept copy stay marked, the intent stays too: the next start releases it first.
         m_restoreIntentWritten = restoreintent::releaseKept(from.keptDir);
+        m_placedGoods = std::move(preread);
         return std::nullopt;
     }
     m_restoreIntentWritten = false;
@@ -377,6 +414,7 @@ std::optional<QString> FileStorage::replaceByStaged(const RestoreFrom& from)
 
 void FileStorage::finishRestore()
 {
+    forgetPlacedGoods();
     if (m_restoreIntentWritten && restoreintent::remove(m_dataDir))
         m_restoreIntentWritten = false;
 }
@@ -474,6 +512,7 @@ std::optional<QString> FileStorage::stockBlocked()
 
 void FileStorage::changeStock(AppState& state, const StockChange& change)
 {
+    forgetPlacedGoods();
     goodsputback::Guard putBack(state, change.codes, change.asRead, false);
     if (m_saleUnsettled || saleintent::pending(m_dataDir))
         throw SkladixError(
@@ -549,6 +588,7 @@ std::optional<std::vector<ReceivingLine>> FileStorage::readReceivings() const
 // takes effect; its movements go to the log before, behind Import.intent.
 void FileStorage::importGoods(AppState& state, const GoodsImport& goods)
 {
+    forgetPlacedGoods();
     const QString failed = QStringLiteral("Ошибка ввода-вывода: не удалось записать файл %1");
     goodsputback::Guard putBack(state, goods.codes, goods.asRead, true);
     if (state.goodsFileUnloaded)

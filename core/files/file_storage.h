@@ -4,6 +4,9 @@
 #include "store/storage.h"
 
 #include <QString>
+#include <memory>
+
+class GoodsPreread;
 
 // The store of a data folder: Base.db, List.db and Sale.db, written through the file module. A sale
 // line and a restore change more than one file, each behind an intent on disk (Sale.intent,
@@ -14,6 +17,7 @@ class FileStorage : public Storage
 {
 public:
     explicit FileStorage(QString dataDir);
+    ~FileStorage() override;
 
     bool loadGoods(AppState& state) override;
     void beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded) override;
@@ -65,6 +69,10 @@ private:
     // start settles it.
     bool m_saleUnsettled = false;
     bool m_restoreIntentWritten = false;
+    // The goods a restore reads as it stages them, and once they are in place, for the next read.
+    std::unique_ptr<GoodsPreread> m_stagedGoods;
+    std::unique_ptr<GoodsPreread> m_placedGoods;
+    void forgetPlacedGoods();
 
     void storeBarcodes(const BarcodeIndex& changed);
     BarcodeIndex m_barcodes; // as Barcodes.db holds them

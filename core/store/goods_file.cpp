@@ -4,9 +4,11 @@
 #include "store/error.h"
 #include "store/file_io.h"
 #include "store/file_kind.h"
+#include "store/goods_preread.h"
 #include "store/goods_reading.h"
 #include "store/goods_record.h"
 #include "store/text_field.h"
+#include "store/work_progress.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -205,6 +207,27 @@ void beginOpen(const QString& dataDir, AppState& state, const std::function<void
         readDone(state, reading->records());
         read(true);
     });
+}
+
+bool OpenRead(const QString& dataDir, AppState& state, GoodsPreread& preread)
+{
+    if (state.GoodsTable.size() != 1 || preread.count() < 1 || !filekind::isRegular(path(dataDir)))
+        return false;
+    QFile file(path(dataDir));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
+        file.size() / RecordSize != preread.count())
+        return false;
+    auto table = preread.take();
+    if (!table)
+        return false;
+    file.close();
+    table->front() = std::move(state.GoodsTable.front());
+    state.GoodsTable.swap(*table);
+    state.GoodsCount = qint32(state.GoodsTable.size());
+    state.goodsFileUnloaded = false;
+    // Counted for the work in hand as the read of the file would be.
+    work::advance(qint64(preread.count()) * RecordSize);
+    return true;
 }
 
 bool Save(AppState& state)

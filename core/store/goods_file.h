@@ -9,6 +9,7 @@
 #include <functional>
 
 struct AppState;
+class GoodsPreread;
 
 // Base.db: one 152-byte record per goods item in code order, the record of code c at position c - 1.
 namespace goodsfile {
@@ -41,6 +42,12 @@ bool Open(AppState& state);
 // the state's table is first used (AppState::goodsRead). `read` is called with what Open would return:
 // at once, or when the table is first used; the state is then as Open leaves it.
 void beginOpen(const QString& dataDir, AppState& state, const std::function<void(bool read)>& read);
+
+// Open with the items of a read made already of the bytes that are now the file (a restore's staged
+// copy, see store/goods_preread.h), when it stands for them: the file opens as for Open and holds as
+// many whole records as were read, and the table holds its empty entry alone. False otherwise, with
+// nothing changed: Open reads the file then.
+bool OpenRead(const QString& dataDir, AppState& state, GoodsPreread& preread);
 
 // Appends the newest item (code GoodsCount - 1). On failure the item is taken back out of the table,
 // so that every stored record stays at position code - 1.

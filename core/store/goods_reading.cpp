@@ -120,11 +120,11 @@ void populate(GoodsItem* items, qsizetype count, size_t threads)
 class Reading
 {
 public:
-    Reading(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, size_t followers,
+    Reading(const RecordSource& source, qsizetype count, std::vector<GoodsItem>& table, size_t followers,
             Faults faults)
-        : m_file(file), m_count(count), m_pieces((count + PieceRecords - 1) / PieceRecords), m_table(table),
-          m_first(table.size()), m_ring(size_t(RingPieces * PieceRecords * goodsrecord::Size)),
-          m_followed(followers)
+        : m_source(source), m_count(count), m_pieces((count + PieceRecords - 1) / PieceRecords),
+          m_table(table), m_first(table.size()),
+          m_ring(size_t(RingPieces * PieceRecords * goodsrecord::Size)), m_followed(followers)
     {
         // Made in place from here on: the items never move while the threads fill them. Room is kept for
         // half as many again (no more than codes allow), so that new goods do not move the whole table;
@@ -145,8 +145,7 @@ public:
                 return false;
             const qsizetype n = records(p);
             const qint64 size = qint64(n) * goodsrecord::Size;
-            const auto read =
-                fileio::readAt(m_file, qint64(p * PieceRecords) * goodsrecord::Size, piece(p), size);
+            const auto read = m_source(qint64(p * PieceRecords) * goodsrecord::Size, piece(p), size);
             if (!read || *read != size)
                 return false;
             m_table.resize(m_first + size_t(p * PieceRecords + n));
@@ -248,7 +247,7 @@ private:
         return true;
     }
 
-    const QFile& m_file;
+    const RecordSource& m_source;
     const qsizetype m_count;
     const qsizetype m_pieces;
     std::vector<GoodsItem>& m_table;
@@ -261,12 +260,12 @@ private:
 };
 
 // False also when a thread could not be started; the table then holds what it held before.
-bool readOn(unsigned threads, const QFile& file, qsizetype count, std::vector<GoodsItem>& table,
+bool readOn(unsigned threads, const RecordSource& source, qsizetype count, std::vector<GoodsItem>& table,
             Faults faults, bool& started)
 {
     const std::vector<FieldSet> sets = fieldSets(threads);
     const size_t before = table.size();
-    Reading reading(file, count, table, sets.size() - 1, faults);
+    Reading reading(source, count, table, sets.size() - 1, faults);
     // What a thread throws (memory running out) is thrown again here, once every thread has ended.
     std::vector<std::exception_ptr> thrown(sets.size());
     bool read = false;
@@ -333,15 +332,25 @@ bool everyItemCategorised(const QFile& file, qsizetype count)
     return categorised;
 }
 
-bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads,
+bool readRecords(const RecordSource& source, qsizetype count, std::vector<GoodsItem>& table, unsigned threads,
                  Faults faults)
 {
     bool started = false;
-    const bool read = readOn(threads > 0 ? threads : threadsFor(count), file, count, table, faults, started);
+    const bool read =
+        readOn(threads > 0 ? threads : threadsFor(count), source, count, table, faults, started);
     if (started)
         return read;
     // No thread to spare: all on this one.
-    return readOn(1, file, count, table, faults, started);
+    return readOn(1, source, count, table, faults, started);
+}
+
+bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& table, unsigned threads,
+                 Faults faults)
+{
+    const RecordSource source = [&file](qint64 position, char* data, qint64 size) {
+        return fileio::readAt(file, position, data, size);
+    };
+    return readRecords(source, count, table, threads, faults);
 }
 
 } // namespace goodsfile

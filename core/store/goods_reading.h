@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -23,5 +25,11 @@ bool readRecords(const QFile& file, qsizetype count, std::vector<GoodsItem>& tab
 // Whether every one of the first `count` records of the open file has a category, read from their
 // categories' length bytes on several threads; false also on a read error.
 bool everyItemCategorised(const QFile& file, qsizetype count);
+
+// Where records come from otherwise: up to size bytes at a position into data, read in order from the
+// start; the count read, fewer only at the end, or nothing on a failure. Called by one thread.
+using RecordSource = std::function<std::optional<qint64>(qint64 position, char* data, qint64 size)>;
+bool readRecords(const RecordSource& source, qsizetype count, std::vector<GoodsItem>& table,
+                 unsigned threads = 0, Faults faults = Faults::Ahead);
 
 } // namespace goodsfile

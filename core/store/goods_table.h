@@ -64,6 +64,8 @@ public:
     Items::iterator end() { return items().end(); }
     Items::const_iterator begin() const { return items().begin(); }
     Items::const_iterator end() const { return items().end(); }
+    GoodsItem& front() { return items().front(); }
+    const GoodsItem& front() const { return items().front(); }
     GoodsItem& back() { return items().back(); }
     const GoodsItem& back() const { return items().back(); }
     GoodsItem* data() { return items().data(); }
@@ -75,6 +77,7 @@ public:
     void assign(size_t n, const GoodsItem& item) { items().assign(n, item); }
     void assign(std::initializer_list<GoodsItem> list) { items().assign(list); }
     void clear() { items().clear(); }
+    void swap(Items& other) { items().swap(other); }
     void push_back(const GoodsItem& item) { items().push_back(item); }
     void push_back(GoodsItem&& item) { items().push_back(std::move(item)); }
     template <typename... Args> GoodsItem& emplace_back(Args&&... args)

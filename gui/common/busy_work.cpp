@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -67,9 +68,14 @@ bool BusyWork::await(const std::function<bool()>& call)
         done = true;
         ended.notify_one();
     });
-    // A quick call returns before the loop ever turns.
+    // A quick call returns before the loop ever turns; the first turn comes when it is due since the
+    // last one, so that short calls one after another do not hold the loop between them.
+    const auto untilTurn = [this] {
+        return std::chrono::milliseconds(
+            m_sinceTurn.isValid() ? std::clamp<qint64>(TurnEvery - m_sinceTurn.elapsed(), 0, TurnEvery) : 0);
+    };
     std::unique_lock lock(mutex);
-    while (!ended.wait_for(lock, std::chrono::milliseconds(TurnEvery), [&] { return done; })) {
+    while (!ended.wait_for(lock, untilTurn(), [&] { return done; })) {
         lock.unlock();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_sinceTurn.start();

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -251,8 +252,10 @@ TEST_F(BarcodeBackupTest, CutOffRestoreKeepsBarcodesWithTheGoods)
         writeFile("Sale.db", QByteArray(97, 'x'));
         start();
         bool killed = false;
-        fileio::setFaultHook([k, calls = 0](fileio::Call) mutable -> std::optional<fileio::Fault> {
-            if (++calls == k)
+        // The calls of this thread, as in the restore cut off at each call.
+        fileio::setFaultHook([k, calls = 0, here = std::this_thread::get_id()](
+                                 fileio::Call) mutable -> std::optional<fileio::Fault> {
+            if (std::this_thread::get_id() == here && ++calls == k)
                 throw Killed{};
             return std::nullopt;
         });

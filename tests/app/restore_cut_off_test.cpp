@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <thread>
 
 namespace {
 
@@ -27,11 +28,14 @@ class KillAt
 public:
     explicit KillAt(int k)
     {
-        fileio::setFaultHook([this, k](fileio::Call) -> std::optional<fileio::Fault> {
-            if (++m_calls == k)
-                throw Killed{};
-            return std::nullopt;
-        });
+        // The calls of this thread: the reads the restore makes beside it change nothing a kill could
+        // cut off, and their order against this thread's calls is not fixed.
+        fileio::setFaultHook(
+            [this, k, here = std::this_thread::get_id()](fileio::Call) -> std::optional<fileio::Fault> {
+                if (std::this_thread::get_id() == here && ++m_calls == k)
+                    throw Killed{};
+                return std::nullopt;
+            });
     }
     ~KillAt() { fileio::setFaultHook({}); }
     int calls() const { return m_calls; }

@@ -6,12 +6,17 @@
 #include "store/app_state.h"
 #include "store/category_file.h"
 #include "store/cp1251.h"
+#include "store/goods_file.h"
 #include "support/data_folder_test.h"
 #include "support/fake_clock.h"
+#include "support/injected_fault.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -146,6 +151,100 @@ TEST_F(RestoreCommandTest, CopiesBackTheFilesHandsOverTheTreeAndSaysWhereTheOldD
     EXPECT_EQ(restore->doneMessage(), "База данных успешно восстановлена состоянием на 20.12.2024 18:00:00\n"
                                       "Текущая база перед восстановлением сохранена в каталоге: " +
                                           QDir::toNativeSeparators(backupDir()));
+}
+
+// The goods are read as the restore stages them; what the program then holds is what a read of the
+// data folder gives, whether the restore went through, failed at its commit or was dropped.
+TEST_F(RestoreCommandTest, TheGoodsReadAfterARestoreAreThoseInPlace)
+{
+    // As many goods in the backup as in the data folder, other ones: enough for several threads.
+    std::vector<GoodsItem> backupGoods;
+    std::vector<GoodsItem> formerGoods;
+    for (int code = 1; code <= 9000; ++code) {
+        const QString category = QStringLiteral("Отдел %1").arg(code % 7);
+        backupGoods.push_back(goods(category, QStringLiteral("Товар %1").arg(code)));
+        formerGoods.push_back(goods(category, QStringLiteral("Прежний товар %1").arg(code)));
+    }
+    const auto read = [&](const QString& folder) {
+        AppState state(folder, fileStorage(folder));
+        EXPECT_TRUE(goodsfile::Open(state));
+        return state.GoodsTable.items();
+    };
+    writeGoods(formerGoods);
+    const std::vector<GoodsItem> former = read(dir.path());
+    const auto restoredTable = [&](const std::function<void()>& between, bool readsFail = false) {
+        writeGoods(backupGoods);
+        const QString marker = makeBackup();
+        writeGoods(formerGoods);
+        FileStorage store(dir.path());
+        auto restore = backup::Restore::begin(store, marker, clock, say);
+        EXPECT_TRUE(restore);
+        if (!restore)
+            return std::vector<GoodsItem>();
+        AppState state(dir.path(), fileStorage(dir.path()));
+        backup::Restore::clearState(state);
+        between();
+        const bool replaced = restore->copyBack(say, [](const categoryfile::ReadResult&) {});
+        // Reads of this thread fail; the read of the staged goods runs on threads of its own.
+        if (readsFail)
+            fileio::setFaultHook(
+                [here = std::this_thread::get_id()](fileio::Call call) -> std::optional<fileio::Fault> {
+                    if (call == fileio::Call::Read && std::this_thread::get_id() == here)
+                        return fileio::Fault{EIO};
+                    return std::nullopt;
+                });
+        EXPECT_TRUE(store.loadGoods(state));
+        fileio::setFaultHook({});
+        EXPECT_EQ(state.GoodsCount, qint32(state.GoodsTable.size()));
+        if (replaced)
+            restore->finish();
+        QDir(backupDir()).removeRecursively();
+        return state.GoodsTable.items();
+    };
+
+    const std::vector<GoodsItem> restored = restoredTable([] {});
+    ASSERT_EQ(restored.size(), backupGoods.size() + 1);
+    EXPECT_TRUE(restored == read(elsewhere.filePath("b")));
+    EXPECT_TRUE(restored == read(dir.path()));
+    // The goods put in place were read as they were staged: the file is not read again.
+    EXPECT_TRUE(restoredTable([] {}, true) == restored);
+    // A rename failing anywhere in the restore: a staging left out, or the commit taken back.
+    int formerKept = 0;
+    int backupPut = 0;
+    for (int k = 1;; ++k) {
+        std::optional<InjectedFault> fault;
+        const std::vector<GoodsItem> table =
+            restoredTable([&] { fault.emplace(k, fileio::Fault{EIO}, fileio::Call::Rename); });
+        const bool fired = fault->fired();
+        fault.reset();
+        if (!fired)
+            break;
+        EXPECT_TRUE(table == read(dir.path())) << "rename " << k << " failed";
+        formerKept += table == former;
+        backupPut += table == restored;
+    }
+    EXPECT_GT(formerKept, 0);
+    EXPECT_GT(backupPut, 0);
+}
+
+TEST_F(RestoreCommandTest, StagedGoodsDroppedAreNotTheGoodsRead)
+{
+    const QString marker = makeBackup();
+    // As many goods as the backup holds, other ones.
+    writeGoods({goods(QStringLiteral("Молоко"), QStringLiteral("Сметана"))});
+    const QString backupFolder = QFileInfo(marker).absolutePath();
+    for (const bool dropped : {true, false}) {
+        FileStorage store(dir.path());
+        ASSERT_EQ(store.stageGoods(backupFolder), std::nullopt);
+        if (dropped)
+            store.dropStaged();
+        AppState state(dir.path(), fileStorage(dir.path()));
+        ASSERT_TRUE(store.loadGoods(state)) << dropped;
+        // Never put in place: the goods are those of the file in place.
+        ASSERT_EQ(state.GoodsCount, 2) << dropped;
+        EXPECT_EQ(state.GoodsTable[1].Name, QStringLiteral("Сметана")) << dropped;
+        store.dropStaged();
+    }
 }
 
 TEST_F(RestoreCommandTest, MissingCopiesAreSaidOrLeftSilent)

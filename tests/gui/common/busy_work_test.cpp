@@ -127,6 +127,23 @@ TEST(BusyWork, TheEventLoopTurnsWhileALongCallWaits)
     EXPECT_THROW(work::await([]() -> bool { throw std::runtime_error("disk"); }), std::runtime_error);
 }
 
+TEST(BusyWork, ShortCallsOneAfterAnotherLetTheEventLoopTurnWhenItIsDue)
+{
+    FakeInteraction ui;
+    BusyWork busy(ui, busytexts::Backup, 10);
+    work::advance(1);
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { turned = true; }, Qt::QueuedConnection);
+    // Each call is far shorter than the time between turns; together they are longer.
+    for (int i = 0; i < 10 && !turned; ++i)
+        work::await([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        });
+    EXPECT_TRUE(turned);
+}
+
 namespace {
 
 class StoppedGridCommandTest : public AppTest
