@@ -13,6 +13,22 @@ namespace {
 
 constexpr int NameColumn = 1;
 
+// The cells of an entry and their texts lie apart in memory, and an order visits them out of their
+// place: asked for some entries ahead, they are at hand by their turn.
+void fetchAhead(const SharedCells& copy, const qint32* codes, size_t i, size_t end)
+{
+    constexpr size_t CellsAhead = 16;
+    constexpr size_t TextsAhead = 8;
+    if (i + CellsAhead < end) {
+        for (const QString& cell : copy[size_t(codes[i + CellsAhead] - 1)])
+            __builtin_prefetch(&cell);
+    }
+    if (i + TextsAhead < end) {
+        for (const QString& cell : copy[size_t(codes[i + TextsAhead] - 1)])
+            __builtin_prefetch(cell.constData());
+    }
+}
+
 // Keys of the texts of codes[begin, end), at the same positions; false when told to stop.
 bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
               size_t end, Keys& keys, const std::atomic<bool>& cancel)
@@ -22,6 +38,7 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<q
     for (size_t i = begin; i < end; ++i) {
         if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
+        fetchAhead(copy, codes.data(), i, end);
         textOf(text, copy[size_t(codes[i] - 1)]);
         beforeSortKey();
         keys[i].emplace(collator.sortKey(text));
@@ -129,6 +146,7 @@ bool repairRun(GoodsOrder::Sort sort, const SharedCells& copy, qint32* order, si
     for (size_t p = 1; p < size; ++p) {
         if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
+        fetchAhead(copy, order, p, size);
         const qint32 entry = order[p];
         sortText(sort, moving, copy[size_t(entry - 1)]);
         size_t q = p;
