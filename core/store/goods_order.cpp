@@ -155,9 +155,10 @@ void GoodsOrder::start(const std::vector<GoodsItem>& table, size_t count)
         // A failure (out of memory) is handed to the event thread, which throws it when it adopts.
         try {
             groupGoods(*made, *parts, count);
-            parts->clear();
             settleGrouping(*made, true);
             makeAll(*made, m_cancel);
+            // Given back once no list waits for the grouping.
+            parts->clear();
         } catch (...) {
             m_failed = std::current_exception();
             settleGrouping(*made, false);
@@ -229,7 +230,7 @@ std::optional<GoodsListing> GoodsOrder::listedWhileMade(Sort sort, const std::ve
         if (!same(made.texts[size_t(c - 1)], table[size_t(c)]))
             return std::nullopt;
     }
-    makeOrAwait(*group, sort, made.texts, &made.keys, m_cancel);
+    makeOrAwait(*group, sort, made.texts, true, m_cancel);
     return listingOf(made, group->orders[sort], table, keep);
 }
 
@@ -279,7 +280,7 @@ std::optional<GoodsListing> GoodsOrder::listed(Sort sort, const std::vector<Good
     Group* group = made.find(*category);
     if (!group)
         return GoodsListing{made.texts, {}};
-    makeOrAwait(*group, sort, made.texts, nullptr, m_cancel);
+    makeOrAwait(*group, sort, made.texts, false, m_cancel);
     return listingOf(made, group->orders[sort], table, keep);
 }
 

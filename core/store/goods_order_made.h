@@ -31,6 +31,7 @@ struct GoodsOrder::Group
     std::vector<qint32> members; // ascending
     std::array<std::vector<qint32>, 2> orders;
     std::atomic<int> state{goodsorder::Pending};
+    goodsorder::Keys leadKeys; // while the orders are made, the lead keys of the members, in their order
 };
 
 // What the orders are made of and what they are. While a worker runs, the caller's thread only reads
@@ -41,7 +42,6 @@ struct GoodsOrder::Made
     std::vector<qint32> groupOf; // the group of code c at c - 1
     std::vector<std::unique_ptr<Group>> groups;
     QHash<QString, qint32> byCategory;
-    goodsorder::Keys keys;   // while the groups are made, the lead key of code c at c - 1
     std::vector<qint32> all; // every code in the stock report's order, once allMade
     bool allMade = false;
     // The worker groups the goods before it makes any order; until then nothing above is read.
@@ -99,8 +99,8 @@ void groupGoods(Made& made, const std::vector<CategoriesMet>& parts, size_t coun
 void settleGrouping(Made& made, bool grouped);
 
 // Until the group's order of the sort is made, by this thread where no other is making it; with
-// `leadKeys`, the lead keys of the group's codes are left there at c - 1.
-void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, Keys* leadKeys,
+// `keepLeadKeys`, the group keeps the lead keys of its members for the order of the whole table.
+void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, bool keepLeadKeys,
                  const std::atomic<bool>& cancel);
 
 // Every group not begun, the largest first: each large one on every thread, then the small ones each

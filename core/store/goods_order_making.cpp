@@ -21,8 +21,8 @@ bool claim(Group& group, int from, int to)
 }
 
 // Makes the goods list's order of a group this thread claimed, from the lead texts' order; with
-// `leadKeys`, leaves the lead keys there at c - 1. Told to stop or failing, the group is left pending.
-void makeList(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+// `keepLeadKeys`, the group keeps the lead keys. Told to stop or failing, the group is left pending.
+void makeList(Group& group, const SharedCells& copy, bool keepLeadKeys, const std::atomic<bool>& cancel)
 {
     auto pending = qScopeGuard([&] { settle(group, Pending); });
     const size_t parts = partsOf(group.members.size());
@@ -30,15 +30,12 @@ void makeList(Group& group, const SharedCells& copy, Keys* leadKeys, const std::
     std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, cancel);
     if (cancel.load())
         return;
-    if (leadKeys) {
-        for (size_t i = 0; i < keys.size(); ++i)
-            (*leadKeys)[size_t(group.members[i] - 1)] = std::move(keys[i]);
-    }
-    keys = {};
     group.orders[GoodsOrder::GoodsList] =
         mended(GoodsOrder::GoodsList, copy, group.members, std::move(lead), parts, cancel);
     if (cancel.load())
         return;
+    if (keepLeadKeys)
+        group.leadKeys = std::move(keys);
     pending.dismiss();
     settle(group, Listed);
 }
@@ -58,10 +55,10 @@ void makeReport(Group& group, const SharedCells& copy, const std::atomic<bool>& 
 }
 
 // Makes what is left of a group where no other thread is making it.
-void advance(Group& group, const SharedCells& copy, Keys* leadKeys, const std::atomic<bool>& cancel)
+void advance(Group& group, const SharedCells& copy, const std::atomic<bool>& cancel)
 {
     if (claim(group, Pending, Working))
-        makeList(group, copy, leadKeys, cancel);
+        makeList(group, copy, true, cancel);
     if (!cancel.load() && claim(group, Listed, Reporting))
         makeReport(group, copy, cancel);
 }
@@ -95,23 +92,44 @@ void groupGoods(Made& made, const std::vector<CategoriesMet>& parts, size_t coun
     // Room for new goods, as the table keeps.
     made.groupOf.reserve(count + count / 2);
     made.groupOf.resize(count);
+    // The groups are numbered as the goods first meet them. Each part's goods then go to the places
+    // in their groups that the parts before it leave, so the parts are placed side by side and every
+    // group's members stay ascending.
+    std::vector<std::vector<qint32>> groupsOf(parts.size());
+    std::vector<std::vector<size_t>> places(parts.size());
+    onThreads(parts.size(), [&](size_t p) {
+        places[p].assign(parts[p].categories.size(), 0);
+        for (qint32 entry : parts[p].of)
+            ++places[p][size_t(entry)];
+    });
+    std::vector<size_t> firstCode(parts.size());
+    std::vector<size_t> sizes;
     size_t c = 1;
-    for (const CategoriesMet& part : parts) {
-        std::vector<qint32> groups;
-        groups.reserve(part.categories.size());
-        for (const QString& category : part.categories)
-            groups.push_back(made.groupFor(category));
-        for (qint32 entry : part.of) {
-            const qint32 g = groups[size_t(entry)];
-            made.groupOf[c - 1] = g;
-            made.groups[size_t(g)]->members.push_back(qint32(c));
-            ++c;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        firstCode[p] = c;
+        c += parts[p].of.size();
+        for (const QString& category : parts[p].categories)
+            groupsOf[p].push_back(made.groupFor(category));
+        sizes.resize(made.groups.size(), 0);
+        for (size_t e = 0; e < places[p].size(); ++e) {
+            const size_t g = size_t(groupsOf[p][e]);
+            sizes[g] += std::exchange(places[p][e], sizes[g]);
         }
     }
-    made.keys.resize(count);
+    for (size_t g = 0; g < sizes.size(); ++g)
+        made.groups[g]->members.resize(sizes[g]);
+    onThreads(parts.size(), [&](size_t p) {
+        qint32 code = qint32(firstCode[p]);
+        for (qint32 entry : parts[p].of) {
+            const qint32 g = groupsOf[p][size_t(entry)];
+            made.groupOf[size_t(code - 1)] = g;
+            made.groups[size_t(g)]->members[places[p][size_t(entry)]++] = code;
+            ++code;
+        }
+    });
 }
 
-void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, Keys* leadKeys,
+void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, bool keepLeadKeys,
                  const std::atomic<bool>& cancel)
 {
     while (!cancel.load()) {
@@ -121,7 +139,7 @@ void makeOrAwait(Group& group, GoodsOrder::Sort sort, const SharedCells& copy, K
         if (state == Working || state == Reporting)
             group.state.wait(state, std::memory_order_acquire);
         else if (state == Pending && claim(group, Pending, Working))
-            makeList(group, copy, leadKeys, cancel);
+            makeList(group, copy, keepLeadKeys, cancel);
         else if (state == Listed && claim(group, Listed, Reporting))
             makeReport(group, copy, cancel);
     }
@@ -137,23 +155,30 @@ void makeAll(Made& made, const std::atomic<bool>& cancel)
     const auto large = [](const Group& group) { return group.members.size() >= GoodsOrder::BackgroundSize; };
     for (Group* group : bySize) {
         if (!cancel.load() && large(*group))
-            advance(*group, made.texts, &made.keys, cancel);
+            advance(*group, made.texts, cancel);
     }
     std::atomic<size_t> next{0};
     onThreads(partsOf(made.texts.size()), [&](size_t) {
         for (size_t i; !cancel.load() && (i = next++) < bySize.size();) {
             if (!large(*bySize[i]))
-                advance(*bySize[i], made.texts, &made.keys, cancel);
+                advance(*bySize[i], made.texts, cancel);
         }
     });
     // What the caller's thread made or is making of a group is done before the keys are read.
     for (Group* group : bySize)
-        makeOrAwait(*group, GoodsOrder::StockReport, made.texts, &made.keys, cancel);
+        makeOrAwait(*group, GoodsOrder::StockReport, made.texts, true, cancel);
     if (cancel.load())
         return;
     const size_t n = made.texts.size();
-    std::vector<qint32> lead = sortedPositions(made.keys, partsOf(n), cancel);
-    made.keys = {};
+    std::vector<const QCollatorSortKey*> keys(n);
+    for (Group* group : bySize) {
+        for (size_t i = 0; i < group->members.size(); ++i)
+            keys[size_t(group->members[i] - 1)] = &*group->leadKeys[i];
+    }
+    std::vector<qint32> lead = sortedPositions(keys, partsOf(n), cancel);
+    keys = {};
+    for (Group* group : bySize)
+        group->leadKeys = {};
     for (qint32& e : lead)
         ++e;
     std::vector<qint32> codes(n);

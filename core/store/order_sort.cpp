@@ -13,6 +13,22 @@ namespace {
 
 constexpr int NameColumn = 1;
 
+// The cells of an entry and their texts lie apart in memory, and an order visits them out of their
+// place: asked for some entries ahead, they are at hand by their turn.
+void fetchAhead(const SharedCells& copy, const qint32* codes, size_t i, size_t end)
+{
+    constexpr size_t CellsAhead = 16;
+    constexpr size_t TextsAhead = 8;
+    if (i + CellsAhead < end) {
+        for (const QString& cell : copy[size_t(codes[i + CellsAhead] - 1)])
+            __builtin_prefetch(&cell);
+    }
+    if (i + TextsAhead < end) {
+        for (const QString& cell : copy[size_t(codes[i + TextsAhead] - 1)])
+            __builtin_prefetch(cell.constData());
+    }
+}
+
 // Keys of the texts of codes[begin, end), at the same positions; false when told to stop.
 bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
               size_t end, Keys& keys, const std::atomic<bool>& cancel)
@@ -22,6 +38,7 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<q
     for (size_t i = begin; i < end; ++i) {
         if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
+        fetchAhead(copy, codes.data(), i, end);
         textOf(text, copy[size_t(codes[i] - 1)]);
         beforeSortKey();
         keys[i].emplace(collator.sortKey(text));
@@ -29,16 +46,28 @@ bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<q
     return true;
 }
 
+// A key with its position, sorted side by side so that a comparison reads the key alone.
+struct Ranked
+{
+    const QCollatorSortKey* key;
+    qint32 position;
+};
+
+bool operator<(const Ranked& a, const Ranked& b)
+{
+    const int c = a.key->compare(*b.key);
+    return c < 0 || (c == 0 && a.position < b.position);
+}
+
 // How many of the first k entries of the merge of the sorted a[0, na) and b[0, nb) come from a, no
 // two entries being equal.
-template <typename Less>
-size_t fromFirst(const qint32* a, size_t na, const qint32* b, size_t nb, size_t k, const Less& less)
+size_t fromFirst(const Ranked* a, size_t na, const Ranked* b, size_t nb, size_t k)
 {
     size_t lo = k > nb ? k - nb : 0;
     size_t hi = std::min(k, na);
     while (lo < hi) {
         const size_t i = (lo + hi) / 2;
-        if (less(a[i], b[k - i - 1]))
+        if (a[i] < b[k - i - 1])
             lo = i + 1;
         else
             hi = i;
@@ -49,10 +78,10 @@ size_t fromFirst(const qint32* a, size_t na, const qint32* b, size_t nb, size_t 
 // Merges the sorted runs of `parts` equal parts of the order into one, pairs side by side. Each
 // thread writes its own slice of every round's output, so the last merges, of few long runs, are
 // shared out too.
-template <typename Less> void mergeRuns(std::vector<qint32>& order, size_t parts, const Less& less)
+void mergeRuns(std::vector<Ranked>& order, size_t parts)
 {
     const size_t n = order.size();
-    std::vector<qint32> merged(n);
+    std::vector<Ranked> merged(n);
     for (size_t width = 1; width < parts; width *= 2) {
         const size_t pairs = (parts + 2 * width - 1) / (2 * width);
         onThreads(parts, [&](size_t t) {
@@ -66,18 +95,39 @@ template <typename Less> void mergeRuns(std::vector<qint32>& order, size_t parts
                 const size_t end = std::min(last, to);
                 if (begin >= end)
                     continue;
-                const qint32* a = order.data() + first;
-                const qint32* b = order.data() + mid;
+                const Ranked* a = order.data() + first;
+                const Ranked* b = order.data() + mid;
                 const size_t na = mid - first;
                 const size_t nb = last - mid;
-                const size_t ia = fromFirst(a, na, b, nb, begin - first, less);
-                const size_t ja = fromFirst(a, na, b, nb, end - first, less);
+                const size_t ia = fromFirst(a, na, b, nb, begin - first);
+                const size_t ja = fromFirst(a, na, b, nb, end - first);
                 std::merge(a + ia, a + ja, b + (begin - first - ia), b + (end - first - ja),
-                           merged.begin() + qsizetype(begin), less);
+                           merged.begin() + qsizetype(begin));
             }
         });
         order.swap(merged);
     }
+}
+
+// Sorts part p of the keys' positions into `ranked`, at the same place.
+void sortPart(const std::vector<const QCollatorSortKey*>& keys, size_t parts, size_t p,
+              std::vector<Ranked>& ranked)
+{
+    const size_t n = keys.size();
+    const size_t begin = border(n, parts, p);
+    const size_t end = border(n, parts, p + 1);
+    for (size_t i = begin; i < end; ++i)
+        ranked[i] = {keys[i], qint32(i)};
+    std::sort(ranked.begin() + qsizetype(begin), ranked.begin() + qsizetype(end));
+}
+
+std::vector<qint32> mergedPositions(std::vector<Ranked>& ranked, size_t parts)
+{
+    mergeRuns(ranked, parts);
+    std::vector<qint32> order(ranked.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        order[i] = ranked[i].position;
+    return order;
 }
 
 // Puts the entries in the order of the sort's whole texts, equal texts by code, by moving each back
@@ -96,6 +146,7 @@ bool repairRun(GoodsOrder::Sort sort, const SharedCells& copy, qint32* order, si
     for (size_t p = 1; p < size; ++p) {
         if ((p & 1023) == 0 && cancel.load(std::memory_order_relaxed))
             return false;
+        fetchAhead(copy, order, p, size);
         const qint32 entry = order[p];
         sortText(sort, moving, copy[size_t(entry - 1)]);
         size_t q = p;
@@ -216,23 +267,14 @@ size_t border(size_t n, size_t parts, size_t p)
     return n * p / parts;
 }
 
-std::vector<qint32> sortedPositions(const Keys& keys, size_t parts, const std::atomic<bool>& cancel)
+std::vector<qint32> sortedPositions(const std::vector<const QCollatorSortKey*>& keys, size_t parts,
+                                    const std::atomic<bool>& cancel)
 {
-    const size_t n = keys.size();
-    std::vector<qint32> order(n);
-    std::iota(order.begin(), order.end(), qint32(0));
-    const auto less = [&](qint32 a, qint32 b) {
-        const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
-        return c < 0 || (c == 0 && a < b);
-    };
-    onThreads(parts, [&](size_t p) {
-        std::sort(order.begin() + qsizetype(border(n, parts, p)),
-                  order.begin() + qsizetype(border(n, parts, p + 1)), less);
-    });
+    std::vector<Ranked> ranked(keys.size());
+    onThreads(parts, [&](size_t p) { sortPart(keys, parts, p, ranked); });
     if (cancel.load())
         return {};
-    mergeRuns(order, parts, less);
-    return order;
+    return mergedPositions(ranked, parts);
 }
 
 std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
@@ -241,14 +283,23 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     const size_t n = codes.size();
     keys.clear();
     keys.resize(n);
+    std::vector<const QCollatorSortKey*> refs(n);
+    std::vector<Ranked> ranked(n);
     std::vector<char> whole(parts, 0);
+    // Each thread sorts its part as soon as its keys are made, while it still has them at hand.
     onThreads(parts, [&](size_t p) {
-        whole[p] =
-            char(makeKeys(textOf, copy, codes, border(n, parts, p), border(n, parts, p + 1), keys, cancel));
+        const size_t begin = border(n, parts, p);
+        const size_t end = border(n, parts, p + 1);
+        if (!makeKeys(textOf, copy, codes, begin, end, keys, cancel))
+            return;
+        for (size_t i = begin; i < end; ++i)
+            refs[i] = &*keys[i];
+        sortPart(refs, parts, p, ranked);
+        whole[p] = 1;
     });
     if (std::count(whole.begin(), whole.end(), 0) > 0)
         return {};
-    std::vector<qint32> order = sortedPositions(keys, parts, cancel);
+    std::vector<qint32> order = mergedPositions(ranked, parts);
     for (qint32& e : order)
         e = codes[size_t(e)];
     return order;

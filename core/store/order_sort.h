@@ -42,7 +42,8 @@ size_t border(size_t n, size_t parts, size_t p);
 
 // The positions of the keys ordered by key, equal keys by position. Each part is sorted on a thread of
 // its own, then the parts are merged: the order is the same, for no two entries compare equal.
-std::vector<qint32> sortedPositions(const Keys& keys, size_t parts, const std::atomic<bool>& cancel);
+std::vector<qint32> sortedPositions(const std::vector<const QCollatorSortKey*>& keys, size_t parts,
+                                    const std::atomic<bool>& cancel);
 
 // The codes, in ascending order, ordered by the keys of their texts, equal keys by code, as the stable
 // sort of rows taken in code order leaves them; the keys are left in `keys` at the codes' positions.

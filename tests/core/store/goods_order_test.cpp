@@ -682,6 +682,33 @@ TEST_F(GoodsOrderTest, ACategoryIsListedWithoutWaitingForTheOthers)
     EXPECT_FALSE(held.timedOut());
 }
 
+// The goods are grouped on several threads, each taking a run of codes: categories met first late in
+// the table, in one run only or in runs apart, keep every goods item and their goods' code order.
+TEST_F(GoodsOrderTest, CategoriesMetInSomeRunsOfTheTableOnlyKeepAllTheirGoods)
+{
+    const QString Early = QStringLiteral("Начало");
+    const QString Late = QStringLiteral("Конец");
+    const QString Apart = QStringLiteral("Врозь");
+    setTable(16000, HandMade);
+    for (size_t c = 1; c < 400; c += 2)
+        state.GoodsTable[c].Category = Early;
+    for (size_t c = 15001; c < state.GoodsTable.size(); c += 3)
+        state.GoodsTable[c].Category = Late;
+    for (size_t c : {4100, 4101, 9000, 12999, 13000})
+        state.GoodsTable[c].Category = Apart;
+    state.goodsOrder.prepare(state.GoodsTable, state.GoodsCount);
+    state.CurrentCategory = Late;
+    EXPECT_EQ(goodsListRows(state), sortedRows());
+    waitForGoodsOrder(state);
+    for (const QString& category : {Early, Late, Apart, Shop, Other}) {
+        state.CurrentCategory = category;
+        EXPECT_EQ(goodsListRows(state), sortedRows()) << category.toStdString();
+        EXPECT_EQ(stockRows(), sortedStockRows()) << category.toStdString();
+    }
+    state.CurrentCategory = Apart;
+    EXPECT_EQ(goodsListRows(state).size(), size_t(5));
+}
+
 // The worker groups the goods by category after the orders are begun, while the table may already
 // change: goods moved at once, before and after the worker is done, are listed under their new
 // categories, in order, and so are new goods. Under ThreadSanitizer a worker that read the table's
