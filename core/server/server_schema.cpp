@@ -27,6 +27,8 @@ const char* const Tables[] = {
     "name text NOT NULL, qty text NOT NULL, showcase text NOT NULL, retail_price text NOT NULL, "
     "wholesale_price text NOT NULL, purchase_price text NOT NULL, supplier text NOT NULL, "
     "code_text text NOT NULL, min_stock text NOT NULL, stored_count integer NOT NULL)",
+    // Goods of no category, which a start asks about before its window shows.
+    "CREATE INDEX skladix_goods_uncategorised ON skladix_goods (code) WHERE category = ''",
     "CREATE TABLE skladix_tree (position integer PRIMARY KEY CHECK (position >= 0), "
     "depth integer NOT NULL CHECK (depth >= 0), text text NOT NULL)",
     "CREATE TABLE skladix_journal (position integer PRIMARY KEY CHECK (position >= 0), "

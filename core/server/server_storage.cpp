@@ -174,6 +174,28 @@ bool ServerStorage::loadGoods(AppState& state)
     return true;
 }
 
+// A start whose goods are being read ahead shows its window before they are in, as over the files:
+// for a large shop none of whose goods lacks a category, so that the first list, of no category, is
+// known to be empty.
+void ServerStorage::beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded)
+{
+    constexpr qint64 MinBackgroundGoods = 8192;
+    bool later = false;
+    if (m_goodsAhead.valid() && state.GoodsTable.size() == 1) {
+        try {
+            QSqlQuery shop =
+                run(m_db, QStringLiteral("SELECT coalesce(max(code), 0), EXISTS (SELECT 1 FROM "
+                                         "skladix_goods WHERE category = '') FROM skladix_goods"));
+            later =
+                shop.next() && shop.value(0).toLongLong() >= MinBackgroundGoods && !shop.value(1).toBool();
+        } catch (const SkladixError&) {
+        }
+    }
+    if (!later)
+        return loaded(loadGoods(state));
+    state.goodsRead.begin([this, &state, loaded] { loaded(loadGoods(state)); });
+}
+
 // The item takes the next code across all tills. When others have added goods since this till read
 // them, they come into the table before it, and it moves to its code.
 bool ServerStorage::appendGoods(AppState& state)

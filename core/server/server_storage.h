@@ -50,6 +50,7 @@ public:
     void setBackupFolder(const QString& dataDir);
 
     bool loadGoods(AppState& state) override;
+    void beginLoadingGoods(AppState& state, const std::function<void(bool)>& loaded) override;
     bool appendGoods(AppState& state) override;
     void rewriteGoods(AppState& state, qint32 code, const GoodsItem& asRead) override;
     std::unique_ptr<GoodsRewrite> rewriteGoodsBatch(AppState& state) override;

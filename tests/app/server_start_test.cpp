@@ -2,6 +2,7 @@
 // own files is read or written, and a setting or a server that does not serve ends the start at once.
 
 #include "core/server/scratch_database.h"
+#include "server/server_storage.h"
 #include "support/app_test.h"
 
 #include <QDir>
@@ -132,5 +133,41 @@ TEST_F(ServerStartTest, AnEmptySettingIsTheFiles)
         ASSERT_TRUE(start());
         EXPECT_TRUE(ui.shown().empty());
         EXPECT_EQ(state->GoodsCount, 2);
+    }
+}
+
+// A large shop on the server whose goods all have a category: the window shows while they are read,
+// and their first use waits for them. One item of no category, which the first list would show, and
+// the goods are read before the window.
+TEST_F(ServerStartTest, ALargeShopShowsItsWindowWhileItsGoodsAreRead)
+{
+    if (!serverGiven())
+        GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
+    constexpr int Count = 10000;
+    for (const bool uncategorised : {false, true}) {
+        SCOPED_TRACE(uncategorised);
+        const ScratchDatabase database;
+        {
+            ServerStorage schema(database.connection());
+            ASSERT_TRUE(schema.saveTree({{0, QStringLiteral("Молоко")}, {0, QStringLiteral("Хлеб")}}));
+        }
+        TestSql sql(database.name());
+        sql.value(QStringLiteral("INSERT INTO skladix_goods SELECT g, CASE WHEN g % 2 = 0 THEN 'Молоко' "
+                                 "ELSE 'Хлеб' END, 'Товар ' || g, '1', '', '10', '', '', '', g::text, '', %1 "
+                                 "FROM generate_series(1, %2) g")
+                      .arg(Count + 1)
+                      .arg(Count));
+        if (uncategorised)
+            sql.value(QStringLiteral("UPDATE skladix_goods SET category = '' WHERE code = 7"));
+        setConnection(database.connection());
+        ASSERT_TRUE(start());
+        EXPECT_EQ(state->goodsRead.pending(), !uncategorised);
+        EXPECT_EQ(goodsColumn(1), uncategorised ? QStringList{"Товар 7"} : QStringList{QString()});
+        chooseCategory(QStringLiteral("Молоко"));
+        EXPECT_FALSE(state->goodsRead.pending());
+        EXPECT_EQ(goodsColumn(0).size(), Count / 2);
+        EXPECT_EQ(state->GoodsCount, Count + 1);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+        stop();
     }
 }
