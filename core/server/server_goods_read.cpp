@@ -150,7 +150,7 @@ std::optional<std::vector<GoodsItem>> readAllApart(const QString& options,
             return overOwnConnection(
                 options, [&](const QSqlDatabase& db) -> std::optional<std::vector<GoodsItem>> {
                     serverdb::open(db);
-                    const Snapshot of = snapshot.get();
+                    const Snapshot& of = snapshot.get();
                     if (of.count < 0)
                         return std::nullopt;
                     if (partsOf(of.count) == 1)

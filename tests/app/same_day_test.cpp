@@ -105,7 +105,10 @@ void runDay(Shop& shop)
     shop.lookAtList("goods");
 
     // A receipt of two lines, then one that asks for more than the stock.
-    for (const auto& [row, qty] : {std::pair{1, "2"}, std::pair{2, "1"}}) {
+    for (const auto& [at, count] : {std::pair{1, "2"}, std::pair{2, "1"}}) {
+        // Copied: a lambda cannot take a structured binding with every compiler the project meets.
+        const int row = at;
+        const char* const qty = count;
         shop.clickRow(row);
         shop.ui.whileModal([qty](QDialog& d) {
             child<QLineEdit>(d, "Edit1").clear();
@@ -124,8 +127,11 @@ void runDay(Shop& shop)
     shop.lookAtBoxes("sale");
     shop.lookAtList("sale");
     // More than the stock, which the program allows; then a receipt given up.
-    for (const auto& [row, qty, button, step] :
+    for (const auto& [at, count, pressed, step] :
          {std::tuple{3, "3", "BitBtn1", "beyond stock"}, std::tuple{1, "1", "Button1", "given up"}}) {
+        const int row = at;
+        const char* const qty = count;
+        const char* const button = pressed;
         shop.clickRow(row);
         shop.ui.whileModal([qty](QDialog& d) {
             child<QLineEdit>(d, "Edit1").clear();
