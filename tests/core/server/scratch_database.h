@@ -1,8 +1,8 @@
 #pragma once
 
 // A database of a test's own on the server the test command starts (pg_virtualenv sets PGHOST, PGPORT,
-// PGUSER and PGPASSWORD), for tests whose fixture is not a ServerTest (the whole program's); without
-// that server the tests that need one are skipped.
+// PGUSER and PGPASSWORD), and statements of the test itself; without that server the tests that need
+// one are skipped.
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

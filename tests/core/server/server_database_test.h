@@ -18,9 +18,8 @@ class ServerDatabaseTest : public DataFolderTest
 protected:
     void SetUp() override
     {
-        for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD"})
-            if (qEnvironmentVariableIsEmpty(name))
-                GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
+        if (!serverGiven())
+            GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
         static int made = 0;
         database =
             QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
@@ -33,10 +32,12 @@ protected:
                 .value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
     }
 
+    // The server and the user come from the environment, as libpq reads them.
     QString connection() const { return QStringLiteral("dbname=") + database; }
+    std::unique_ptr<ServerStorage> server() const { return std::make_unique<ServerStorage>(connection()); }
 
-    // A till: a program state over the server, its goods read.
-    // A till over the server; with GoodsAhead::Read its goods are read as a start-up reads them.
+    // A till: a program state over the server, its goods read; with GoodsAhead::Read as a start-up
+    // reads them.
     std::unique_ptr<AppState> till(ServerStorage::GoodsAhead ahead = ServerStorage::GoodsAhead::No) const
     {
         auto state =

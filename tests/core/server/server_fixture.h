@@ -4,44 +4,21 @@
 #include "barcodes/barcode_text.h"
 #include "sales/receipt_number.h"
 #include "server/server_storage.h"
+#include "server_database_test.h"
 #include "stock/movement_log.h"
 #include "stock/receiving_file.h"
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
 
-#include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <memory>
 
-// Tests against a real server, each on a database of its own, made and dropped around it. The
-// server and the user come from the environment as libpq reads them; without them a test skips.
-class ServerTest : public DataFolderTest
+// Tests against a real server, each on a database of its own, with a shop's files to load into it.
+class ServerTest : public ServerDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD"})
-            if (qEnvironmentVariableIsEmpty(name))
-                GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
-        static int made = 0;
-        database =
-            QStringLiteral("skladix_fixture_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE ") + database);
-    }
-    void TearDown() override
-    {
-        if (!database.isEmpty())
-            sql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
-    }
-
-    QString connection() const { return QStringLiteral("dbname=") + database; }
-    std::unique_ptr<ServerStorage> server() const { return std::make_unique<ServerStorage>(connection()); }
-
     // A statement of the test itself, over a connection of its own to the test's database.
-    void sql(const QString& statement) const { sql(database, statement); }
+    void sql(const QString& statement) const { TestSql(database).value(statement); }
 
     // A data folder holding every file of a shop, each with records of its own: texts in Cyrillic and
     // over their fields' widths, records of different stored goods counts, a struck-out sale.
@@ -73,27 +50,5 @@ protected:
         barcodes.attach(1, QStringLiteral("4006381333931"));
         ASSERT_TRUE(barcodefile::write(path(barcodefile::FileName), barcodes));
         ASSERT_TRUE(receiptnumber::setLast(dir.path(), 17));
-    }
-
-    QString database;
-
-private:
-    static void sql(const QString& on, const QString& statement)
-    {
-        const QString name = QStringLiteral("skladix-fixture-sql");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setConnectOptions(QStringLiteral("dbname=") + on);
-            if (!db.open()) {
-                ADD_FAILURE() << db.lastError().text().toStdString();
-            } else {
-                QSqlQuery query(db);
-                if (!query.exec(statement))
-                    ADD_FAILURE() << statement.toStdString() << ": "
-                                  << query.lastError().text().toStdString();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
     }
 };

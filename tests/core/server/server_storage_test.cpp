@@ -2,6 +2,7 @@
 
 #include "files/file_storage.h"
 #include "server/server_storage.h"
+#include "server_database_test.h"
 #include "stock/movement_log.h"
 #include "store/app_state.h"
 #include "store/error.h"
@@ -9,94 +10,17 @@
 #include "store/sales_journal.h"
 #include "support/data_folder_test.h"
 
-#include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <latch>
 #include <set>
 #include <thread>
 
 namespace {
 
-// Statements of the test itself, over a connection of its own.
-class Sql
-{
-public:
-    explicit Sql(const QString& database)
-        : m_name(QStringLiteral("skladix-test-%1").arg(quintptr(this))),
-          m_db(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name))
-    {
-        m_db.setConnectOptions(QStringLiteral("dbname=") + database);
-        if (!m_db.open())
-            ADD_FAILURE() << m_db.lastError().text().toStdString();
-    }
-    ~Sql()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QVariant value(const QString& sql)
-    {
-        QSqlQuery query(m_db);
-        if (!query.exec(sql))
-            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        return query.next() ? query.value(0) : QVariant();
-    }
+using Sql = TestSql;
 
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
-
-bool serverGiven()
-{
-    for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD"})
-        if (qEnvironmentVariableIsEmpty(name))
-            return false;
-    return true;
-}
-
-class ServerStorageTest : public DataFolderTest
+class ServerStorageTest : public ServerDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!serverGiven())
-            GTEST_SKIP() << "no server: PGHOST, PGPORT, PGUSER and PGPASSWORD are not set";
-        static int made = 0;
-        database = QStringLiteral("skladix_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        Sql(QStringLiteral("postgres")).value(QStringLiteral("CREATE DATABASE ") + database);
-    }
-    void TearDown() override
-    {
-        if (!database.isEmpty())
-            Sql(QStringLiteral("postgres"))
-                .value(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
-    }
-
-    // The server and the user come from the environment, as libpq reads them.
-    QString connection() const { return QStringLiteral("dbname=") + database; }
-
-    std::unique_ptr<ServerStorage> server() const { return std::make_unique<ServerStorage>(connection()); }
-
-    // A till: a program state over the server, its goods read.
-    std::unique_ptr<AppState> till() const
-    {
-        auto state = std::make_unique<AppState>(dir.path(), server());
-        EXPECT_TRUE(state->storage().loadGoods(*state));
-        return state;
-    }
-
-    static void add(AppState& state, GoodsItem item)
-    {
-        item.Code = QString::number(state.GoodsCount);
-        state.GoodsTable.push_back(item);
-        ++state.GoodsCount;
-        ASSERT_TRUE(state.storage().appendGoods(state));
-    }
-
     // A sale line of qty of the item as the till shows it.
     static Storage::SaleLine line(const AppState& state, qint32 code, int qty)
     {
@@ -119,8 +43,6 @@ protected:
                  {},
                  {}}};
     }
-
-    QString database;
 };
 
 TEST_F(ServerStorageTest, SchemaIsMadeOnceAndItsVersionReadBack)
