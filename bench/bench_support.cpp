@@ -1,9 +1,11 @@
 #include "bench/bench_support.h"
 
 #include "files/file_storage.h"
+#include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/goods_file.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -188,6 +190,30 @@ double processCpuMilliseconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void timeFiveLineSales(benchmark::State& st, AppState& state, const std::function<void()>& shown,
+                       const QString& category)
+{
+    std::vector<qint32> codes;
+    for (qint32 c = 1; c < state.GoodsCount && codes.size() < 5; ++c) {
+        if (state.GoodsTable[size_t(c)].Category == category)
+            codes.push_back(c);
+    }
+    const QString date = QDate(2026, 12, 1).toString(QStringLiteral("dd.MM.yyyy"));
+    for (auto _ : st) {
+        st.PauseTiming();
+        for (qint32 c : codes) {
+            const GoodsItem& item = state.GoodsTable[size_t(c)];
+            state.Receipt.push_back(
+                {QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice, item.RetailPrice});
+        }
+        st.ResumeTiming();
+        receipt::commit(state, date);
+        shown();
+        if (!state.Receipt.empty())
+            st.SkipWithError("the receipt was not sold");
+    }
 }
 
 double median(std::vector<double> figures)

@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <vector>
 
 // Boxes answer nothing and show nothing: benchmarks measure the work, not the windows' questions.
+struct AppState;
+
 class SilentInteraction : public Interaction
 {
 public:
@@ -54,6 +57,11 @@ int openOnce(const QString& dataDir);
 double processCpuMilliseconds();
 // The middle of some figures (the mean of the middle two of an even count); 0 for none.
 double median(std::vector<double> figures);
+
+// Each iteration sells a receipt of the first five goods of the category, one of each, and then
+// calls `shown` (the main window's Load): the commit until the list shows the new stock.
+void timeFiveLineSales(benchmark::State& st, AppState& state, const std::function<void()>& shown,
+                       const QString& category);
 
 // The same for a start-up, from nothing to the main window painted over its goods: the milliseconds,
 // the rise of the resident memory once every goods item is read (which may end after the paint), in

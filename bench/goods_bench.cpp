@@ -10,14 +10,12 @@
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
 #include "files/file_storage.h"
-#include "sales/receipt_commit.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
 #include "store/numbers.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -610,23 +608,8 @@ void ShopSale(benchmark::State& st)
         folder = std::make_unique<OwnShopFolder>(count);
     auto f = startedOn(folder->path(), ShopSmallCategory);
     AppState& state = f->state;
-    std::vector<qint32> codes;
-    for (qint32 c = 1; c < state.GoodsCount && codes.size() < 5; ++c) {
-        if (state.GoodsTable[size_t(c)].Category == ShopSmallCategory)
-            codes.push_back(c);
-    }
-    const QString date = QDate(2026, 12, 1).toString(QStringLiteral("dd.MM.yyyy"));
-    for (auto _ : st) {
-        st.PauseTiming();
-        for (qint32 c : codes) {
-            const GoodsItem& item = state.GoodsTable[size_t(c)];
-            state.Receipt.push_back(
-                {QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice, item.RetailPrice});
-        }
-        st.ResumeTiming();
-        receipt::commit(state, date);
-        f->windows.form1().Load();
-    }
+    timeFiveLineSales(
+        st, state, [&] { f->windows.form1().Load(); }, ShopSmallCategory);
 }
 
 } // namespace

@@ -7,14 +7,12 @@
 #include "bench/bench_support.h"
 #include "common/context.h"
 #include "files/file_storage.h"
-#include "sales/receipt_commit.h"
 #include "server/server_schema.h"
 #include "server/server_storage.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_record.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -233,25 +231,8 @@ void SaleOver(benchmark::State& st, bool server)
     AppState& state = f.state;
     state.chooseCategory(SmallCategory);
     f.windows.form1().Load();
-    std::vector<qint32> codes;
-    for (qint32 c = 1; c < state.GoodsCount && codes.size() < 5; ++c) {
-        if (state.GoodsTable[size_t(c)].Category == SmallCategory)
-            codes.push_back(c);
-    }
-    const QString date = QDate(2026, 12, 1).toString(QStringLiteral("dd.MM.yyyy"));
-    for (auto _ : st) {
-        st.PauseTiming();
-        for (qint32 c : codes) {
-            const GoodsItem& item = state.GoodsTable[size_t(c)];
-            state.Receipt.push_back(
-                {QString::number(c), item.Name, QStringLiteral("1"), item.RetailPrice, item.RetailPrice});
-        }
-        st.ResumeTiming();
-        receipt::commit(state, date);
-        f.windows.form1().Load();
-        if (!state.Receipt.empty())
-            st.SkipWithError("the receipt was not sold");
-    }
+    timeFiveLineSales(
+        st, state, [&] { f.windows.form1().Load(); }, SmallCategory);
 }
 
 void FilesSale(benchmark::State& st)

@@ -120,14 +120,6 @@ protected:
         return state;
     }
 
-    static void add(AppState& state, GoodsItem item)
-    {
-        item.Code = QString::number(state.GoodsCount);
-        state.GoodsTable.push_back(item);
-        ++state.GoodsCount;
-        ASSERT_TRUE(state.storage().appendGoods(state));
-    }
-
     // The first till sells three carrots, which the second has not seen.
     void sellElsewhere()
     {
