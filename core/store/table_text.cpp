@@ -2,9 +2,11 @@
 
 #include "store/file_io.h"
 #include "store/numbers.h"
+#include "store/processors.h"
 #include "store/work_progress.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tabletext {
 
@@ -223,6 +225,29 @@ qsizetype expectedLength(const RowSource& rows)
     return sampled == 0 ? length : length + sampledLength * rows.count / sampled * 9 / 8;
 }
 
+// Rows [begin, end) of the source; whether any was there.
+template <typename Out>
+bool joinRows(Out& out, const RowSource& rows, qsizetype begin, qsizetype end, QStringList& cells,
+              QChar separator, bool forSpreadsheet)
+{
+    bool anyRow = false;
+    for (qsizetype r = begin; r < end; ++r) {
+        if (!rows.row(r, cells))
+            continue;
+        anyRow = true;
+        if (!forSpreadsheet || !rows.subtotal || !rows.subtotal(r))
+            appendRow(out, cells, separator, forSpreadsheet);
+    }
+    return anyRow;
+}
+
+template <typename Out> void appendTotals(Out& out, const RowSource& rows, QChar separator)
+{
+    put(out, u"\r\n");
+    for (const QString& total : rows.totals)
+        appendRow(out, {total}, separator, true);
+}
+
 template <typename Out> void join(Out& out, const RowSource& rows, QChar separator, bool forSpreadsheet)
 {
     if (!rows.headers.isEmpty())
@@ -233,17 +258,76 @@ template <typename Out> void join(Out& out, const RowSource& rows, QChar separat
     for (qsizetype r = 0; r < rows.count; ++r) {
         if (!work::record(r))
             return;
-        if (!rows.row(r, cells))
-            continue;
-        anyRow = true;
-        if (!forSpreadsheet || !rows.subtotal || !rows.subtotal(r))
-            appendRow(out, cells, separator, forSpreadsheet);
+        anyRow |= joinRows(out, rows, r, r + 1, cells, separator, forSpreadsheet);
     }
-    if (forSpreadsheet && anyRow && !rows.totals.isEmpty()) {
-        put(out, u"\r\n");
-        for (const QString& total : rows.totals)
-            appendRow(out, {total}, separator, forSpreadsheet);
+    if (forSpreadsheet && anyRow && !rows.totals.isEmpty())
+        appendTotals(out, rows, separator);
+}
+
+// Rows a thread encodes at a time: enough to make handing them out cost nothing, few enough that the
+// threads end together and the progress moves.
+constexpr qsizetype BlockRows = 4096;
+
+bool onSeveralThreads(const RowSource& rows)
+{
+    return rows.concurrent && rows.count >= 4 * BlockRows && usableProcessors() > 1;
+}
+
+// The CSV file's bytes in pieces, to be written one after the other: the whole in one piece, or for a
+// long grid whose rows may be read at once, the rows in blocks, each encoded by whichever thread is
+// free next. This thread counts the rows done to the work in hand and stops the others when told to.
+std::vector<QByteArray> csvPieces(const RowSource& rows)
+{
+    // Cyrillic takes two bytes a character; a longer text grows the buffer as it goes.
+    const qsizetype expected = 2 * expectedLength(rows) + 64;
+    if (!onSeveralThreads(rows)) {
+        Utf8Out out(3 + expected);
+        out.add(u'\uFEFF');
+        join(out, rows, u';', true);
+        return {out.taken()};
     }
+    const size_t blocks = size_t((rows.count + BlockRows - 1) / BlockRows);
+    std::vector<QByteArray> pieces(blocks + 2);
+    std::vector<char> anyRow(blocks, 0);
+    std::atomic<size_t> next{0};
+    std::atomic<qint64> done{0};
+    std::atomic<bool> stop{false};
+    work::expect(rows.count);
+    onThreads(partsFor(8), [&](size_t thread) {
+        QStringList cells;
+        qint64 counted = 0;
+        while (!stop.load(std::memory_order_relaxed)) {
+            const size_t b = next.fetch_add(1);
+            if (b >= blocks)
+                break;
+            const qsizetype begin = qsizetype(b) * BlockRows;
+            const qsizetype end = std::min(rows.count, begin + BlockRows);
+            Utf8Out out(expected / qsizetype(blocks) + 64);
+            anyRow[b] = char(joinRows(out, rows, begin, end, cells, u';', true));
+            pieces[b + 1] = out.taken();
+            done += end - begin;
+            // The tally belongs to the thread that began the work.
+            if (thread == 0) {
+                const qint64 now = done.load();
+                if (!work::advance(now - counted))
+                    stop = true;
+                counted = now;
+            }
+        }
+    });
+    if (stop)
+        return {};
+    Utf8Out head(256);
+    head.add(u'\uFEFF');
+    if (!rows.headers.isEmpty())
+        appendRow(head, rows.headers, u';', true);
+    pieces.front() = head.taken();
+    if (!rows.totals.isEmpty() && std::count(anyRow.begin(), anyRow.end(), 1) > 0) {
+        Utf8Out tail(256);
+        appendTotals(tail, rows, u';');
+        pieces.back() = tail.taken();
+    }
+    return pieces;
 }
 
 } // namespace
@@ -304,17 +388,26 @@ QString tabSeparatedRows(const RowSource& rows)
 
 QByteArray csvRows(const RowSource& rows)
 {
-    // Cyrillic takes two bytes a character; a longer text grows the buffer as it goes.
-    Utf8Out out(3 + 2 * expectedLength(rows) + 64);
-    out.add(u'\uFEFF');
-    join(out, rows, u';', true);
-    return out.taken();
+    std::vector<QByteArray> pieces = csvPieces(rows);
+    if (pieces.size() == 1)
+        return std::move(pieces.front());
+    qsizetype size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray& piece : pieces)
+        bytes += piece;
+    return bytes;
 }
 
 bool writeCsvRows(const QString& path, const RowSource& rows)
 {
-    const QByteArray bytes = csvRows(rows);
-    return !work::stopped() && fileio::replace(path, bytes);
+    const std::vector<QByteArray> pieces = csvPieces(rows);
+    return !work::stopped() && fileio::replace(path, [&pieces](QIODevice& out) {
+        return std::all_of(pieces.begin(), pieces.end(),
+                           [&out](const QByteArray& piece) { return out.write(piece) == piece.size(); });
+    });
 }
 
 } // namespace tabletext

@@ -30,6 +30,9 @@ struct RowSource
     // Whether row r totals the rows above it; none does when not set.
     std::function<bool(qsizetype r)> subtotal{};
     QStringList totals{};
+    // Whether row() and subtotal() may be called from several threads at once: they only read what
+    // nothing changes meanwhile. A long grid then goes to CSV on several threads.
+    bool concurrent = false;
 };
 
 RowSource rowsOf(const Table& table);

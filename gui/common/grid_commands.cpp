@@ -96,6 +96,8 @@ tabletext::RowSource rowSource(const QTableView& view)
     rows.subtotal = [model](qsizetype r) {
         return model->index(int(r), 0).data(GridTextModel::SubtotalRole).toBool();
     };
+    // Our grids' texts are read-only while a command reads them.
+    rows.concurrent = grid != nullptr;
     return rows;
 }
 
@@ -124,11 +126,13 @@ tabletext::RowSource selectedRowSource(const QTableView& view)
     const QAbstractItemModel* model = view.model();
     const auto* grid = qobject_cast<const GridTextModel*>(model);
     const qsizetype count = qsizetype(selected.size());
-    return {headersOf(view), count,
-            [model, grid, selected = std::move(selected)](qsizetype r, QStringList& cells) {
-                fillRow(cells, *model, grid, selected[size_t(r)]);
-                return true;
-            }};
+    tabletext::RowSource rows{headersOf(view), count,
+                              [model, grid, selected = std::move(selected)](qsizetype r, QStringList& cells) {
+                                  fillRow(cells, *model, grid, selected[size_t(r)]);
+                                  return true;
+                              }};
+    rows.concurrent = grid != nullptr;
+    return rows;
 }
 
 tabletext::Table table(const QTableView& view)

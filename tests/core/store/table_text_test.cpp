@@ -1,5 +1,7 @@
 #include "store/table_text.h"
+#include "store/work_progress.h"
 #include "support/data_folder_test.h"
+#include "support/stopping_watcher.h"
 
 #include <QFile>
 
@@ -190,4 +192,76 @@ TEST(TableTextTest, RowsLongerThanTheSampledOnesAreWrittenWhole)
     std::vector<QStringList> expected{table.headers};
     expected.insert(expected.end(), table.rows.begin(), table.rows.end());
     EXPECT_EQ(readCsv(QString::fromUtf8(bytes.mid(3))), expected);
+}
+
+namespace {
+
+// A long grid of every kind of cell: quoted, guarded against formulas, Cyrillic, empty; some rows left
+// out, some subtotals, rows of different lengths.
+tabletext::Table longTable(int count)
+{
+    tabletext::Table table{{"Код", "Наименование", "Сумма"}, {}, {}, {"Итого: 5 грн."}};
+    for (int r = 0; r < count; ++r) {
+        const QString name = r % 7 == 0   ? QStringLiteral("Сыр \"Ё\";%1").arg(r)
+                             : r % 5 == 0 ? QStringLiteral("=A%1").arg(r)
+                             : r % 3 == 0 ? QString()
+                                          : QStringLiteral("Молоко ").repeated(1 + r % 4);
+        table.rows.push_back({QString::number(r), name, QString::number(-r)});
+        table.subtotal.push_back(r % 11 == 0);
+    }
+    return table;
+}
+
+tabletext::RowSource concurrentRows(const tabletext::Table& table)
+{
+    tabletext::RowSource rows = tabletext::rowsOf(table);
+    const auto row = rows.row;
+    // Row 13 stands for the empty row of a grid: left out.
+    rows.row = [row](qsizetype r, QStringList& cells) { return row(r, cells) && r != 13; };
+    rows.concurrent = true;
+    return rows;
+}
+
+} // namespace
+
+// A long grid read on several threads gives the bytes one thread gives, in the same order.
+TEST(TableTextTest, CsvOfALongGridOnThreadsIsTheSameBytes)
+{
+    for (const int count : {16384, 16385, 40000 + 17}) {
+        const tabletext::Table table = longTable(count);
+        tabletext::RowSource one = concurrentRows(table);
+        one.concurrent = false;
+        const QByteArray expected = tabletext::csvRows(one);
+        ASSERT_GT(expected.size(), count * 10);
+        EXPECT_EQ(tabletext::csvRows(concurrentRows(table)), expected) << count;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("отчет.csv");
+        ASSERT_TRUE(tabletext::writeCsvRows(path, concurrentRows(table)));
+        QFile back(path);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), expected) << count;
+    }
+}
+
+// Asked to stop part-way, the threads stop and no file is written; the former one stays.
+TEST(TableTextTest, CsvOnThreadsStoppedWritesNothing)
+{
+    const tabletext::Table table = longTable(100000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("отчет.csv");
+    ASSERT_TRUE(tabletext::writeCsv(path, {{"A"}, {{"1"}}}));
+    {
+        StoppingWatcher watcher(2);
+        const work::Tally tally(watcher, 0);
+        EXPECT_FALSE(tabletext::writeCsvRows(path, concurrentRows(table)));
+        EXPECT_TRUE(work::stopped());
+        ASSERT_FALSE(watcher.reports.empty());
+        EXPECT_EQ(watcher.reports.back().second, 100000);
+        EXPECT_LT(watcher.reports.back().first, 100000);
+    }
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("\xEF\xBB\xBF"
+                                         "A\r\n1\r\n"));
 }
