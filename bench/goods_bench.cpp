@@ -10,6 +10,7 @@
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
 #include "files/file_storage.h"
+#include "reports/stock_report_window.h"
 #include "store/app_state.h"
 #include "store/clock.h"
 #include "store/goods_file.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -454,6 +456,41 @@ void ShopLoadLarge(benchmark::State& st)
         f.windows.form1().Load();
 }
 
+// The stock report of every category over the shop's goods ("По всем группам" in the open report)
+// until painted: at once after start-up, while the background orders are being made, and after they
+// are done (the floor).
+void ShopStockReportAll(benchmark::State& st, bool atStart)
+{
+    const QString dir = shopFolder(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto f = std::make_unique<WindowFixture>(dir);
+        benchmark::DoNotOptimize(f->windows.form1().grab().width());
+        QCoreApplication::processEvents();
+        if (!atStart)
+            ordersMade(f->state);
+        TForm12& report = f->windows.form12();
+        report.prepareOpening();
+        report.show();
+        st.ResumeTiming();
+        control<QRadioButton>(report, "RadioButton1").setChecked(true);
+        benchmark::DoNotOptimize(report.grab().width());
+        st.PauseTiming();
+        f.reset();
+        st.ResumeTiming();
+    }
+}
+
+void ShopStockReportAllAtStart(benchmark::State& st)
+{
+    ShopStockReportAll(st, true);
+}
+
+void ShopStockReportAllAfterIdle(benchmark::State& st)
+{
+    ShopStockReportAll(st, false);
+}
+
 } // namespace
 
 int startOnce(const QString& dataDir)
@@ -478,6 +515,8 @@ int startOnce(const QString& dataDir)
 BENCHMARK(ShopStartUp)->Arg(0)->Arg(999999)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(ShopClickLargeAtStart)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ShopClickLargeAfterIdle)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShopStockReportAllAtStart)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShopStockReportAllAfterIdle)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ShopMakeOrders)
     ->Arg(999999)
     ->Unit(benchmark::kMillisecond)
