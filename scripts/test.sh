@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layers, builds Skladix with AddressSanitizer
 # and UndefinedBehaviorSanitizer and runs every test headless, runs the tests of the threaded reading,
-# orders and CSV under ThreadSanitizer, runs clang-tidy, and builds and checks the Debian package.
+# orders, reports and CSV under ThreadSanitizer, runs clang-tidy, and builds and checks the Debian
+# package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -24,10 +25,10 @@ pg_virtualenv -t -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DSKLADIX_WERROR=ON -DSKLADIX_BENCH=OFF
 cmake --build build/tsan --target skladix_core_store_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_tests \
-  --gtest_filter='GoodsReadingTest.*:GoodsReadLaterTest.*:GoodsPrereadTest.*:GoodsOrderTest.*:GoodsOrderPartsTest.*:TableTextTest.*' --gtest_brief=1
+  --gtest_filter='GoodsReadingTest.*:GoodsReadLaterTest.*:GoodsPrereadTest.*:GoodsOrderTest.*:GoodsOrderPartsTest.*:TableTextTest.*:WorkBlocks.*' --gtest_brief=1
 cmake --build build/tsan --target skladix_core_reports_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/reports/skladix_core_reports_tests \
-  --gtest_filter='*SalesReportLongJournalTest.*' --gtest_brief=1
+  --gtest_filter='*SalesReportLongJournalTest.*:StockReportLongTableTest.*' --gtest_brief=1
 
 ./scripts/tidy.sh
 

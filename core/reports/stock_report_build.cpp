@@ -2,9 +2,23 @@
 
 #include "store/numbers.h"
 #include "store/stock_amount.h"
-#include "store/work_progress.h"
+#include "store/work_blocks.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace stockreport {
+
+namespace {
+
+// What an item adds to the report's totals.
+enum class Counted : char {
+    Nothing,
+    Purchase, // its purchase amount only
+    Listed,   // both amounts, and it is listed
+};
+
+} // namespace
 
 QStringList headers()
 {
@@ -37,33 +51,49 @@ Report build(const std::vector<GoodsItem>& goodsTable, qint32 goodsCount, bool s
              const QString& category, const QString& currency, GoodsOrder* order)
 {
     Report report;
-    std::vector<bool> listed(goodsTable.size(), false);
+    // Goods 1 .. items.
+    const qint64 items = std::max<qint64>(0, std::min<qint64>(goodsCount, qint64(goodsTable.size())) - 1);
+    const size_t end = size_t(items) + 1;
+    // Each item's amounts are found on several threads, then summed in code order, so that the totals
+    // are those of one loop to the last digit.
+    std::vector<Counted> counted(end, Counted::Nothing);
+    std::vector<double> purchase(end);
+    std::vector<double> retail(end);
+    const bool whole = work::inBlocks(items, 4096, 8, [&](qint64 begin, qint64 stop) {
+        for (size_t c = size_t(begin) + 1; c <= size_t(stop); ++c) {
+            const GoodsItem& item = goodsTable[c];
+            if ((selectedGroupOnly && item.Category != category) || item.Category == GoodsItem::DeletedMark)
+                continue;
+            const auto purchasePrice = numbers::parseNumber(item.PurchasePrice);
+            const auto qty = purchasePrice ? numbers::parseNumber(item.Qty) : std::nullopt;
+            if (!qty)
+                continue;
+            // The amount the row shows is made the same way when painted (amountText).
+            purchase[c] = *purchasePrice * *qty;
+            counted[c] = Counted::Purchase;
+            // An item whose retail price is not a number is not listed, but its purchase amount stays
+            // counted.
+            const auto retailPrice = numbers::parseNumber(item.RetailPrice);
+            if (!retailPrice)
+                continue;
+            retail[c] = *retailPrice * *qty;
+            counted[c] = Counted::Listed;
+        }
+    });
+    if (!whole)
+        return {};
     double purchaseTotal = 0;
     double retailTotal = 0;
-    // The totals are summed in code order.
-    work::expect(goodsCount - 1);
-    for (qint32 c = 1; c < goodsCount && size_t(c) < goodsTable.size(); ++c) {
-        if (!work::record(c - 1))
-            return {};
-        const GoodsItem& item = goodsTable[size_t(c)];
-        if (selectedGroupOnly && item.Category != category)
-            continue;
-        if (item.Category == GoodsItem::DeletedMark)
-            continue;
-        const auto purchasePrice = numbers::parseNumber(item.PurchasePrice);
-        const auto qty = purchasePrice ? numbers::parseNumber(item.Qty) : std::nullopt;
-        if (!qty)
-            continue;
-        // The amount the row shows is made the same way when painted (amountText).
-        purchaseTotal += *purchasePrice * *qty;
-        // An item whose retail price is not a number is not listed, but its purchase amount stays counted.
-        const auto retailPrice = numbers::parseNumber(item.RetailPrice);
-        if (!retailPrice)
-            continue;
-        retailTotal += *retailPrice * *qty;
-        listed[size_t(c)] = true;
+    for (size_t c = 1; c < end; ++c) {
+        if (counted[c] != Counted::Nothing)
+            purchaseTotal += purchase[c];
+        if (counted[c] == Counted::Listed)
+            retailTotal += retail[c];
     }
-    const auto keep = [&](const GoodsItem& item) { return listed[size_t(&item - goodsTable.data())]; };
+    const auto keep = [&](const GoodsItem& item) {
+        const size_t c = size_t(&item - goodsTable.data());
+        return c < counted.size() && counted[c] == Counted::Listed;
+    };
     report.listing = order ? listing(*order, GoodsOrder::StockReport, goodsTable, goodsCount,
                                      selectedGroupOnly ? &category : nullptr, keep)
                            : sortedListing(GoodsOrder::StockReport, goodsTable, goodsCount, keep);

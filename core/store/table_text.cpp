@@ -3,10 +3,10 @@
 #include "store/file_io.h"
 #include "store/numbers.h"
 #include "store/processors.h"
+#include "store/work_blocks.h"
 #include "store/work_progress.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace tabletext {
 
@@ -274,8 +274,7 @@ bool onSeveralThreads(const RowSource& rows)
 }
 
 // The CSV file's bytes in pieces, to be written one after the other: the whole in one piece, or for a
-// long grid whose rows may be read at once, the rows in blocks, each encoded by whichever thread is
-// free next. This thread counts the rows done to the work in hand and stops the others when told to.
+// long grid whose rows may be read at once, the rows in blocks encoded on several threads.
 std::vector<QByteArray> csvPieces(const RowSource& rows)
 {
     // Cyrillic takes two bytes a character; a longer text grows the buffer as it goes.
@@ -289,33 +288,14 @@ std::vector<QByteArray> csvPieces(const RowSource& rows)
     const size_t blocks = size_t((rows.count + BlockRows - 1) / BlockRows);
     std::vector<QByteArray> pieces(blocks + 2);
     std::vector<char> anyRow(blocks, 0);
-    std::atomic<size_t> next{0};
-    std::atomic<qint64> done{0};
-    std::atomic<bool> stop{false};
-    work::expect(rows.count);
-    onThreads(partsFor(8), [&](size_t thread) {
+    const bool whole = work::inBlocks(rows.count, BlockRows, 8, [&](qint64 begin, qint64 end) {
+        const size_t b = size_t(begin / BlockRows);
         QStringList cells;
-        qint64 counted = 0;
-        while (!stop.load(std::memory_order_relaxed)) {
-            const size_t b = next.fetch_add(1);
-            if (b >= blocks)
-                break;
-            const qsizetype begin = qsizetype(b) * BlockRows;
-            const qsizetype end = std::min(rows.count, begin + BlockRows);
-            Utf8Out out(expected / qsizetype(blocks) + 64);
-            anyRow[b] = char(joinRows(out, rows, begin, end, cells, u';', true));
-            pieces[b + 1] = out.taken();
-            done += end - begin;
-            // The tally belongs to the thread that began the work.
-            if (thread == 0) {
-                const qint64 now = done.load();
-                if (!work::advance(now - counted))
-                    stop = true;
-                counted = now;
-            }
-        }
+        Utf8Out out(expected / qsizetype(blocks) + 64);
+        anyRow[b] = char(joinRows(out, rows, begin, end, cells, u';', true));
+        pieces[b + 1] = out.taken();
     });
-    if (stop)
+    if (!whole)
         return {};
     Utf8Out head(256);
     head.add(u'\uFEFF');

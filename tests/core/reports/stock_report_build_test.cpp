@@ -2,8 +2,12 @@
 #include "store/goods_order.h"
 #include "store/grid_sort.h"
 #include "store/numbers.h"
+#include "store/work_progress.h"
 #include "support/data_folder_test.h"
 #include "support/qt_print.h"
+#include "support/stopping_watcher.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -184,4 +188,85 @@ TEST(StockReportOrderTest, ManyGoodsAreListedAsTheSortListsThem)
     EXPECT_EQ(stockreport::build(goodsTable, count, true, Milk, QStringLiteral("$"), &order).rows(), sorted);
     EXPECT_EQ(stockreport::build(goodsTable, count, false, Milk, QStringLiteral("$"), &order).rows(),
               sortedRows(false));
+}
+
+// A long table, counted on several threads: the totals are those of one loop in code order to the last
+// digit, and the same goods are listed; items without numbers, deleted ones and other groups' are left out as
+// in a short table.
+TEST(StockReportLongTableTest, TotalsAndListingAreThoseOfOneLoopInCodeOrder)
+{
+    std::vector<GoodsItem> items;
+    constexpr int Count = 40000 + 13;
+    for (int c = 1; c <= Count; ++c) {
+        const unsigned h = unsigned(c) * 2654435761u;
+        // 1e16 first and -1e16 last: one loop loses every half between them, sums of parts do not.
+        const QString price = c == 1       ? QStringLiteral("1e16")
+                              : c == Count ? QStringLiteral("-1e16")
+                                           : QStringLiteral("0,5");
+        GoodsItem item =
+            stock(c % 5 ? Milk : QStringLiteral("Хлеб"), QStringLiteral("Товар %1").arg(h % 97),
+                  c == 1 || c == Count ? QStringLiteral("1") : QString::number(1 + h % 3), price, price);
+        switch (c == 1 || c == Count ? 4 : h % 23) {
+        case 0:
+            item.PurchasePrice = QStringLiteral("нет");
+            break;
+        case 1:
+            item.Qty = QString();
+            break;
+        case 2:
+            item.RetailPrice = QStringLiteral("x");
+            break;
+        case 3:
+            item.Category = GoodsItem::DeletedMark;
+            break;
+        default:
+            break;
+        }
+        items.push_back(item);
+    }
+    const auto goodsTable = table(items);
+    const qint32 count = qint32(goodsTable.size());
+    for (const bool selectedGroupOnly : {false, true}) {
+        double purchase = 0;
+        double retail = 0;
+        std::vector<qint32> listed;
+        for (qint32 c = 1; c < count; ++c) {
+            const GoodsItem& item = goodsTable[size_t(c)];
+            if ((selectedGroupOnly && item.Category != Milk) || item.Category == GoodsItem::DeletedMark)
+                continue;
+            const auto p = numbers::parseNumber(item.PurchasePrice);
+            const auto q = numbers::parseNumber(item.Qty);
+            if (!p || !q)
+                continue;
+            purchase += *p * *q;
+            if (const auto r = numbers::parseNumber(item.RetailPrice)) {
+                retail += *r * *q;
+                listed.push_back(c);
+            }
+        }
+        const auto report =
+            stockreport::build(goodsTable, count, selectedGroupOnly, Milk, QStringLiteral("$"));
+        EXPECT_EQ(report.purchaseText, numbers::fixed2(purchase) + QStringLiteral(" $")) << selectedGroupOnly;
+        EXPECT_EQ(report.retailText, numbers::fixed2(retail) + QStringLiteral(" $")) << selectedGroupOnly;
+        std::vector<qint32> codes;
+        for (const QStringList& row : report.rows())
+            codes.push_back(row[0].toInt());
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, listed) << selectedGroupOnly;
+    }
+}
+
+// Asked to stop part-way, the build gives no report.
+TEST(StockReportLongTableTest, StoppedGivesNoReport)
+{
+    std::vector<GoodsItem> items(60000, stock(Milk, "Сыр", "1", "2", "3"));
+    const auto goodsTable = table(items);
+    StoppingWatcher watcher(2);
+    const work::Tally tally(watcher, 0);
+    const auto report = stockreport::build(goodsTable, qint32(goodsTable.size()), false, Milk, "$");
+    EXPECT_TRUE(work::stopped());
+    EXPECT_TRUE(report.listing.entries.empty());
+    EXPECT_TRUE(report.purchaseText.isEmpty());
+    ASSERT_FALSE(watcher.reports.empty());
+    EXPECT_LT(watcher.reports.back().first, 60000);
 }

@@ -1,9 +1,15 @@
 // The tally of a long piece of work: what the loops count, and how a stop reaches them.
 
+#include "store/work_blocks.h"
 #include "store/work_progress.h"
 #include "support/stopping_watcher.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 TEST(WorkProgress, WithoutATallyNothingCountsAndNothingStops)
 {
@@ -77,4 +83,65 @@ TEST(WorkProgress, AnInnerTallyIsCurrentWhileItLives)
     EXPECT_FALSE(work::stopped());
     EXPECT_TRUE(work::advance(2));
     EXPECT_EQ(outer.reports, (std::vector<std::pair<qint64, qint64>>{{2, 10}}));
+}
+
+// Every record is done once, whatever the count, and the tally hears of all of them.
+TEST(WorkBlocks, EveryRecordOnceAndCounted)
+{
+    for (const qint64 count :
+         {qint64(0), qint64(1), qint64(4095), qint64(4 * 4096), qint64(4 * 4096 + 1), qint64(100003)}) {
+        std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
+        StoppingWatcher watcher;
+        const work::Tally tally(watcher, 0);
+        EXPECT_TRUE(work::inBlocks(count, 4096, 8, [&](qint64 begin, qint64 end) {
+            for (qint64 i = begin; i < end; ++i)
+                ++seen[size_t(i)];
+        }));
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const std::atomic<int>& n) { return n == 1; }))
+            << count;
+        EXPECT_EQ(tally.done(), count);
+    }
+}
+
+namespace {
+
+// Stops the work at its second report; till then the blocks of other threads wait, and after it they
+// are slow, so that they cannot run through all the work while the stop is on its way.
+class SecondReportStops : public work::Watcher
+{
+public:
+    bool proceed(qint64, qint64) override
+    {
+        ++m_reports;
+        if (m_reports < 2)
+            return true;
+        m_stopped = true;
+        m_stopped.notify_all();
+        return false;
+    }
+    void awaitStop() const { m_stopped.wait(false); }
+
+private:
+    int m_reports = 0;
+    std::atomic<bool> m_stopped{false};
+};
+
+} // namespace
+
+TEST(WorkBlocks, AStopLeavesTheRestUndone)
+{
+    constexpr qint64 Blocks = 100;
+    SecondReportStops watcher;
+    const work::Tally tally(watcher, 0);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<qint64> done{0};
+    EXPECT_FALSE(work::inBlocks(Blocks * 4096, 4096, 8, [&](qint64 begin, qint64 end) {
+        if (std::this_thread::get_id() != caller) {
+            watcher.awaitStop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        done += end - begin;
+    }));
+    EXPECT_TRUE(work::stopped());
+    EXPECT_LT(done.load(), Blocks * 4096 / 2);
 }
