@@ -10,6 +10,7 @@
 #include "catalog/goods_list_rows.h"
 #include "common/context.h"
 #include "files/file_storage.h"
+#include "reports/reorder_window.h"
 #include "reports/stock_report_window.h"
 #include "store/app_state.h"
 #include "store/clock.h"
@@ -491,6 +492,25 @@ void ShopStockReportAllAfterIdle(benchmark::State& st)
     ShopStockReportAll(st, false);
 }
 
+// The list of goods to order over every category of the shop ("По всем группам" in the open window)
+// until painted.
+void ShopReorderAll(benchmark::State& st)
+{
+    WindowFixture f(shopFolder(int(st.range(0))));
+    ReorderWindow& window = f.windows.reorder();
+    window.prepareOpening();
+    window.show();
+    auto& all = control<QRadioButton>(window, "RadioButton1");
+    auto& chosen = control<QRadioButton>(window, "RadioButton2");
+    for (auto _ : st) {
+        st.PauseTiming();
+        chosen.setChecked(true);
+        st.ResumeTiming();
+        all.setChecked(true);
+        benchmark::DoNotOptimize(window.grab().width());
+    }
+}
+
 } // namespace
 
 int startOnce(const QString& dataDir)
@@ -517,6 +537,7 @@ BENCHMARK(ShopClickLargeAtStart)->Arg(999999)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(ShopClickLargeAfterIdle)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ShopStockReportAllAtStart)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ShopStockReportAllAfterIdle)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ShopReorderAll)->Arg(999999)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ShopMakeOrders)
     ->Arg(999999)
     ->Unit(benchmark::kMillisecond)

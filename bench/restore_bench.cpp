@@ -182,4 +182,26 @@ void Restore(benchmark::State& st)
 }
 BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// "Создать резервную копию" of the same shop: its files copied into a new backup folder, each put on
+// disk, beside the same floor.
+void Backup(benchmark::State& st)
+{
+    ShopWithBackup& s = shop();
+    AppState state(s.dir.path(), fileStorage(s.dir.path()));
+    SilentInteraction ui;
+    SystemClock clock;
+    Context context{state, ui, clock, {}, {}};
+    Windows windows(context);
+    TForm1& form = windows.form1();
+    form.show();
+    for (auto _ : st) {
+        st.PauseTiming();
+        removeKeptCopies(s);
+        st.ResumeTiming();
+        form.N12Click();
+    }
+    removeKeptCopies(s);
+}
+BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace

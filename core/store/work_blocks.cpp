@@ -8,7 +8,8 @@
 
 namespace work {
 
-bool inBlocks(qint64 count, qint64 size, size_t threads, const std::function<void(qint64 begin, qint64 end)>& block)
+bool inBlocks(qint64 count, qint64 size, size_t threads,
+              const std::function<void(qint64 begin, qint64 end)>& block)
 {
     const qint64 blocks = (count + size - 1) / size;
     expect(count);
