@@ -138,13 +138,13 @@ void mergeRuns(std::vector<Ranked>& order, size_t parts)
 }
 
 // Sorts part p of the keys' positions into `ranked`, at the same place.
-template <typename KeyAt>
-void sortPart(size_t n, const KeyAt& keyAt, size_t parts, size_t p, std::vector<Ranked>& ranked)
+template <typename Keys> void sortPart(const Keys& keys, size_t parts, size_t p, std::vector<Ranked>& ranked)
 {
+    const size_t n = keys.size();
     const size_t begin = border(n, parts, p);
     const size_t end = border(n, parts, p + 1);
     for (size_t i = begin; i < end; ++i)
-        ranked[i] = rankedOf(keyAt(i), qint32(i));
+        ranked[i] = rankedOf(keys[i], qint32(i));
     std::sort(ranked.begin() + qsizetype(begin), ranked.begin() + qsizetype(end));
 }
 
@@ -330,10 +330,7 @@ std::vector<qint32> sortedPositions(const std::vector<SortKey>& keys, size_t par
                                     const std::atomic<bool>& cancel)
 {
     std::vector<Ranked> ranked(keys.size());
-    onThreads(parts, [&](size_t p) {
-        sortPart(
-            keys.size(), [&](size_t i) { return keys[i]; }, parts, p, ranked);
-    });
+    onThreads(parts, [&](size_t p) { sortPart(keys, parts, p, ranked); });
     if (cancel.load())
         return {};
     return mergedPositions(ranked, parts, doubts);
@@ -351,8 +348,7 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
     onThreads(parts, [&](size_t p) {
         if (!makeKeys(textOf, copy, codes, border(n, parts, p), border(n, parts, p + 1), p, keys, cancel))
             return;
-        sortPart(
-            n, [&](size_t i) { return keys[i]; }, parts, p, ranked);
+        sortPart(keys, parts, p, ranked);
         whole[p] = 1;
     });
     if (std::count(whole.begin(), whole.end(), 0) > 0)

@@ -183,10 +183,11 @@ TEST(SortKeysTest, FirstLevelsBeginOneAnother)
         const char* b;
         bool begins;
     };
-    for (const Case& k : {Case{"Сыр", "Сыр 1", true}, Case{"Сыр", "сыр", true}, Case{"Сыр", "Сыр\u0301", true},
-                          Case{"елка", "ёлка", true}, Case{"", "Сыр", true}, Case{"Сыр 1", "Сыр", false},
-                          Case{"Сыр", "Сыт", false}, Case{"Сыр@1\r\n", "Сыр@1\r\nСыр@2\r\n", true},
-                          Case{"Сыр@1\r\n", "Сыр@2\r\n", false}}) {
+    for (const Case& k :
+         {Case{"Сыр", "Сыр 1", true}, Case{"Сыр", "сыр", true}, Case{"Сыр", "Сыр\u0301", true},
+          Case{"елка", "ёлка", true}, Case{"", "Сыр", true}, Case{"Сыр 1", "Сыр", false},
+          Case{"Сыр", "Сыт", false}, Case{"Сыр@1\r\n", "Сыр@1\r\nСыр@2\r\n", true},
+          Case{"Сыр@1\r\n", "Сыр@2\r\n", false}}) {
         SCOPED_TRACE(testing::Message() << k.a << " / " << k.b);
         const std::vector<uint8_t> a = keyOf(collator, QString::fromUtf8(k.a));
         const std::vector<uint8_t> b = keyOf(collator, QString::fromUtf8(k.b));
@@ -202,8 +203,8 @@ namespace {
 // codes of their own or borrowed.
 SharedCells trickyTexts()
 {
-    const QStringList pieces = {QStringLiteral("а"), QStringLiteral("А"), QStringLiteral("@"),
-                                QStringLiteral("1"), QStringLiteral("\r\n"), QStringLiteral("ё"),
+    const QStringList pieces = {QStringLiteral("а"), QStringLiteral("А"),      QStringLiteral("@"),
+                                QStringLiteral("1"), QStringLiteral("\r\n"),   QStringLiteral("ё"),
                                 QStringLiteral("е"), QStringLiteral("\u0301"), QString()};
     QStringList names;
     for (const QString& x : pieces)
@@ -251,7 +252,8 @@ TEST(SortKeysTest, LeadKeysLeaveTheTrickyGoodsToTheWholeTexts)
     const std::atomic<bool> never{false};
     SortKeys keys;
     std::vector<goodsorder::Run> doubts;
-    const std::vector<qint32> lead = goodsorder::sortBy(goodsorder::leadText, texts, codes, 1, keys, doubts, never);
+    const std::vector<qint32> lead =
+        goodsorder::sortBy(goodsorder::leadText, texts, codes, 1, keys, doubts, never);
     ASSERT_FALSE(doubts.empty());
     for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
         const std::vector<qint32> expected = byWholeTexts(sort, texts);
