@@ -30,21 +30,17 @@ void fetchAhead(const SharedCells& copy, const qint32* codes, size_t i, size_t e
     }
 }
 
-// Keys of the texts of codes[begin, end) of part `part`, at the same positions; false when told to stop.
-bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
-              size_t end, size_t part, SortKeys& keys, const std::atomic<bool>& cancel)
+// Keys of the texts of codes[begin, end), at the same positions, into the blocks of part `part`.
+void makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
+              size_t end, size_t part, const KeyCollator& collator, SortKeys& keys)
 {
-    const KeyCollator collator(gridCollator());
     QString text;
     for (size_t i = begin; i < end; ++i) {
-        if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
-            return false;
         fetchAhead(copy, codes.data(), i, end);
         textOf(text, copy[size_t(codes[i] - 1)]);
         beforeSortKey();
         keys.make(part, i, collator, text);
     }
-    return true;
 }
 
 constexpr uint32_t HeadSize = 8;
@@ -177,6 +173,62 @@ std::vector<Run> doubtsOf(const std::vector<Ranked>& ranked, size_t parts)
     if (n - start > 1)
         doubts.push_back({start, n});
     return doubts;
+}
+
+// Makes the keys of the codes' texts at their positions, and sorts each part of them into `ranked`.
+// The keys are made in pieces that each thread takes as it is free, so that a thread slowed by others
+// on a busy machine makes fewer; each part is then sorted by the next free thread once its keys are
+// made. False when told to stop.
+bool sortedParts(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
+                 size_t parts, SortKeys& keys, std::vector<Ranked>& ranked, const std::atomic<bool>& cancel)
+{
+    constexpr size_t Piece = 1024;
+    const size_t n = codes.size();
+    keys = SortKeys(n, parts);
+    ranked.resize(n);
+    std::vector<size_t> firstPiece(parts + 1,
+                                   0); // the pieces of part p are [firstPiece[p], firstPiece[p + 1])
+    for (size_t p = 0; p < parts; ++p)
+        firstPiece[p + 1] =
+            firstPiece[p] + (border(n, parts, p + 1) - border(n, parts, p) + Piece - 1) / Piece;
+    std::vector<std::atomic<size_t>> made(parts); // pieces of each part made, or given up
+    std::atomic<size_t> nextPiece{0};
+    std::atomic<size_t> nextPart{0};
+    std::atomic<bool> failed{false};
+    std::vector<char> sorted(parts, 0);
+    const auto count = [&](size_t p) {
+        ++made[p];
+        made[p].notify_all();
+    };
+    onThreads(parts, [&](size_t t) {
+        const KeyCollator collator(gridCollator());
+        for (size_t piece; (piece = nextPiece++) < firstPiece[parts];) {
+            const size_t p =
+                size_t(std::upper_bound(firstPiece.begin(), firstPiece.end(), piece) - firstPiece.begin()) -
+                1;
+            const size_t begin = border(n, parts, p) + (piece - firstPiece[p]) * Piece;
+            const size_t end = std::min(border(n, parts, p + 1), begin + Piece);
+            // Counted when it fails too: every piece taken is counted, so no thread waits for ever.
+            try {
+                if (!failed.load() && !cancel.load(std::memory_order_relaxed))
+                    makeKeys(textOf, copy, codes, begin, end, t, collator, keys);
+            } catch (...) {
+                failed = true;
+                count(p);
+                throw;
+            }
+            count(p);
+        }
+        for (size_t p; (p = nextPart++) < parts;) {
+            for (size_t m; (m = made[p].load()) < firstPiece[p + 1] - firstPiece[p];)
+                made[p].wait(m);
+            if (failed.load() || cancel.load())
+                return;
+            sortPart(keys, parts, p, ranked);
+            sorted[p] = 1;
+        }
+    });
+    return std::count(sorted.begin(), sorted.end(), 0) == 0;
 }
 
 std::vector<qint32> mergedPositions(std::vector<Ranked>& ranked, size_t parts, std::vector<Run>& doubts)
@@ -340,18 +392,8 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
                            size_t parts, SortKeys& keys, std::vector<Run>& doubts,
                            const std::atomic<bool>& cancel)
 {
-    const size_t n = codes.size();
-    keys = SortKeys(n, parts);
-    std::vector<Ranked> ranked(n);
-    std::vector<char> whole(parts, 0);
-    // Each thread sorts its part as soon as its keys are made, while it still has them at hand.
-    onThreads(parts, [&](size_t p) {
-        if (!makeKeys(textOf, copy, codes, border(n, parts, p), border(n, parts, p + 1), p, keys, cancel))
-            return;
-        sortPart(keys, parts, p, ranked);
-        whole[p] = 1;
-    });
-    if (std::count(whole.begin(), whole.end(), 0) > 0)
+    std::vector<Ranked> ranked;
+    if (!sortedParts(textOf, copy, codes, parts, keys, ranked, cancel))
         return {};
     std::vector<qint32> order = mergedPositions(ranked, parts, doubts);
     for (qint32& e : order)
