@@ -89,11 +89,15 @@ SortKeys::SortKeys(size_t entries, size_t parts) : m_keys(entries), m_parts(part
 
 void SortKeys::make(size_t part, size_t i, const KeyCollator& collator, QStringView text)
 {
-    constexpr size_t BlockSize = 64 * 1024;
+    // Blocks grow from small to large, so that the keys of a few entries take little memory.
+    constexpr size_t FirstBlock = 512;
+    constexpr size_t LargestBlock = 64 * 1024;
     Blocks& own = m_parts[part];
     uint32_t size = collator.write(text, own.free, uint32_t(own.room));
     if (size > own.room) {
-        const size_t room = std::max<size_t>(BlockSize, size);
+        const size_t grown = own.blocks.empty() ? FirstBlock : std::min(LargestBlock, 2 * own.last);
+        const size_t room = std::max<size_t>(grown, size);
+        own.last = grown;
         own.blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(room));
         own.free = own.blocks.back().get();
         own.room = room;

@@ -65,6 +65,7 @@ private:
         std::vector<std::unique_ptr<uint8_t[]>> blocks;
         uint8_t* free = nullptr;
         size_t room = 0;
+        size_t last = 0; // the size the blocks have grown to
     };
     std::vector<SortKey> m_keys;
     std::vector<Blocks> m_parts;
