@@ -186,11 +186,14 @@ bool sortedParts(const TextOf& textOf, const SharedCells& copy, const std::vecto
     const size_t n = codes.size();
     keys = SortKeys(n, parts);
     ranked.resize(n);
-    std::vector<size_t> firstPiece(parts + 1,
-                                   0); // the pieces of part p are [firstPiece[p], firstPiece[p + 1])
+    // The pieces of part p are [firstPiece[p], firstPiece[p + 1]).
+    std::vector<size_t> firstPiece(parts + 1, 0);
     for (size_t p = 0; p < parts; ++p)
         firstPiece[p + 1] =
             firstPiece[p] + (border(n, parts, p + 1) - border(n, parts, p) + Piece - 1) / Piece;
+    const auto partOf = [&](size_t piece) {
+        return size_t(std::upper_bound(firstPiece.begin(), firstPiece.end(), piece) - firstPiece.begin()) - 1;
+    };
     std::vector<std::atomic<size_t>> made(parts); // pieces of each part made, or given up
     std::atomic<size_t> nextPiece{0};
     std::atomic<size_t> nextPart{0};
@@ -203,9 +206,7 @@ bool sortedParts(const TextOf& textOf, const SharedCells& copy, const std::vecto
     onThreads(parts, [&](size_t t) {
         const KeyCollator collator(gridCollator());
         for (size_t piece; (piece = nextPiece++) < firstPiece[parts];) {
-            const size_t p =
-                size_t(std::upper_bound(firstPiece.begin(), firstPiece.end(), piece) - firstPiece.begin()) -
-                1;
+            const size_t p = partOf(piece);
             const size_t begin = border(n, parts, p) + (piece - firstPiece[p]) * Piece;
             const size_t end = std::min(border(n, parts, p + 1), begin + Piece);
             // Counted when it fails too: every piece taken is counted, so no thread waits for ever.
