@@ -405,6 +405,11 @@ std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const 
 std::vector<qint32> settled(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32> lead,
                             const std::vector<Run>& doubts, size_t parts, const std::atomic<bool>& cancel)
 {
+    if (cancel.load())
+        return {};
+    // Nearly always nothing is in doubt: no threads are started for it.
+    if (doubts.empty())
+        return lead;
     const size_t n = lead.size();
     // Each thread sorts the runs that begin in its part.
     onThreads(parts, [&](size_t p) {
