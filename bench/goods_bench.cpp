@@ -220,6 +220,9 @@ void makeOrdersOf(benchmark::State& st, const QString& dataDir)
 {
     AppState state(dataDir, fileStorage(dataDir));
     goodsfile::Open(state);
+    // The memory the orders take while they are made, over the table's.
+    malloc_trim(0);
+    const PeakMemory memory;
     for (auto _ : st) {
         GoodsOrder order;
         benchmark::DoNotOptimize(order.codes(
@@ -227,6 +230,7 @@ void makeOrdersOf(benchmark::State& st, const QString& dataDir)
             GoodsOrder::StockReport));
         order.wait();
     }
+    memory.report(st, double(QFile(dataDir + QStringLiteral("/Base.db")).size()));
 }
 
 // Making both orders of the whole table on the worker threads, as after start-up: until then a list

@@ -25,7 +25,7 @@ pg_virtualenv -t -- env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKLADIX_TSAN=ON -DSKLADIX_WERROR=ON -DSKLADIX_BENCH=OFF
 cmake --build build/tsan --target skladix_core_store_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/store/skladix_core_store_tests \
-  --gtest_filter='GoodsReadingTest.*:GoodsReadLaterTest.*:GoodsPrereadTest.*:GoodsOrderTest.*:GoodsOrderPartsTest.*:TableTextTest.*:WorkBlocks.*' --gtest_brief=1
+  --gtest_filter='GoodsReadingTest.*:GoodsReadLaterTest.*:GoodsPrereadTest.*:GoodsOrderTest.*:GoodsOrderPartsTest.*:SortKeysTest.LeadKeys*:TableTextTest.*:WorkBlocks.*' --gtest_brief=1
 cmake --build build/tsan --target skladix_core_reports_tests
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/core/reports/skladix_core_reports_tests \
   --gtest_filter='*SalesReportLongJournalTest.*:StockReportLongTableTest.*' --gtest_brief=1

@@ -11,7 +11,6 @@ using goodsorder::CategoriesMet;
 using goodsorder::cellsOf;
 using goodsorder::Group;
 using goodsorder::groupGoods;
-using goodsorder::Keys;
 using goodsorder::leadText;
 using goodsorder::Made;
 using goodsorder::makeAll;
@@ -21,7 +20,9 @@ using goodsorder::movedCodes;
 using goodsorder::partsOf;
 using goodsorder::putIn;
 using goodsorder::replace;
+using goodsorder::Run;
 using goodsorder::same;
+using goodsorder::settled;
 using goodsorder::settleGrouping;
 using goodsorder::sortBy;
 using goodsorder::takeOut;
@@ -88,10 +89,11 @@ std::vector<qint32> orderedCodes(GoodsOrder::Sort sort, const SharedCells& texts
                                  const std::vector<qint32>& codes, size_t parts)
 {
     const std::atomic<bool> never{false};
-    Keys keys;
-    std::vector<qint32> lead = sortBy(leadText, texts, codes, parts, keys, never);
+    SortKeys keys;
+    std::vector<Run> doubts;
+    std::vector<qint32> lead = sortBy(leadText, texts, codes, parts, keys, doubts, never);
     keys = {};
-    return mended(sort, texts, codes, std::move(lead), parts, never);
+    return settled(sort, texts, std::move(lead), doubts, parts, never);
 }
 
 GoodsOrder::GoodsOrder() = default;

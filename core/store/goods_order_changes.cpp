@@ -37,6 +37,7 @@ void putIn(Made& made, const std::vector<qint32>& codes)
         byGroup[made.groupOf[size_t(c - 1)]].push_back(c);
     for (const auto& [g, its] : byGroup) {
         Group& group = *made.groups[size_t(g)];
+        group.doubts.reset();
         for (qint32 c : its)
             group.members.insert(std::lower_bound(group.members.begin(), group.members.end(), c), c);
         for (GoodsOrder::Sort sort : {GoodsOrder::GoodsList, GoodsOrder::StockReport}) {
@@ -58,6 +59,7 @@ void takeOut(Made& made, const std::vector<qint32>& codes, const std::function<b
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
     for (qint32 g : groups) {
         Group& group = *made.groups[size_t(g)];
+        group.doubts.reset();
         std::erase_if(group.members, out);
         for (std::vector<qint32>& order : group.orders)
             std::erase_if(order, out);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +32,9 @@ struct GoodsOrder::Group
     std::vector<qint32> members; // ascending
     std::array<std::vector<qint32>, 2> orders;
     std::atomic<int> state{goodsorder::Pending};
-    goodsorder::Keys leadKeys; // while the orders are made, the lead keys of the members, in their order
+    SortKeys leadKeys; // while the orders are made, the lead keys of the members, in their order
+    // The runs of the goods list's order that the lead keys left in doubt, while it is as made.
+    std::optional<std::vector<goodsorder::Run>> doubts;
 };
 
 // What the orders are made of and what they are. While a worker runs, the caller's thread only reads

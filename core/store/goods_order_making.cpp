@@ -26,28 +26,33 @@ void makeList(Group& group, const SharedCells& copy, bool keepLeadKeys, const st
 {
     auto pending = qScopeGuard([&] { settle(group, Pending); });
     const size_t parts = partsOf(group.members.size());
-    Keys keys;
-    std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, cancel);
+    SortKeys keys;
+    std::vector<Run> doubts;
+    std::vector<qint32> lead = sortBy(leadText, copy, group.members, parts, keys, doubts, cancel);
     if (cancel.load())
         return;
     group.orders[GoodsOrder::GoodsList] =
-        mended(GoodsOrder::GoodsList, copy, group.members, std::move(lead), parts, cancel);
+        settled(GoodsOrder::GoodsList, copy, std::move(lead), doubts, parts, cancel);
     if (cancel.load())
         return;
+    group.doubts = std::move(doubts);
     if (keepLeadKeys)
         group.leadKeys = std::move(keys);
     pending.dismiss();
     settle(group, Listed);
 }
 
-// Makes the stock report's order of a group this thread claimed, from the goods list's: the two differ
+// Makes the stock report's order of a group this thread claimed, from the goods list's: both texts
+// begin with the lead text, so they differ only in the runs the lead keys left in doubt, and elsewhere
 // only where all but the last texts are equal.
 void makeReport(Group& group, const SharedCells& copy, const std::atomic<bool>& cancel)
 {
     auto listed = qScopeGuard([&] { settle(group, Listed); });
+    const size_t parts = partsOf(group.members.size());
+    const std::vector<qint32>& list = group.orders[GoodsOrder::GoodsList];
     group.orders[GoodsOrder::StockReport] =
-        mended(GoodsOrder::StockReport, copy, group.members, group.orders[GoodsOrder::GoodsList],
-               partsOf(group.members.size()), cancel);
+        group.doubts ? settled(GoodsOrder::StockReport, copy, list, *group.doubts, parts, cancel)
+                     : mended(GoodsOrder::StockReport, copy, group.members, list, parts, cancel);
     if (cancel.load())
         return;
     listed.dismiss();
@@ -170,20 +175,21 @@ void makeAll(Made& made, const std::atomic<bool>& cancel)
     if (cancel.load())
         return;
     const size_t n = made.texts.size();
-    std::vector<const QCollatorSortKey*> keys(n);
+    std::vector<SortKey> keys(n);
     for (Group* group : bySize) {
         for (size_t i = 0; i < group->members.size(); ++i)
-            keys[size_t(group->members[i] - 1)] = &*group->leadKeys[i];
+            keys[size_t(group->members[i] - 1)] = group->leadKeys[i];
     }
-    std::vector<qint32> lead = sortedPositions(keys, partsOf(n), cancel);
+    std::vector<Run> doubts;
+    std::vector<qint32> lead = sortedPositions(keys, partsOf(n), doubts, cancel);
     keys = {};
-    for (Group* group : bySize)
+    for (Group* group : bySize) {
         group->leadKeys = {};
+        group->doubts.reset();
+    }
     for (qint32& e : lead)
         ++e;
-    std::vector<qint32> codes(n);
-    std::iota(codes.begin(), codes.end(), qint32(1));
-    made.all = mended(GoodsOrder::StockReport, made.texts, codes, std::move(lead), partsOf(n), cancel);
+    made.all = settled(GoodsOrder::StockReport, made.texts, std::move(lead), doubts, partsOf(n), cancel);
     // Room for new goods, so that the first does not move the whole order on the caller's thread.
     made.all.reserve(n + n / 2);
     made.allMade = !cancel.load();

@@ -5,6 +5,7 @@
 #include "store/stock_amount.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace goodsorder {
@@ -29,34 +30,57 @@ void fetchAhead(const SharedCells& copy, const qint32* codes, size_t i, size_t e
     }
 }
 
-// Keys of the texts of codes[begin, end), at the same positions; false when told to stop.
-bool makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
-              size_t end, Keys& keys, const std::atomic<bool>& cancel)
+// Keys of the texts of codes[begin, end), at the same positions, into the blocks of part `part`.
+void makeKeys(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes, size_t begin,
+              size_t end, size_t part, const KeyCollator& collator, SortKeys& keys)
 {
-    const QCollator collator = gridCollator();
     QString text;
     for (size_t i = begin; i < end; ++i) {
-        if ((i & 1023) == 0 && cancel.load(std::memory_order_relaxed))
-            return false;
         fetchAhead(copy, codes.data(), i, end);
         textOf(text, copy[size_t(codes[i] - 1)]);
         beforeSortKey();
-        keys[i].emplace(collator.sortKey(text));
+        keys.make(part, i, collator, text);
     }
-    return true;
 }
 
-// A key with its position, sorted side by side so that a comparison reads the key alone.
+constexpr uint32_t HeadSize = 8;
+
+// A key with its position, sorted side by side: its first bytes, as a number, tell most keys apart
+// without reading the key.
 struct Ranked
 {
-    const QCollatorSortKey* key;
+    uint64_t head;
+    const uint8_t* bytes;
+    uint32_t size;
     qint32 position;
+
+    SortKey key() const { return {bytes, size}; }
 };
+
+Ranked rankedOf(SortKey key, qint32 position)
+{
+    uint8_t first[HeadSize] = {};
+    std::memcpy(first, key.bytes, std::min(key.size, HeadSize));
+    uint64_t head = 0;
+    for (uint8_t b : first)
+        head = head << 8 | b;
+    return {head, key.bytes, key.size, position};
+}
 
 bool operator<(const Ranked& a, const Ranked& b)
 {
-    const int c = a.key->compare(*b.key);
-    return c < 0 || (c == 0 && a.position < b.position);
+    if (a.head != b.head)
+        return a.head < b.head;
+    // Equal heads holding the 0 that ends one key end both there: the keys are equal.
+    if (a.size > HeadSize && b.size > HeadSize) {
+        const int c =
+            std::memcmp(a.bytes + HeadSize, b.bytes + HeadSize, std::min(a.size, b.size) - HeadSize);
+        if (c != 0)
+            return c < 0;
+        if (a.size != b.size)
+            return a.size < b.size;
+    }
+    return a.position < b.position;
 }
 
 // How many of the first k entries of the merge of the sorted a[0, na) and b[0, nb) come from a, no
@@ -110,20 +134,108 @@ void mergeRuns(std::vector<Ranked>& order, size_t parts)
 }
 
 // Sorts part p of the keys' positions into `ranked`, at the same place.
-void sortPart(const std::vector<const QCollatorSortKey*>& keys, size_t parts, size_t p,
-              std::vector<Ranked>& ranked)
+template <typename Keys> void sortPart(const Keys& keys, size_t parts, size_t p, std::vector<Ranked>& ranked)
 {
     const size_t n = keys.size();
     const size_t begin = border(n, parts, p);
     const size_t end = border(n, parts, p + 1);
     for (size_t i = begin; i < end; ++i)
-        ranked[i] = {keys[i], qint32(i)};
+        ranked[i] = rankedOf(keys[i], qint32(i));
     std::sort(ranked.begin() + qsizetype(begin), ranked.begin() + qsizetype(end));
 }
 
-std::vector<qint32> mergedPositions(std::vector<Ranked>& ranked, size_t parts)
+// The runs in doubt of an order by lead keys. A border between two entries is sure when no entry
+// before it has a first level that begins the first level of the one after it: then every entry
+// before differs in its first level from every entry after, before either level ends.
+std::vector<Run> doubtsOf(const std::vector<Ranked>& ranked, size_t parts)
+{
+    const size_t n = ranked.size();
+    std::vector<char> differ(n, 0);
+    onThreads(parts, [&](size_t p) {
+        for (size_t i = std::max<size_t>(border(n, parts, p), 1); i < border(n, parts, p + 1); ++i)
+            differ[i] = char(firstLevelsDiffer(ranked[i - 1].key(), ranked[i].key()));
+    });
+    std::vector<Run> doubts;
+    // Entries whose first levels begin the first level of every one since, the shortest first.
+    std::vector<size_t> beginning;
+    size_t start = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (!differ[i])
+            beginning.push_back(i - 1);
+        while (!beginning.empty() && !firstLevelBegins(ranked[beginning.back()].key(), ranked[i].key()))
+            beginning.pop_back();
+        if (!differ[i] || !beginning.empty())
+            continue;
+        if (i - start > 1)
+            doubts.push_back({start, i});
+        start = i;
+    }
+    if (n - start > 1)
+        doubts.push_back({start, n});
+    return doubts;
+}
+
+// Makes the keys of the codes' texts at their positions, and sorts each part of them into `ranked`.
+// The keys are made in pieces that each thread takes as it is free, so that a thread slowed by others
+// on a busy machine makes fewer; each part is then sorted by the next free thread once its keys are
+// made. False when told to stop.
+bool sortedParts(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
+                 size_t parts, SortKeys& keys, std::vector<Ranked>& ranked, const std::atomic<bool>& cancel)
+{
+    constexpr size_t Piece = 1024;
+    const size_t n = codes.size();
+    keys = SortKeys(n, parts);
+    ranked.resize(n);
+    // The pieces of part p are [firstPiece[p], firstPiece[p + 1]).
+    std::vector<size_t> firstPiece(parts + 1, 0);
+    for (size_t p = 0; p < parts; ++p)
+        firstPiece[p + 1] =
+            firstPiece[p] + (border(n, parts, p + 1) - border(n, parts, p) + Piece - 1) / Piece;
+    const auto partOf = [&](size_t piece) {
+        return size_t(std::upper_bound(firstPiece.begin(), firstPiece.end(), piece) - firstPiece.begin()) - 1;
+    };
+    std::vector<std::atomic<size_t>> made(parts); // pieces of each part made, or given up
+    std::atomic<size_t> nextPiece{0};
+    std::atomic<size_t> nextPart{0};
+    std::atomic<bool> failed{false};
+    std::vector<char> sorted(parts, 0);
+    const auto count = [&](size_t p) {
+        ++made[p];
+        made[p].notify_all();
+    };
+    onThreads(parts, [&](size_t t) {
+        const KeyCollator collator(gridCollator());
+        for (size_t piece; (piece = nextPiece++) < firstPiece[parts];) {
+            const size_t p = partOf(piece);
+            const size_t begin = border(n, parts, p) + (piece - firstPiece[p]) * Piece;
+            const size_t end = std::min(border(n, parts, p + 1), begin + Piece);
+            // Counted when it fails too: every piece taken is counted, so no thread waits for ever.
+            try {
+                if (!failed.load() && !cancel.load(std::memory_order_relaxed))
+                    makeKeys(textOf, copy, codes, begin, end, t, collator, keys);
+            } catch (...) {
+                failed = true;
+                count(p);
+                throw;
+            }
+            count(p);
+        }
+        for (size_t p; (p = nextPart++) < parts;) {
+            for (size_t m; (m = made[p].load()) < firstPiece[p + 1] - firstPiece[p];)
+                made[p].wait(m);
+            if (failed.load() || cancel.load())
+                return;
+            sortPart(keys, parts, p, ranked);
+            sorted[p] = 1;
+        }
+    });
+    return std::count(sorted.begin(), sorted.end(), 0) == 0;
+}
+
+std::vector<qint32> mergedPositions(std::vector<Ranked>& ranked, size_t parts, std::vector<Run>& doubts)
 {
     mergeRuns(ranked, parts);
+    doubts = doubtsOf(ranked, parts);
     std::vector<qint32> order(ranked.size());
     for (size_t i = 0; i < ranked.size(); ++i)
         order[i] = ranked[i].position;
@@ -267,42 +379,60 @@ size_t border(size_t n, size_t parts, size_t p)
     return n * p / parts;
 }
 
-std::vector<qint32> sortedPositions(const std::vector<const QCollatorSortKey*>& keys, size_t parts,
+std::vector<qint32> sortedPositions(const std::vector<SortKey>& keys, size_t parts, std::vector<Run>& doubts,
                                     const std::atomic<bool>& cancel)
 {
     std::vector<Ranked> ranked(keys.size());
     onThreads(parts, [&](size_t p) { sortPart(keys, parts, p, ranked); });
     if (cancel.load())
         return {};
-    return mergedPositions(ranked, parts);
+    return mergedPositions(ranked, parts, doubts);
 }
 
 std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
-                           size_t parts, Keys& keys, const std::atomic<bool>& cancel)
+                           size_t parts, SortKeys& keys, std::vector<Run>& doubts,
+                           const std::atomic<bool>& cancel)
 {
-    const size_t n = codes.size();
-    keys.clear();
-    keys.resize(n);
-    std::vector<const QCollatorSortKey*> refs(n);
-    std::vector<Ranked> ranked(n);
-    std::vector<char> whole(parts, 0);
-    // Each thread sorts its part as soon as its keys are made, while it still has them at hand.
-    onThreads(parts, [&](size_t p) {
-        const size_t begin = border(n, parts, p);
-        const size_t end = border(n, parts, p + 1);
-        if (!makeKeys(textOf, copy, codes, begin, end, keys, cancel))
-            return;
-        for (size_t i = begin; i < end; ++i)
-            refs[i] = &*keys[i];
-        sortPart(refs, parts, p, ranked);
-        whole[p] = 1;
-    });
-    if (std::count(whole.begin(), whole.end(), 0) > 0)
+    std::vector<Ranked> ranked;
+    if (!sortedParts(textOf, copy, codes, parts, keys, ranked, cancel))
         return {};
-    std::vector<qint32> order = mergedPositions(ranked, parts);
+    std::vector<qint32> order = mergedPositions(ranked, parts, doubts);
     for (qint32& e : order)
         e = codes[size_t(e)];
     return order;
+}
+
+std::vector<qint32> settled(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32> lead,
+                            const std::vector<Run>& doubts, size_t parts, const std::atomic<bool>& cancel)
+{
+    if (cancel.load())
+        return {};
+    // Nearly always nothing is in doubt: no threads are started for it.
+    if (doubts.empty())
+        return lead;
+    const size_t n = lead.size();
+    // Each thread sorts the runs that begin in its part.
+    onThreads(parts, [&](size_t p) {
+        const QCollator collator = gridCollator();
+        QString a;
+        QString b;
+        const auto less = [&](qint32 x, qint32 y) {
+            sortText(sort, a, copy[size_t(x - 1)]);
+            sortText(sort, b, copy[size_t(y - 1)]);
+            const int cmp = collator.compare(a, b);
+            return cmp < 0 || (cmp == 0 && x < y);
+        };
+        const auto first = std::lower_bound(doubts.begin(), doubts.end(), border(n, parts, p),
+                                            [](const Run& r, size_t at) { return r.begin < at; });
+        for (auto r = first; r != doubts.end() && r->begin < border(n, parts, p + 1); ++r) {
+            if (cancel.load(std::memory_order_relaxed))
+                return;
+            std::sort(lead.begin() + qsizetype(r->begin), lead.begin() + qsizetype(r->end), less);
+        }
+    });
+    if (cancel.load())
+        return {};
+    return lead;
 }
 
 std::vector<qint32> mended(GoodsOrder::Sort sort, const SharedCells& copy, const std::vector<qint32>& codes,
@@ -312,9 +442,10 @@ std::vector<qint32> mended(GoodsOrder::Sort sort, const SharedCells& copy, const
         return lead;
     if (cancel.load())
         return {};
-    Keys keys;
+    SortKeys keys;
+    std::vector<Run> doubts;
     return sortBy([sort](QString& text, const GoodsCells& cells) { sortText(sort, text, cells); }, copy,
-                  codes, parts, keys, cancel);
+                  codes, parts, keys, doubts, cancel);
 }
 
 } // namespace goodsorder

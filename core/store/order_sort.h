@@ -1,11 +1,10 @@
 #pragma once
 
 #include "store/goods_order.h"
+#include "store/sort_keys.h"
 
-#include <QCollator>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <vector>
 
 // How the goods orders are sorted: the rows' sort texts, their collation keys, sorts and merges on
@@ -13,9 +12,14 @@
 namespace goodsorder {
 
 using TextOf = std::function<void(QString&, const GoodsCells&)>;
-// Empty until made: keys filled in place on many threads must not share one placeholder, whose
-// reference count every thread would then write.
-using Keys = std::vector<std::optional<QCollatorSortKey>>;
+
+// Entries [begin, end) of an order by lead keys whose whole texts' order the keys leave in doubt.
+// Between such runs, and outside them, the whole texts order as the lead keys do.
+struct Run
+{
+    size_t begin;
+    size_t end;
+};
 
 // Threads a long order is made on.
 constexpr size_t MostParts = 8;
@@ -41,17 +45,24 @@ size_t partsOf(size_t n);
 size_t border(size_t n, size_t parts, size_t p);
 
 // The positions of the keys ordered by key, equal keys by position. Each part is sorted on a thread of
-// its own, then the parts are merged: the order is the same, for no two entries compare equal.
-std::vector<qint32> sortedPositions(const std::vector<const QCollatorSortKey*>& keys, size_t parts,
+// its own, then the parts are merged: the order is the same, for no two entries compare equal. When
+// the keys are lead texts' keys, `doubts` gets the runs of the order that the whole texts may reorder.
+std::vector<qint32> sortedPositions(const std::vector<SortKey>& keys, size_t parts, std::vector<Run>& doubts,
                                     const std::atomic<bool>& cancel);
 
 // The codes, in ascending order, ordered by the keys of their texts, equal keys by code, as the stable
-// sort of rows taken in code order leaves them; the keys are left in `keys` at the codes' positions.
-// Empty when told to stop.
+// sort of rows taken in code order leaves them; the keys are left in `keys` at the codes' positions,
+// the runs in doubt in `doubts`. Empty when told to stop.
 std::vector<qint32> sortBy(const TextOf& textOf, const SharedCells& copy, const std::vector<qint32>& codes,
-                           size_t parts, Keys& keys, const std::atomic<bool>& cancel);
+                           size_t parts, SortKeys& keys, std::vector<Run>& doubts,
+                           const std::atomic<bool>& cancel);
 
-// The order of the sort over the codes from their lead texts' order: mended by the whole texts where
+// The order of the sort from an order by lead keys, its runs in doubt each sorted by the whole texts,
+// equal texts by code. Empty when told to stop.
+std::vector<qint32> settled(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32> lead,
+                            const std::vector<Run>& doubts, size_t parts, const std::atomic<bool>& cancel);
+
+// The order of the sort over the codes from a nearly right order: mended by the whole texts where
 // they differ, or by the whole texts' keys where it is far off. Empty when told to stop.
 std::vector<qint32> mended(GoodsOrder::Sort sort, const SharedCells& copy, const std::vector<qint32>& codes,
                            std::vector<qint32> lead, size_t parts, const std::atomic<bool>& cancel);
