@@ -37,7 +37,8 @@ constexpr qsizetype RingPieces = 8;
 // A smaller file is read on one thread: more threads would cost more than they save.
 constexpr qsizetype MinThreadedRecords = 8192;
 constexpr size_t MinThreads = 4;
-constexpr size_t MaxThreads = 7;
+// One thread for each field and one that reads: more could not share out the dearest field.
+constexpr size_t MaxThreads = std::size(Fields) + 1;
 
 // Codes are the item's own; every other field is shared where it repeats.
 bool isOwn(const Field& field)
@@ -52,20 +53,21 @@ qsizetype maxTexts(const Field& field, qsizetype count)
     return std::max<qsizetype>(64, field.slot == &GoodsItem::Name ? count / 16 : count / 4);
 }
 
-// What filling a field of a million varied goods takes, in milliseconds: a price is found among
-// many texts, a name among many long ones, a code made anew, the other fields found among a few.
+// What filling a field of a million varied goods takes on a thread of its own, in tens of
+// milliseconds: a name is found among many long texts, a price among many short ones, a code made
+// anew, a category, showcase or supplier found among a few, a number among fewer still.
 int cost(const Field& field)
 {
-    if (field.chars() == goodsrecord::PriceChars)
-        return 16;
     if (field.slot == &GoodsItem::Name)
-        return 10;
-    if (field.slot == &GoodsItem::Code)
-        return 7;
-    return 5;
+        return 12;
+    if (field.chars() == goodsrecord::PriceChars || field.slot == &GoodsItem::Code)
+        return 9;
+    if (field.slot == &GoodsItem::Qty || field.slot == &GoodsItem::MinStock)
+        return 6;
+    return 8;
 }
 // Reading the file and making the items, which the first thread does besides its fields.
-constexpr int ReadingCost = 26;
+constexpr int ReadingCost = 8;
 
 // Each thread fills some of the fields of every item, so that each field has one map of its texts.
 using FieldSet = std::vector<Field>;
@@ -94,22 +96,44 @@ unsigned threadsFor(qsizetype count)
     return count < MinThreadedRecords ? 1 : unsigned(std::max<size_t>(MinThreads, partsFor(MaxThreads)));
 }
 
-// Faults the pages of the table's new items in on several threads before they are made: the first
-// thread makes the items, and alone it would spend longer on the faults of a million items than on
-// anything else. Only a hint: nothing changes when the system cannot do it.
-void populate(GoodsItem* items, qsizetype count, size_t threads)
+// The whole pages that the items lie on.
+struct Pages
+{
+    char* begin;
+    size_t count;
+    size_t size;
+};
+
+Pages pagesOf(GoodsItem* items, qsizetype count)
 {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     char* const start = reinterpret_cast<char*>(items);
     char* const stop = reinterpret_cast<char*>(items + count);
     char* const begin = start + (page - reinterpret_cast<uintptr_t>(start) % page) % page;
     char* const end = stop - reinterpret_cast<uintptr_t>(stop) % page;
-    if (end <= begin)
+    return {begin, end > begin ? size_t(end - begin) / page : 0, page};
+}
+
+// Asks for the table's room to be given in large pages: a million items take some sixty thousand
+// small pages, whose faults cost more than making the items, or some hundred and twenty large ones. Only a
+// hint, given before the room is first used.
+void askLargePages(GoodsItem* items, qsizetype count)
+{
+    if (const Pages pages = pagesOf(items, count); pages.count > 0)
+        madvise(pages.begin, pages.count * pages.size, MADV_HUGEPAGE);
+}
+
+// Faults the pages of the table's new items in on several threads before they are made: the first
+// thread makes the items, and alone it would spend longer on the faults of a million items than on
+// anything else. Only a hint: nothing changes when the system cannot do it.
+void populate(GoodsItem* items, qsizetype count, size_t threads)
+{
+    const Pages pages = pagesOf(items, count);
+    if (pages.count == 0)
         return;
-    const size_t pages = size_t(end - begin) / page;
     onThreads(threads, [&](size_t part) {
-        char* const from = begin + pages * part / threads * page;
-        char* const to = begin + pages * (part + 1) / threads * page;
+        char* const from = pages.begin + pages.count * part / threads * pages.size;
+        char* const to = pages.begin + pages.count * (part + 1) / threads * pages.size;
         if (to > from)
             madvise(from, size_t(to - from), MADV_POPULATE_WRITE);
     });
@@ -130,7 +154,11 @@ public:
         // half as many again (no more than codes allow), so that new goods do not move the whole table;
         // the room is address space only until used.
         const size_t filled = m_first + size_t(count);
-        m_table.reserve(std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit))));
+        const size_t room = std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit)));
+        if (m_table.capacity() < room) {
+            m_table.reserve(room);
+            askLargePages(m_table.data() + m_first, qsizetype(room - m_first));
+        }
         m_items = m_table.data() + m_first;
         if (followers > 0 && faults == Faults::Ahead)
             populate(m_items, count, followers + 1);
