@@ -96,44 +96,22 @@ unsigned threadsFor(qsizetype count)
     return count < MinThreadedRecords ? 1 : unsigned(std::max<size_t>(MinThreads, partsFor(MaxThreads)));
 }
 
-// The whole pages that the items lie on.
-struct Pages
-{
-    char* begin;
-    size_t count;
-    size_t size;
-};
-
-Pages pagesOf(GoodsItem* items, qsizetype count)
+// Faults the pages of the table's new items in on several threads before they are made: the first
+// thread makes the items, and alone it would spend longer on the faults of a million items than on
+// anything else. Only a hint: nothing changes when the system cannot do it.
+void populate(GoodsItem* items, qsizetype count, size_t threads)
 {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     char* const start = reinterpret_cast<char*>(items);
     char* const stop = reinterpret_cast<char*>(items + count);
     char* const begin = start + (page - reinterpret_cast<uintptr_t>(start) % page) % page;
     char* const end = stop - reinterpret_cast<uintptr_t>(stop) % page;
-    return {begin, end > begin ? size_t(end - begin) / page : 0, page};
-}
-
-// Asks for the table's room to be given in large pages: a million items take some sixty thousand
-// small pages, whose faults cost more than making the items, or some hundred and twenty large ones. Only a
-// hint, given before the room is first used.
-void askLargePages(GoodsItem* items, qsizetype count)
-{
-    if (const Pages pages = pagesOf(items, count); pages.count > 0)
-        madvise(pages.begin, pages.count * pages.size, MADV_HUGEPAGE);
-}
-
-// Faults the pages of the table's new items in on several threads before they are made: the first
-// thread makes the items, and alone it would spend longer on the faults of a million items than on
-// anything else. Only a hint: nothing changes when the system cannot do it.
-void populate(GoodsItem* items, qsizetype count, size_t threads)
-{
-    const Pages pages = pagesOf(items, count);
-    if (pages.count == 0)
+    if (end <= begin)
         return;
+    const size_t pages = size_t(end - begin) / page;
     onThreads(threads, [&](size_t part) {
-        char* const from = pages.begin + pages.count * part / threads * pages.size;
-        char* const to = pages.begin + pages.count * (part + 1) / threads * pages.size;
+        char* const from = begin + pages * part / threads * page;
+        char* const to = begin + pages * (part + 1) / threads * page;
         if (to > from)
             madvise(from, size_t(to - from), MADV_POPULATE_WRITE);
     });
@@ -154,11 +132,7 @@ public:
         // half as many again (no more than codes allow), so that new goods do not move the whole table;
         // the room is address space only until used.
         const size_t filled = m_first + size_t(count);
-        const size_t room = std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit)));
-        if (m_table.capacity() < room) {
-            m_table.reserve(room);
-            askLargePages(m_table.data() + m_first, qsizetype(room - m_first));
-        }
+        m_table.reserve(std::max(filled, std::min(filled + filled / 2, size_t(GoodsCountLimit))));
         m_items = m_table.data() + m_first;
         if (followers > 0 && faults == Faults::Ahead)
             populate(m_items, count, followers + 1);
