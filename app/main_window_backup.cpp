@@ -78,7 +78,10 @@ void TForm1::N13Click()
     // restore goes to its end.
     if (replaced)
         busy->mustFinish();
-    lettingGo->wait();
+    // Data read again from the files wait for the former goods to be let go. The restored goods were
+    // read as they were staged: the former go on being let go beside the last steps.
+    if (!replaced)
+        lettingGo->wait();
     Open();
     // The refilled tree chooses the node of the category whose goods the list goes on showing, if it
     // has one; without one, nothing is chosen and the list stays as it is.
@@ -95,6 +98,7 @@ void TForm1::N13Click()
     SaveList();
     restore->finish();
     showTree();
+    lettingGo->wait();
     busy.reset();
     m_ctx.ui.message(restore->doneMessage());
 }

@@ -13,6 +13,7 @@
 #include "store/goods_file.h"
 #include "store/sales_journal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -155,6 +156,12 @@ void Restore(benchmark::State& st)
     Windows windows(context);
     TForm1& form = windows.form1();
     form.show();
+    // Restored from a window that has settled, as one is by the time the backup is chosen: its goods
+    // read and their orders made. The first restore would otherwise wait for the start-up's read.
+    benchmark::DoNotOptimize(form.grab().width());
+    QCoreApplication::processEvents();
+    state.goodsRead.await();
+    state.goodsOrder.wait();
     QElapsedTimer sinceTurn;
     qint64 longestStill = 0;
     QTimer turns;

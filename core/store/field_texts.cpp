@@ -1,11 +1,11 @@
 #include "store/field_texts.h"
 
-#include "store/cp1251.h"
 #include "store/text_field.h"
 
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -20,6 +20,8 @@ FieldTexts::FieldTexts(const goodsrecord::Field& field, qsizetype maxTexts)
 {
     // Reserved, not touched: only the entries used take memory, and the texts never move to grow.
     m_texts.reserve(size_t(m_maxTexts));
+    if (m_field.chars() > HeadChars)
+        m_bytes.reserve(size_t(m_maxTexts) * size_t(m_field.chars()));
 }
 
 FieldTexts::Key FieldTexts::key(const char* field) const
@@ -43,7 +45,10 @@ FieldTexts::Slot& FieldTexts::find(const char* field, const Key& key)
         if (slot.hash != key.hash)
             continue;
         const Text& known = m_texts[slot.text - 1];
-        if (known.head == key.head && (n <= HeadChars || cp1251::decodesTo(field + 1, n, known.text)))
+        if (known.head == key.head &&
+            (n <= HeadChars ||
+             std::memcmp(field + 1, m_bytes.data() + size_t(slot.text - 1) * size_t(m_field.chars()),
+                         size_t(n)) == 0))
             return slot;
     }
 }
@@ -64,13 +69,14 @@ void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
         if (slot.text != 0)
             __builtin_prefetch(&m_texts[slot.text - 1]);
     }
+    // A text found stays where it is; one not found may be added by an earlier record of the run.
     for (qsizetype r = 0; r < count; ++r) {
-        const Key& k = m_keys[size_t(r)];
+        Key& k = m_keys[size_t(r)];
         if (k.head == 0)
             continue;
-        const Slot& slot = find(field(r), k);
-        if (slot.text != 0)
-            __builtin_prefetch(m_texts[slot.text - 1].text.constData(), 1);
+        k.text = find(field(r), k).text;
+        if (k.text != 0)
+            __builtin_prefetch(m_texts[k.text - 1].text.constData(), 1);
     }
     for (qsizetype r = 0; r < count; ++r) {
         const Key& k = m_keys[size_t(r)];
@@ -79,14 +85,20 @@ void FieldTexts::fill(const char* records, qsizetype count, GoodsItem* items)
             target = textfield::read(field(r), m_field.width);
             continue;
         }
+        if (k.text != 0) {
+            target = QString(m_texts[k.text - 1].text); // shares the stored text, no deep copy
+            continue;
+        }
         Slot& slot = find(field(r), k);
         if (slot.text != 0) {
-            target = QString(m_texts[slot.text - 1].text); // shares the stored text, no deep copy
+            target = QString(m_texts[slot.text - 1].text);
             continue;
         }
         target = textfield::read(field(r), m_field.width);
         if (qsizetype(m_texts.size()) < m_maxTexts) {
             m_texts.push_back({k.head, target});
+            if (m_field.chars() > HeadChars)
+                m_bytes.insert(m_bytes.end(), field(r) + 1, field(r) + 1 + m_field.chars());
             slot = {k.hash, quint32(m_texts.size())};
             if (m_texts.size() * 2 > m_slots.size())
                 grow();

@@ -24,6 +24,7 @@ private:
         // a quantity or a minimum stock is. 0 for no text.
         quint64 head = 0;
         quint32 hash = 0;
+        quint32 text = 0; // the index of the text plus one once found; 0 before, or for a new text
     };
     struct Text
     {
@@ -46,5 +47,8 @@ private:
     qsizetype m_maxTexts;
     std::vector<Slot> m_slots;
     std::vector<Text> m_texts;
+    // Of a field longer than a head, each text's bytes as the record held them, at the field's
+    // width apart: equal bytes are an equal text, told without decoding.
+    std::vector<char> m_bytes;
     std::vector<Key> m_keys; // of the records being filled
 };

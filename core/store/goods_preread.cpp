@@ -11,7 +11,7 @@ GoodsPreread::GoodsPreread(const QString& path, qsizetype count) : m_count(count
     m_reading = std::make_unique<Background>([this] {
         const goodsfile::RecordSource source = [this](qint64 position, char* data, qint64 size) {
             std::optional<qint64> read;
-            if (waitForCopy(position + size))
+            if (!copyFailed())
                 read = fileio::readAt(m_file, position, data, size);
             if (read)
                 m_readHash.add(data, *read);
@@ -30,30 +30,23 @@ GoodsPreread::~GoodsPreread()
 void GoodsPreread::copied(const char* data, qint64 size)
 {
     m_copiedHash.add(data, size);
-    {
-        const std::lock_guard lock(m_mutex);
-        m_copied += size;
-    }
-    m_moved.notify_all();
+    const std::lock_guard lock(m_mutex);
+    m_copied += size;
 }
 
 void GoodsPreread::copyEnded(bool whole)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_ended)
-            return;
-        m_ended = true;
-        m_whole = whole;
-    }
-    m_moved.notify_all();
+    const std::lock_guard lock(m_mutex);
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_whole = whole;
 }
 
-bool GoodsPreread::waitForCopy(qint64 end)
+bool GoodsPreread::copyFailed()
 {
-    std::unique_lock lock(m_mutex);
-    m_moved.wait(lock, [&] { return m_ended || m_copied >= end; });
-    return !m_ended || m_whole;
+    const std::lock_guard lock(m_mutex);
+    return m_ended && !m_whole;
 }
 
 std::optional<std::vector<GoodsItem>> GoodsPreread::take()

@@ -8,21 +8,20 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-// The goods of a goods file read on threads of their own while a copy of the file is made, each
-// part just after the copy has read it (from the system's cache, then), so that a restore has the
-// goods it puts in place without reading them again after the copy. The read stands for the copy
-// only when both saw the same bytes.
+// The goods of a goods file read on threads of their own while a copy of the file is made, so that
+// a restore has the goods it puts in place without reading them again after the copy. The read does
+// not wait for the copy: either of them brings the file into the system's cache for the other. It
+// stands for the copy only when both saw the same bytes.
 class GoodsPreread
 {
 public:
-    // The read of the first `count` records of the regular file at `path` starts at once, and goes
-    // as far as the copy has come.
+    // The read of the first `count` records of the regular file at `path` starts at once; it stops
+    // once the copy has failed.
     GoodsPreread(const QString& path, qsizetype count);
     // An unfinished read is broken off.
     ~GoodsPreread();
@@ -41,15 +40,13 @@ public:
     std::optional<std::vector<GoodsItem>> take();
 
 private:
-    // Until the copy has come that far; false when it failed.
-    bool waitForCopy(qint64 end);
+    bool copyFailed();
 
     const qsizetype m_count;
     QFile m_file;
     ByteHash m_copiedHash; // the copy's thread alone
     ByteHash m_readHash;   // the read's thread alone
     std::mutex m_mutex;
-    std::condition_variable m_moved;
     qint64 m_copied = 0;
     bool m_ended = false;
     bool m_whole = false;

@@ -37,7 +37,8 @@ constexpr qsizetype RingPieces = 8;
 // A smaller file is read on one thread: more threads would cost more than they save.
 constexpr qsizetype MinThreadedRecords = 8192;
 constexpr size_t MinThreads = 4;
-constexpr size_t MaxThreads = 7;
+// One thread for each field and one that reads: more could not share out the dearest field.
+constexpr size_t MaxThreads = std::size(Fields) + 1;
 
 // Codes are the item's own; every other field is shared where it repeats.
 bool isOwn(const Field& field)
@@ -52,20 +53,21 @@ qsizetype maxTexts(const Field& field, qsizetype count)
     return std::max<qsizetype>(64, field.slot == &GoodsItem::Name ? count / 16 : count / 4);
 }
 
-// What filling a field of a million varied goods takes, in milliseconds: a price is found among
-// many texts, a name among many long ones, a code made anew, the other fields found among a few.
+// What filling a field of a million varied goods takes on a thread of its own, in tens of
+// milliseconds: a name is found among many long texts, a price among many short ones, a code made
+// anew, a category, showcase or supplier found among a few, a number among fewer still.
 int cost(const Field& field)
 {
-    if (field.chars() == goodsrecord::PriceChars)
-        return 16;
     if (field.slot == &GoodsItem::Name)
-        return 10;
-    if (field.slot == &GoodsItem::Code)
-        return 7;
-    return 5;
+        return 12;
+    if (field.chars() == goodsrecord::PriceChars || field.slot == &GoodsItem::Code)
+        return 9;
+    if (field.slot == &GoodsItem::Qty || field.slot == &GoodsItem::MinStock)
+        return 6;
+    return 8;
 }
 // Reading the file and making the items, which the first thread does besides its fields.
-constexpr int ReadingCost = 26;
+constexpr int ReadingCost = 8;
 
 // Each thread fills some of the fields of every item, so that each field has one map of its texts.
 using FieldSet = std::vector<Field>;

@@ -53,6 +53,8 @@ TEST_F(GoodsReadingTest, EveryRecordReadsAsItDecodesAlone)
     } cases[] = {
         {"the same text in every record", [](int, int w) { return text("\xCC\xEE\xEB\xEE\xEA\xEE 1", w); }},
         {"a text of each record's own", [](int p, int w) { return text(QByteArray::number(p), w); }},
+        {"a long text of each record's own, past the room for texts",
+         [](int p, int w) { return text("\xD2\xEE\xE2\xE0\xF0 \xB9 " + QByteArray::number(p), w); }},
         {"a few texts alike in their first characters",
          [](int p, int w) { return text("\xD1\xEA\xEB\xE0\xE4 \xB9" + QByteArray::number(p % 7), w); }},
         {"repeated and own texts in turn",
