@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <malloc.h>
 #include <map>
@@ -399,28 +400,39 @@ void ShopStartUp(benchmark::State& st)
         st.counters["rise_per_data"] = rise / double(QFile(dir + QStringLiteral("/Base.db")).size());
 }
 
-// A click on the largest category of the shop (200,000 goods) until painted: at once after start-up,
-// while the background orders are being made, and after they are done (the floor).
-void ShopClickLarge(benchmark::State& st, bool atStart)
+// Each iteration starts the shop's program until its window is painted and its background orders begin,
+// as in the program's event loop; at once (`atStart`) or once the orders are made, `act` is timed.
+void afterShopStart(benchmark::State& st, bool atStart, const std::function<void(WindowFixture&)>& prepare,
+                    const std::function<void(WindowFixture&)>& act)
 {
     const QString dir = shopFolder(int(st.range(0)));
     for (auto _ : st) {
         st.PauseTiming();
         auto f = std::make_unique<WindowFixture>(dir);
-        TForm1& form = f->windows.form1();
-        benchmark::DoNotOptimize(form.grab().width());
-        // The orders begin once the window is painted, as in the program's event loop.
+        benchmark::DoNotOptimize(f->windows.form1().grab().width());
         QCoreApplication::processEvents();
         if (!atStart)
             ordersMade(f->state);
+        prepare(*f);
         st.ResumeTiming();
-        f->state.CurrentCategory = Category;
-        form.Load();
-        benchmark::DoNotOptimize(form.grab().width());
+        act(*f);
         st.PauseTiming();
         f.reset();
         st.ResumeTiming();
     }
+}
+
+// A click on the largest category of the shop (200,000 goods) until painted: at once after start-up,
+// while the background orders are being made, and after they are done (the floor).
+void ShopClickLarge(benchmark::State& st, bool atStart)
+{
+    afterShopStart(
+        st, atStart, [](WindowFixture&) {},
+        [](WindowFixture& f) {
+            f.state.CurrentCategory = Category;
+            f.windows.form1().Load();
+            benchmark::DoNotOptimize(f.windows.form1().grab().width());
+        });
 }
 
 void ShopClickLargeAtStart(benchmark::State& st)
@@ -466,24 +478,16 @@ void ShopLoadLarge(benchmark::State& st)
 // are done (the floor).
 void ShopStockReportAll(benchmark::State& st, bool atStart)
 {
-    const QString dir = shopFolder(int(st.range(0)));
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto f = std::make_unique<WindowFixture>(dir);
-        benchmark::DoNotOptimize(f->windows.form1().grab().width());
-        QCoreApplication::processEvents();
-        if (!atStart)
-            ordersMade(f->state);
-        TForm12& report = f->windows.form12();
-        report.prepareOpening();
-        report.show();
-        st.ResumeTiming();
-        control<QRadioButton>(report, "RadioButton1").setChecked(true);
-        benchmark::DoNotOptimize(report.grab().width());
-        st.PauseTiming();
-        f.reset();
-        st.ResumeTiming();
-    }
+    afterShopStart(
+        st, atStart,
+        [](WindowFixture& f) {
+            f.windows.form12().prepareOpening();
+            f.windows.form12().show();
+        },
+        [](WindowFixture& f) {
+            control<QRadioButton>(f.windows.form12(), "RadioButton1").setChecked(true);
+            benchmark::DoNotOptimize(f.windows.form12().grab().width());
+        });
 }
 
 void ShopStockReportAllAtStart(benchmark::State& st)

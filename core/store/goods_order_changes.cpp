@@ -1,9 +1,9 @@
 #include "store/goods_order_made.h"
 
-#include "store/grid_sort.h"
 #include "store/processors.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace goodsorder {
@@ -15,17 +15,9 @@ namespace {
 void place(GoodsOrder::Sort sort, const SharedCells& texts, std::vector<qint32>& order,
            const std::vector<qint32>& codes)
 {
-    const QCollator collator = gridCollator();
-    QString a;
-    QString b;
-    const auto less = [&](qint32 x, qint32 y) {
-        sortText(sort, a, texts[size_t(x - 1)]);
-        sortText(sort, b, texts[size_t(y - 1)]);
-        const int cmp = collator.compare(a, b);
-        return cmp < 0 || (cmp == 0 && x < y);
-    };
+    WholeTextLess less(sort, texts);
     for (qint32 c : codes)
-        order.insert(std::lower_bound(order.begin(), order.end(), c, less), c);
+        order.insert(std::lower_bound(order.begin(), order.end(), c, std::ref(less)), c);
 }
 
 } // namespace

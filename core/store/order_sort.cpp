@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 namespace goodsorder {
@@ -297,15 +298,8 @@ bool repairBy(GoodsOrder::Sort sort, const SharedCells& copy, std::vector<qint32
     });
     if (std::count(done.begin(), done.end(), 0) > 0)
         return false;
-    const QCollator collator = gridCollator();
-    QString a;
-    QString b;
-    const auto less = [&](qint32 x, qint32 y) {
-        sortText(sort, a, copy[size_t(x - 1)]);
-        sortText(sort, b, copy[size_t(y - 1)]);
-        const int cmp = collator.compare(a, b);
-        return cmp < 0 || (cmp == 0 && x < y);
-    };
+    WholeTextLess wholeLess(sort, copy);
+    const auto less = std::ref(wholeLess);
     const auto begin = order.begin();
     for (size_t p = 1; p < parts; ++p) {
         const auto mid = begin + qsizetype(border(n, parts, p));
@@ -346,6 +340,19 @@ void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells)
     if (amount)
         text += numbers::general(*amount);
     text += u"\r\n";
+}
+
+WholeTextLess::WholeTextLess(GoodsOrder::Sort sort, const SharedCells& texts)
+    : m_sort(sort), m_texts(texts), m_collator(gridCollator())
+{
+}
+
+bool WholeTextLess::operator()(qint32 x, qint32 y)
+{
+    sortText(m_sort, m_a, m_texts[size_t(x - 1)]);
+    sortText(m_sort, m_b, m_texts[size_t(y - 1)]);
+    const int cmp = m_collator.compare(m_a, m_b);
+    return cmp < 0 || (cmp == 0 && x < y);
 }
 
 bool same(const QString& copy, const QString& text)
@@ -413,21 +420,13 @@ std::vector<qint32> settled(GoodsOrder::Sort sort, const SharedCells& copy, std:
     const size_t n = lead.size();
     // Each thread sorts the runs that begin in its part.
     onThreads(parts, [&](size_t p) {
-        const QCollator collator = gridCollator();
-        QString a;
-        QString b;
-        const auto less = [&](qint32 x, qint32 y) {
-            sortText(sort, a, copy[size_t(x - 1)]);
-            sortText(sort, b, copy[size_t(y - 1)]);
-            const int cmp = collator.compare(a, b);
-            return cmp < 0 || (cmp == 0 && x < y);
-        };
+        WholeTextLess less(sort, copy);
         const auto first = std::lower_bound(doubts.begin(), doubts.end(), border(n, parts, p),
                                             [](const Run& r, size_t at) { return r.begin < at; });
         for (auto r = first; r != doubts.end() && r->begin < border(n, parts, p + 1); ++r) {
             if (cancel.load(std::memory_order_relaxed))
                 return;
-            std::sort(lead.begin() + qsizetype(r->begin), lead.begin() + qsizetype(r->end), less);
+            std::sort(lead.begin() + qsizetype(r->begin), lead.begin() + qsizetype(r->end), std::ref(less));
         }
     });
     if (cancel.load())

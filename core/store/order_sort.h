@@ -3,6 +3,7 @@
 #include "store/goods_order.h"
 #include "store/sort_keys.h"
 
+#include <QCollator>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -33,6 +34,22 @@ void sortText(GoodsOrder::Sort sort, QString& text, const GoodsCells& cells);
 // freed and reused, so a shared buffer is the same text without comparing it.
 bool same(const QString& copy, const QString& text);
 bool same(const GoodsCells& copy, const GoodsItem& item);
+
+// Whether code x's whole sort text comes before code y's, equal texts by code. It keeps the texts it
+// makes, so each thread has its own, and algorithms take it through std::ref.
+class WholeTextLess
+{
+public:
+    WholeTextLess(GoodsOrder::Sort sort, const SharedCells& texts);
+    bool operator()(qint32 x, qint32 y);
+
+private:
+    GoodsOrder::Sort m_sort;
+    const SharedCells& m_texts;
+    QCollator m_collator;
+    QString m_a;
+    QString m_b;
+};
 
 // What every sort text starts with: the name, "@", the code and CR LF. Codes differ, so these texts
 // nearly always order the goods as the whole texts do, and they are a third as long.
